@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/text_asset.hpp"
+
+namespace engine {
+
+// Text resources by name: "TuningValues" is assets/TuningValues.csv, found next to the installed
+// binary, in the install's share folder, or in the source tree of a development build.
+class Resources {
+public:
+    // The first asset folder that exists, searched in this order: $ZEPHYRCRAFT_ASSETS,
+    // <binary>/assets, <binary>/../share/zephyrcraft/assets, the source tree's assets.
+    static std::vector<std::filesystem::path> SearchPaths();
+
+    // Loads "<name>.csv", "<name>.txt", "<name>.json" or "<name>" from the asset folders;
+    // empty when no such resource exists. A name that leaves the asset folder is refused.
+    static std::optional<TextAsset> LoadText(std::string_view name);
+};
+
+}  // namespace engine
