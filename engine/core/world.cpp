@@ -1,0 +1,417 @@
+#include "engine/core/world.hpp"
+
+#include <algorithm>
+
+#include "engine/core/debug.hpp"
+#include "engine/core/lifecycle_hooks.hpp"
+
+namespace engine {
+
+namespace {
+thread_local World* currentWorld = nullptr;
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+}  // namespace
+
+World::World(std::unique_ptr<Clock> clock)
+    : clock_(clock ? std::move(clock) : std::make_unique<SteadyClock>()), previousCurrent_(currentWorld) {
+    currentWorld = this;
+}
+
+World::~World() {
+    tearingDown_ = true;
+    World* previous = std::exchange(currentWorld, this);
+    // Children-first teardown of every root, with the usual disable and destroy hooks.
+    while (!roots_.empty()) {
+        GameObject& root = *roots_.back();
+        DestroyTree(root);
+        DeleteObject(root);
+    }
+    objects_.clear();
+    // Extensions go last, newest first: objects may have talked to them while being destroyed.
+    for (auto it = extensionOrder_.rbegin(); it != extensionOrder_.rend(); ++it) extensions_.erase(*it);
+    currentWorld = previous == this ? previousCurrent_ : previous;
+    if (currentWorld == this) currentWorld = nullptr;
+}
+
+World* World::Current() { return currentWorld; }
+
+// ---- objects --------------------------------------------------------------------------------
+
+GameObject& World::CreateGameObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+    GameObject& object = *objects_.back();
+    if (parent) {
+        object.parent_ = parent;
+        parent->children_.push_back(&object);
+    } else {
+        roots_.push_back(&object);
+    }
+    object.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    object.transform_ = &object.AddComponent<Transform>();
+    return object;
+}
+
+void World::Destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds > 0.0f) {
+        timedDestroy_.push_back({Ref<GameObject>(&object), time_.timeAsDouble() + delaySeconds});
+        return;
+    }
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    pendingDestroy_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component) {
+    if (&component == &component.gameObject().transform()) {
+        Debug::LogError("The transform of an object can't be destroyed; destroy the object instead", &component);
+        return;
+    }
+    if (component.destroyPending_) return;
+    component.destroyPending_ = true;
+    pendingDestroy_.emplace_back(&component);
+}
+
+void World::DestroyImmediate(GameObject& object) {
+    DestroyTree(object);
+    DeleteObject(object);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    root->survivesSceneLoad_ = true;
+}
+
+void World::DestroySceneObjects() {
+    std::vector<Ref<GameObject>> doomed;
+    for (GameObject* root : roots_) {
+        if (!root->survivesSceneLoad_) doomed.emplace_back(root);
+    }
+    for (auto& ref : doomed) {
+        if (GameObject* root = ref.Get()) DestroyImmediate(*root);
+    }
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    auto slash = nameOrPath.find('/');
+    std::string_view first = nameOrPath.substr(0, slash);
+    for (GameObject* root : roots_) {
+        if (!root->activeInHierarchy_ || root->Name() != first) continue;
+        if (slash == std::string_view::npos) return root;
+        GameObject* node = root;
+        std::string_view rest = nameOrPath.substr(slash + 1);
+        while (node && !rest.empty()) {
+            auto next = rest.find('/');
+            std::string_view part = rest.substr(0, next);
+            GameObject* found = nullptr;
+            for (GameObject* child : node->children_) {
+                if (child->Name() == part && child->activeInHierarchy_) {
+                    found = child;
+                    break;
+                }
+            }
+            node = found;
+            rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+        }
+        if (node) return node;
+    }
+    if (slash != std::string_view::npos) return nullptr;
+    // Not a root: search the whole scene.
+    for (const auto& object : objects_) {
+        if (object->activeInHierarchy_ && !object->destroyPending_ && object->Name() == nameOrPath) return object.get();
+    }
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    auto all = FindGameObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& object : objects_) {
+        if (object->activeInHierarchy_ && !object->destroyPending_ && object->tag_ == tag) out.push_back(object.get());
+    }
+    return out;
+}
+
+void World::Reparent(GameObject& object, GameObject* parent) {
+    auto& oldSiblings = object.parent_ ? object.parent_->children_ : roots_;
+    std::erase(oldSiblings, &object);
+    object.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&object);
+
+    bool nowActive = object.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
+    if (nowActive && !object.activeInHierarchy_)
+        ActivateTree(object);
+    else if (!nowActive && object.activeInHierarchy_)
+        DeactivateTree(object);
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+void World::OnAttached(Component& component) {
+    GameObject& object = component.gameObject();
+    if (!object.activeInHierarchy_) return;  // wakes on first activation
+    component.awoken_ = true;
+    LifecycleHooks::Awake(component);
+    if (component.enabled_ && object.activeInHierarchy_ && !component.destroyPending_) Enable(component);
+}
+
+void World::Enable(Component& component) {
+    if (component.enabledActive_) return;
+    component.enabledActive_ = true;
+    component.updateSlot_ = updatables_.size();
+    updatables_.push_back(&component);
+    if (!component.started_) pendingStart_.push_back(&component);
+    LifecycleHooks::OnEnable(component);
+}
+
+void World::Disable(Component& component) {
+    if (!component.enabledActive_) return;
+    component.enabledActive_ = false;
+    if (component.updateSlot_ != kNoSlot) {
+        updatables_[component.updateSlot_] = nullptr;
+        component.updateSlot_ = kNoSlot;
+        updatablesDirty_ = true;
+    }
+    std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
+    LifecycleHooks::OnDisable(component);
+}
+
+void World::ActivateTree(GameObject& object) {
+    object.activeInHierarchy_ = true;
+    // Parent first: wake and enable this object's components, then its active children.
+    for (std::size_t i = 0; i < object.components_.size() && object.activeInHierarchy_; ++i) {
+        Component& c = *object.components_[i];
+        if (c.destroyPending_) continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            LifecycleHooks::Awake(c);
+        }
+        if (c.enabled_ && object.activeInHierarchy_) Enable(c);
+    }
+    std::vector<Ref<GameObject>> children(object.children_.begin(), object.children_.end());
+    for (auto& ref : children) {
+        GameObject* child = ref.Get();
+        if (!child || child->parent_ != &object || !object.activeInHierarchy_) continue;
+        if (child->activeSelf_ && !child->activeInHierarchy_ && !child->destroyPending_) ActivateTree(*child);
+    }
+}
+
+void World::DeactivateTree(GameObject& object) {
+    object.activeInHierarchy_ = false;
+    // Children first, in reverse order; then this object's components in reverse.
+    std::vector<Ref<GameObject>> children(object.children_.rbegin(), object.children_.rend());
+    for (auto& ref : children) {
+        GameObject* child = ref.Get();
+        if (child && child->parent_ == &object && child->activeInHierarchy_) DeactivateTree(*child);
+    }
+    for (std::size_t i = object.components_.size(); i-- > 0;) {
+        if (i >= object.components_.size()) continue;
+        Component& c = *object.components_[i];
+        Disable(c);
+        coroutines_.StopAllOf(c);
+    }
+}
+
+void World::DestroyTree(GameObject& object) {
+    object.destroyPending_ = true;
+    std::vector<Ref<GameObject>> children(object.children_.rbegin(), object.children_.rend());
+    for (auto& ref : children) {
+        if (GameObject* child = ref.Get()) {
+            DestroyTree(*child);
+            DeleteObject(*child);
+        }
+    }
+    for (std::size_t i = object.components_.size(); i-- > 0;) {
+        if (i >= object.components_.size()) continue;
+        Component& c = *object.components_[i];
+        c.destroyPending_ = true;
+        Disable(c);
+        if (c.awoken_) LifecycleHooks::OnDestroy(c);
+        coroutines_.StopAllOf(c);
+        delayedCalls_.CancelAll(c);
+    }
+    object.activeInHierarchy_ = false;
+}
+
+void World::DeleteObject(GameObject& object) {
+    auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+    std::erase(siblings, &object);
+    for (Component* c : [&] {
+             std::vector<Component*> all;
+             for (auto& owned : object.components_) all.push_back(owned.get());
+             return all;
+         }()) {
+        std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+        if (c->updateSlot_ != kNoSlot) {
+            updatables_[c->updateSlot_] = nullptr;
+            updatablesDirty_ = true;
+        }
+    }
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
+    if (it != objects_.end()) objects_.erase(it);
+}
+
+void World::FlushDestroyed() {
+    for (auto it = timedDestroy_.begin(); it != timedDestroy_.end();) {
+        if (!it->object) {
+            it = timedDestroy_.erase(it);
+        } else if (it->due <= time_.timeAsDouble()) {
+            Destroy(*it->object.Get());
+            it = timedDestroy_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A destroy hook may destroy more; keep going until nothing is pending.
+    while (!pendingDestroy_.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(pendingDestroy_);
+        for (auto& ref : batch) {
+            Object* target = ref.Get();
+            if (!target) continue;
+            if (auto* object = dynamic_cast<GameObject*>(target)) {
+                DestroyTree(*object);
+                DeleteObject(*object);
+            } else if (auto* component = dynamic_cast<Component*>(target)) {
+                GameObject& owner = component->gameObject();
+                Disable(*component);
+                if (component->awoken_) LifecycleHooks::OnDestroy(*component);
+                coroutines_.StopAllOf(*component);
+                delayedCalls_.CancelAll(*component);
+                std::replace(pendingStart_.begin(), pendingStart_.end(), component, static_cast<Component*>(nullptr));
+                std::erase_if(owner.components_, [&](const auto& c) { return c.get() == component; });
+            }
+        }
+    }
+}
+
+// ---- frame loop -----------------------------------------------------------------------------
+
+void World::AdvanceClock() {
+    double now = clock_->Now();
+    double real = started_ ? now - lastClock_ : 0.0;
+    if (!started_) real = std::min(now, static_cast<double>(Time::kMaximumDeltaTime));
+    started_ = true;
+    lastClock_ = now;
+    if (real < 0.0) real = 0.0;
+
+    float unscaled = static_cast<float>(real);
+    float clamped = std::min(unscaled, Time::kMaximumDeltaTime);
+    time_.unscaledDeltaTime_ = unscaled;
+    time_.unscaledTime_ += real;
+    time_.deltaTime_ = clamped * time_.timeScale_;
+    time_.time_ += time_.deltaTime_;
+    ++time_.frameCount_;
+}
+
+void World::RunSystems(FramePhase phase) {
+    auto& systems = systems_[static_cast<int>(phase)];
+    // Copy: a system may add or remove systems while it runs.
+    std::vector<SystemId> ids;
+    ids.reserve(systems.size());
+    for (const System& s : systems) ids.push_back(s.id);
+    for (SystemId id : ids) {
+        auto it = std::find_if(systems.begin(), systems.end(), [id](const System& s) { return s.id == id; });
+        if (it == systems.end()) continue;
+        std::function<void()> work = it->work;
+        try {
+            work();
+        } catch (const std::exception& error) {
+            Debug::LogException(error);
+        }
+    }
+}
+
+void World::RunStarts() {
+    // Starts may enable more components; those start in this same pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || c->started_ || !c->enabledActive_) continue;
+        c->started_ = true;
+        LifecycleHooks::Start(*c);
+    }
+    std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_; });
+}
+
+template <class F> void World::ForEachUpdatable(F&& hook) {
+    const std::size_t count = updatables_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = updatables_[i];
+        if (c && c->started_ && c->enabledActive_) hook(*c);
+    }
+}
+
+void World::CompactUpdatables() {
+    if (!updatablesDirty_) return;
+    std::erase(updatables_, nullptr);
+    for (std::size_t i = 0; i < updatables_.size(); ++i) updatables_[i]->updateSlot_ = i;
+    updatablesDirty_ = false;
+}
+
+void World::Step() {
+    World* previous = std::exchange(currentWorld, this);
+
+    // The engine's frame order, written down once.
+    AdvanceClock();
+    RunSystems(FramePhase::InputPoll);
+    input_.BeginFrame();
+    RunStarts();
+
+    const double fixedStep = time_.fixedDeltaTime_;
+    while (time_.fixedTime_ + fixedStep <= time_.time_ + 1e-9) {
+        time_.fixedTime_ += fixedStep;
+        time_.inFixedStep_ = true;
+        ForEachUpdatable([](Component& c) { LifecycleHooks::FixedUpdate(c); });
+        RunSystems(FramePhase::Physics);
+        RunSystems(FramePhase::Contacts);
+        time_.inFixedStep_ = false;
+    }
+
+    ForEachUpdatable([](Component& c) { LifecycleHooks::Update(c); });
+    coroutines_.ResumeFrame();
+    delayedCalls_.Run();
+    RunSystems(FramePhase::Tweens);
+    ForEachUpdatable([](Component& c) { LifecycleHooks::LateUpdate(c); });
+    RunSystems(FramePhase::InterfaceKeys);
+    RunSystems(FramePhase::Render);
+    coroutines_.ResumeEndOfFrame();
+
+    FlushDestroyed();
+    CompactUpdatables();
+    scenes_.ProcessPendingLoad();
+    if (quitRequested_ && !quitSent_) SendQuit();
+
+    currentWorld = previous ? previous : this;
+}
+
+void World::Run(std::int64_t maxFrames) {
+    for (std::int64_t frame = 0; !quitRequested_ && (maxFrames < 0 || frame < maxFrames); ++frame) Step();
+    if (quitRequested_ && !quitSent_) SendQuit();
+}
+
+void World::Quit() { quitRequested_ = true; }
+
+void World::SendQuit() {
+    quitSent_ = true;
+    for (auto* c : FindObjectsOfType<Component>(false)) LifecycleHooks::OnApplicationQuit(*c);
+}
+
+void World::SetApplicationPaused(bool paused) {
+    for (auto* c : FindObjectsOfType<Component>(false)) LifecycleHooks::OnApplicationPause(*c, paused);
+}
+
+World::SystemId World::AddSystem(FramePhase phase, std::string name, std::function<void()> work) {
+    SystemId id = nextSystemId_++;
+    systems_[static_cast<int>(phase)].push_back({id, std::move(name), std::move(work)});
+    return id;
+}
+
+void World::RemoveSystem(SystemId id) {
+    for (auto& systems : systems_) std::erase_if(systems, [id](const System& s) { return s.id == id; });
+}
+
+}  // namespace engine
