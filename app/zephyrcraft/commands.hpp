@@ -1,0 +1,16 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+// Each subcommand of the zephyrcraft executable registers itself on the application.
+namespace zephyrcraft_app {
+
+// Where a failing command leaves its exit code (0 until one fails).
+int& ExitCode();
+
+void AddPlayCommand(CLI::App& app);
+void AddTuningCommand(CLI::App& app);
+void AddCsvCommand(CLI::App& app);
+void AddPrefsCommand(CLI::App& app);
+
+}  // namespace zephyrcraft_app
