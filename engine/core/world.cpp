@@ -38,6 +38,10 @@ World* World::Current() { return currentWorld; }
 // ---- objects --------------------------------------------------------------------------------
 
 GameObject& World::CreateGameObject(std::string name, GameObject* parent) {
+    return CreateGameObject(std::move(name), parent, std::make_unique<Transform>());
+}
+
+GameObject& World::CreateGameObject(std::string name, GameObject* parent, std::unique_ptr<Transform> transform) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
     GameObject& object = *objects_.back();
     if (parent) {
@@ -47,7 +51,8 @@ GameObject& World::CreateGameObject(std::string name, GameObject* parent) {
         roots_.push_back(&object);
     }
     object.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
-    object.transform_ = &object.AddComponent<Transform>();
+    object.transform_ = transform.get();
+    object.Attach(std::move(transform));
     return object;
 }
 

@@ -35,6 +35,8 @@ public:
 
     // Scene objects. A new object is active; it is a root unless a parent is given.
     GameObject& CreateGameObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    // The same with a transform of a derived kind (an interface rectangle, say) as its first component.
+    GameObject& CreateGameObject(std::string name, GameObject* parent, std::unique_ptr<Transform> transform);
     // Destroys at the end of the frame (or after delaySeconds of scaled time).
     void Destroy(GameObject& object, float delaySeconds = 0.0f);
     void Destroy(Component& component);

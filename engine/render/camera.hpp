@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/color.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/rect.hpp"
+
+namespace engine {
+
+// A camera: how the scene is projected and where on the screen it is drawn.
+class Camera : public Component {
+public:
+    float fieldOfView() const { return fieldOfView_; }
+    void fieldOfView(float degrees) { fieldOfView_ = degrees; }
+    // Width over height; follows the viewport until set, and again after ResetAspect.
+    float aspect() const;
+    void aspect(float value) { aspect_ = value; }
+    void ResetAspect() { aspect_ = 0.0f; }
+    bool orthographic() const { return orthographic_; }
+    void orthographic(bool value) { orthographic_ = value; }
+    // Half the view's height in world units, for orthographic cameras.
+    float orthographicSize() const { return orthographicSize_; }
+    void orthographicSize(float value) { orthographicSize_ = value; }
+    float nearClipPlane() const { return near_; }
+    void nearClipPlane(float value) { near_ = value; }
+    float farClipPlane() const { return far_; }
+    void farClipPlane(float value) { far_ = value; }
+    Color backgroundColor() const { return background_; }
+    void backgroundColor(Color value) { background_ = value; }
+    // The viewport in normalised screen coordinates (0..1).
+    Rect rect() const { return rect_; }
+    void rect(Rect value) { rect_ = value; }
+    // The viewport in pixels of the current screen.
+    Rect pixelRect() const;
+    void pixelRect(Rect value);
+    // Lower depths draw first.
+    float depth() const { return depth_; }
+    void depth(float value) { depth_ = value; }
+
+    // The camera drawn to the screen: the first enabled camera tagged "MainCamera".
+    static Camera* main();
+
+private:
+    float fieldOfView_ = 60.0f;
+    float aspect_ = 0.0f;
+    bool orthographic_ = false;
+    float orthographicSize_ = 5.0f;
+    float near_ = 0.3f;
+    float far_ = 1000.0f;
+    Color background_{0.19f, 0.30f, 0.47f, 1.0f};
+    Rect rect_{0, 0, 1, 1};
+    float depth_ = 0.0f;
+};
+
+}  // namespace engine

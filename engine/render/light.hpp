@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/color.hpp"
+#include "engine/core/component.hpp"
+
+namespace engine {
+
+// The kinds of light the renderer draws.
+enum class LightType { Directional, Point };
+
+// A light: colour and intensity; the directional light also gives the scene its ambient term.
+class Light : public Component {
+public:
+    LightType type() const { return type_; }
+    void type(LightType value) { type_ = value; }
+    Color color() const { return color_; }
+    void color(Color value) { color_ = value; }
+    float intensity() const { return intensity_; }
+    void intensity(float value) { intensity_ = value; }
+    // Light that reaches every surface regardless of its direction.
+    Color ambient() const { return ambient_; }
+    void ambient(Color value) { ambient_ = value; }
+    float range() const { return range_; }
+    void range(float value) { range_ = value; }
+
+private:
+    LightType type_ = LightType::Directional;
+    Color color_ = Color::White();
+    float intensity_ = 1.0f;
+    Color ambient_{0.35f, 0.35f, 0.40f, 1.0f};
+    float range_ = 10.0f;
+};
+
+}  // namespace engine

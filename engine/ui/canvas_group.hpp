@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+
+namespace engine {
+
+// Visibility of an interface subtree: its opacity, whether it catches the pointer and whether its
+// controls respond. The settings multiply (opacity) or combine (the flags) down the hierarchy.
+class CanvasGroup : public Component {
+public:
+    float alpha() const { return alpha_; }
+    void alpha(float value) { alpha_ = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+    bool blocksRaycasts() const { return blocksRaycasts_; }
+    void blocksRaycasts(bool value) { blocksRaycasts_ = value; }
+    bool interactable() const { return interactable_; }
+    void interactable(bool value) { interactable_ = value; }
+    // Stops the settings of groups above from reaching this subtree.
+    bool ignoreParentGroups() const { return ignoreParentGroups_; }
+    void ignoreParentGroups(bool value) { ignoreParentGroups_ = value; }
+
+private:
+    float alpha_ = 1.0f;
+    bool blocksRaycasts_ = true;
+    bool interactable_ = true;
+    bool ignoreParentGroups_ = false;
+};
+
+}  // namespace engine
