@@ -8,6 +8,12 @@ packages=(
   build-essential cmake ninja-build pkg-config
   # engine core: preference store, maths
   libsqlite3-dev libglm-dev
+  # window, input, sound, OpenGL, images and fonts
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  # physics
+  libbullet-dev libbox2d-dev
+  # pictures without a display
+  xvfb xauth libgl1-mesa-dri
   # command-line tools
   libcli11-dev nlohmann-json3-dev
   # tests and benchmarks
