@@ -1,0 +1,476 @@
+#include "engine/core/preferences.hpp"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <pwd.h>
+#include <set>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/core/debug.hpp"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Values = std::map<std::string, Preferences::Value, std::less<>>;
+
+// The value column has no declared type, so SQLite keeps each value exactly as it was bound
+// (a whole-numbered REAL stays REAL, -0.0 keeps its sign).
+constexpr const char* kCreateTable =
+    "CREATE TABLE preferences ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'text')),"
+    " value"
+    ") WITHOUT ROWID";
+
+constexpr const char* kUpsert =
+    "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
+
+// Long enough for another process's single write to finish; short enough not to stall a frame
+// for long when the file is stuck.
+constexpr int kBusyTimeoutMs = 1000;
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// A SQLite call failed; code is the extended result code.
+class SqliteFailure : public std::runtime_error {
+public:
+    SqliteFailure(int code, const std::string& message) : std::runtime_error(message), code(code) {}
+    int code;
+};
+
+// Built by appending: GCC 12 misreports `"\"" + std::string` under -O3 (-Wrestrict).
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+std::string QuotedPath(const fs::path& path) { return Quoted(std::string_view(path.native())); }
+
+[[noreturn]] void Refuse(const fs::path& path, const std::string& reason) {
+    throw PreferencesError("Cannot use " + QuotedPath(path) + " as the save file: it " + reason +
+                           ". The file was left unchanged.");
+}
+
+[[noreturn]] void Fail(const fs::path& path, const std::string& reason) {
+    throw PreferencesError("Cannot open the save file " + QuotedPath(path) + ": " + reason);
+}
+
+Statement Prepare(sqlite3* db, const char* sql, unsigned flags = 0) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) throw SqliteFailure(rc, sqlite3_errmsg(db));
+    return statement;
+}
+
+// Steps a statement: true with a row, false when done.
+bool Step(sqlite3* db, sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw SqliteFailure(rc, sqlite3_errmsg(db));
+}
+
+void Exec(sqlite3* db, const char* sql) {
+    Statement statement = Prepare(db, sql);
+    while (Step(db, statement.get())) {
+    }
+}
+
+std::int64_t QueryInt(sqlite3* db, const char* sql) {
+    Statement statement = Prepare(db, sql);
+    return Step(db, statement.get()) ? sqlite3_column_int64(statement.get(), 0) : 0;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
+}
+
+std::string QueryText(sqlite3* db, const char* sql) {
+    Statement statement = Prepare(db, sql);
+    return Step(db, statement.get()) ? ColumnText(statement.get(), 0) : std::string();
+}
+
+std::string Hex(std::int64_t value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "0x%08llX",
+                  static_cast<unsigned long long>(static_cast<std::uint32_t>(value)));
+    return buffer;
+}
+
+// The first findings of an integrity check as one short line.
+std::string OneLine(std::string text) {
+    constexpr std::string_view kHeading = "*** in database main ***\n";
+    if (text.rfind(kHeading, 0) == 0) text.erase(0, kHeading.size());
+    for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
+    constexpr std::size_t kLimit = 200;
+    if (text.size() > kLimit) text = text.substr(0, kLimit) + "...";
+    return text;
+}
+
+// Reads every row, refusing the file when a row is not one this store writes.
+Values LoadValues(sqlite3* db, const fs::path& path) {
+    Values values;
+    Statement statement = Prepare(db, "SELECT key, type, value FROM preferences");
+    while (Step(db, statement.get())) {
+        sqlite3_stmt* row = statement.get();
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) Refuse(path, "is damaged (a key that is not text)");
+        std::string key = ColumnText(row, 0);
+        std::string type = ColumnText(row, 1);
+        int valueType = sqlite3_column_type(row, 2);
+        auto bad = [&] { Refuse(path, "is damaged (entry " + Quoted(key) + " does not hold a valid " + type + ")"); };
+        if (type == "int") {
+            std::int64_t value = sqlite3_column_int64(row, 2);
+            if (valueType != SQLITE_INTEGER || value < std::numeric_limits<std::int32_t>::min() ||
+                value > std::numeric_limits<std::int32_t>::max())
+                bad();
+            values.emplace(std::move(key), static_cast<std::int32_t>(value));
+        } else if (type == "float") {
+            // SQLite turns a bound NaN into NULL, so NULL is how a NaN comes back.
+            if (valueType == SQLITE_NULL)
+                values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+            else if (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)
+                values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
+            else
+                bad();
+        } else if (type == "text") {
+            if (valueType != SQLITE_TEXT) bad();
+            values.emplace(std::move(key), ColumnText(row, 2));
+        } else {
+            bad();
+        }
+    }
+    return values;
+}
+
+enum class FileState { Fresh, Ours };
+
+struct Inspection {
+    FileState state = FileState::Fresh;
+    Values values;
+};
+
+// Looks at an existing file through a read-only connection, so that nothing is written to a
+// file before it is known to be ours (or empty).
+Inspection Inspect(const fs::path& path) {
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) return {};
+    if (error) Fail(path, error.message());
+    if (!fs::is_regular_file(status)) Refuse(path, "is not a regular file");
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) Fail(path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+
+    try {
+        std::int64_t applicationId = QueryInt(db.get(), "PRAGMA application_id");
+        if (applicationId != 0 && applicationId != Preferences::kApplicationId)
+            Refuse(path, "belongs to another program (application id " + Hex(applicationId) + ")");
+
+        std::string verdict = QueryText(db.get(), "PRAGMA quick_check");
+        if (verdict != "ok") Refuse(path, "is damaged (" + OneLine(verdict) + ")");
+
+        std::int64_t version = QueryInt(db.get(), "PRAGMA user_version");
+        std::vector<std::string> tables;
+        {
+            Statement objects = Prepare(db.get(), "SELECT name FROM sqlite_schema ORDER BY name");
+            while (Step(db.get(), objects.get())) tables.push_back(ColumnText(objects.get(), 0));
+        }
+
+        if (applicationId == 0) {
+            // An empty database (or empty file) is free to take; anything else is someone's data.
+            if (!tables.empty()) Refuse(path, "holds another program's data (table " + Quoted(tables.front()) + ")");
+            if (version != 0) Refuse(path, "holds another program's data (user version " + std::to_string(version) + ")");
+            return {};
+        }
+
+        if (version > Preferences::kSchemaVersion)
+            Refuse(path, "was written by a newer version of the game (save format " + std::to_string(version) +
+                             ", this build reads up to " + std::to_string(Preferences::kSchemaVersion) + ")");
+        if (version < 1) Refuse(path, "is damaged (save format " + std::to_string(version) + ")");
+
+        bool hasTable = false;
+        for (const std::string& name : tables) {
+            if (name.rfind("sqlite_", 0) == 0) continue;  // SQLite's own bookkeeping
+            if (name != "preferences") Refuse(path, "holds tables that are not ours (" + Quoted(name) + ")");
+            hasTable = true;
+        }
+        if (!hasTable) Refuse(path, "is damaged (its preferences table is missing)");
+        if (QueryText(db.get(), "SELECT group_concat(name, ',') FROM "
+                                "(SELECT name FROM pragma_table_info('preferences') ORDER BY cid)") !=
+            "key,type,value")
+            Refuse(path, "is damaged (its preferences table has unknown columns)");
+
+        return {FileState::Ours, LoadValues(db.get(), path)};
+    } catch (const SqliteFailure& failure) {
+        switch (failure.code & 0xff) {
+            case SQLITE_NOTADB: Refuse(path, "is not a SQLite database");
+            case SQLITE_CORRUPT: Refuse(path, std::string("is damaged (") + failure.what() + ")");
+            default: Fail(path, failure.what());
+        }
+    }
+}
+
+}  // namespace
+
+// The file side of a store: the read-write connection, its kept statements and the bookkeeping
+// of writes that did not get through.
+class Preferences::Backing {
+public:
+    Backing(const fs::path& path, FileState state) : path_(path) {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(path.c_str(), &raw,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+        db_.reset(raw);
+        if (rc != SQLITE_OK) Fail(path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+        try {
+            if (state == FileState::Fresh) Initialise();
+            std::string mode = QueryText(db_.get(), "PRAGMA journal_mode = WAL");
+            if (mode != "wal")
+                Debug::LogWarning("The save file " + QuotedPath(path) + " cannot use write-ahead logging (journal mode " +
+                                  mode + "); saving goes on, more slowly.");
+            Exec(db_.get(), "PRAGMA synchronous = NORMAL");
+            upsert_ = Prepare(db_.get(), kUpsert, SQLITE_PREPARE_PERSISTENT);
+            delete_ = Prepare(db_.get(), kDelete, SQLITE_PREPARE_PERSISTENT);
+        } catch (const SqliteFailure& failure) {
+            Fail(path, failure.what());
+        }
+    }
+
+    // Writes the current state of key (its value, or its absence) after any writes still owed.
+    void Write(std::string_view key, const Values& values) {
+        // Writes that failed earlier go first so that the file catches up as soon as it takes
+        // writes again; the first one that still fails ends the attempt.
+        for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+            if (*it == key) {
+                ++it;
+                continue;
+            }
+            if (!Save(*it, values)) break;
+            it = unsaved_.erase(it);
+        }
+        if (Save(key, values)) {
+            if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+        } else if (unsaved_.find(key) == unsaved_.end()) {
+            unsaved_.emplace(key);
+        }
+    }
+
+    std::size_t UnsavedCount() const { return unsaved_.size(); }
+
+private:
+    void Initialise() {
+        Exec(db_.get(), "BEGIN IMMEDIATE");
+        try {
+            // Checked again under the write lock: the file may have changed since it was inspected.
+            if (QueryInt(db_.get(), "PRAGMA application_id") != 0 ||
+                QueryInt(db_.get(), "SELECT count(*) FROM sqlite_schema") != 0)
+                throw PreferencesError("Cannot open the save file " + QuotedPath(path_) +
+                                       ": another program changed it while it was being opened");
+            Exec(db_.get(), kCreateTable);
+            Exec(db_.get(), ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
+            Exec(db_.get(), ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+            Exec(db_.get(), "COMMIT");
+        } catch (...) {
+            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    // Writes one key; on failure reports it and answers false.
+    bool Save(std::string_view key, const Values& values) {
+        int moved = 0;
+        // A removed or renamed file still takes writes through the open handle, and they would
+        // vanish with it; count that as a failed write.
+        if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+            Report(key, SQLITE_READONLY_DBMOVED, "the file was removed or moved away");
+            return false;
+        }
+        auto found = values.find(key);
+        sqlite3_stmt* statement = found == values.end() ? delete_.get() : upsert_.get();
+        // A bind that fails (a text beyond SQLite's length limit) leaves its parameter NULL; the
+        // row must then not be written at all.
+        int rc = sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (found != values.end() && rc == SQLITE_OK) rc = BindValue(statement, found->second);
+        if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+        std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_.get());
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (rc == SQLITE_DONE) return true;
+        Report(key, rc, message);
+        return false;
+    }
+
+    // Binds the type and value parameters of the upsert.
+    static int BindValue(sqlite3_stmt* statement, const Value& value) {
+        std::string_view type = ToString(static_cast<Type>(value.index()));
+        int rc = sqlite3_bind_text64(statement, 2, type.data(), type.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc != SQLITE_OK) return rc;
+        if (const auto* i = std::get_if<std::int32_t>(&value)) return sqlite3_bind_int64(statement, 3, *i);
+        if (const auto* f = std::get_if<float>(&value)) return sqlite3_bind_double(statement, 3, static_cast<double>(*f));
+        const std::string& text = std::get<std::string>(value);
+        return sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+
+    // One line per kind of failure: a full disk would otherwise log on every write.
+    void Report(std::string_view key, int code, const std::string& message) {
+        if (!reported_.insert(code).second) return;
+        Debug::LogError("Could not save " + Quoted(key) + " to " + QuotedPath(path_) + ": " + message +
+                        ". The value is kept for this session and saved with the next write that gets through.");
+    }
+
+    fs::path path_;
+    Database db_;
+    Statement upsert_;
+    Statement delete_;
+    std::set<std::string, std::less<>> unsaved_;
+    std::set<int> reported_;
+};
+
+Preferences::Preferences() = default;
+Preferences::~Preferences() = default;
+
+std::unique_ptr<Preferences> Preferences::InMemory() { return std::unique_ptr<Preferences>(new Preferences()); }
+
+std::unique_ptr<Preferences> Preferences::Open(const fs::path& requested) {
+    if (IsInMemoryPath(requested)) return InMemory();
+    std::error_code error;
+    // Absolute, so that SQLite never reads a name beginning with "file:" as a URI with options.
+    fs::path path = fs::absolute(requested, error);
+    if (error) Fail(requested, error.message());
+    fs::create_directories(path.parent_path(), error);
+    if (error) Fail(path, "cannot create its folder: " + error.message());
+
+    Inspection inspection = Inspect(path);
+    std::unique_ptr<Preferences> store(new Preferences());
+    store->path_ = path;
+    store->values_ = std::move(inspection.values);
+    store->backing_ = std::make_unique<Backing>(path, inspection.state);
+    return store;
+}
+
+fs::path Preferences::DefaultPath() {
+    fs::path base;
+    // Relative values are to be ignored, as the XDG base directory rules say.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data && fs::path(data).is_absolute()) {
+        base = data;
+    } else {
+        fs::path home;
+        if (const char* env = std::getenv("HOME"); env && *env) {
+            home = env;
+        } else {
+            passwd entry{};
+            passwd* found = nullptr;
+            std::vector<char> buffer(16384);
+            if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+                *found->pw_dir)
+                home = found->pw_dir;
+        }
+        if (home.empty())
+            throw PreferencesError("No home directory to keep the save file in: neither XDG_DATA_HOME nor HOME is set");
+        base = home / ".local" / "share";
+    }
+    return base / "zephyrcraft" / "save.db";
+}
+
+bool Preferences::IsInMemoryPath(const fs::path& path) { return path.empty() || path == ":memory:"; }
+
+std::string_view Preferences::ToString(Type type) {
+    switch (type) {
+        case Type::Int: return "int";
+        case Type::Float: return "float";
+        case Type::String: return "text";
+    }
+    return "text";
+}
+
+std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* value = std::get_if<std::int32_t>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* value = std::get_if<float>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+    }
+    return std::string(defaultValue);
+}
+
+void Preferences::SetInt(std::string_view key, std::int32_t value) { Put(key, Value(value)); }
+
+void Preferences::SetFloat(std::string_view key, float value) { Put(key, Value(value)); }
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Put(key, Value(std::in_place_type<std::string>, value));
+}
+
+void Preferences::Put(std::string_view key, Value value) {
+    if (auto it = values_.find(key); it != values_.end())
+        it->second = std::move(value);
+    else
+        values_.emplace(std::string(key), std::move(value));
+    WriteThrough(key);
+}
+
+bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool Preferences::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    values_.erase(it);
+    WriteThrough(key);
+    return true;
+}
+
+std::vector<Preferences::Entry> Preferences::Entries() const {
+    std::vector<Entry> entries;
+    entries.reserve(values_.size());
+    for (const auto& [key, value] : values_) entries.push_back({key, value});
+    return entries;
+}
+
+std::size_t Preferences::UnsavedCount() const { return backing_ ? backing_->UnsavedCount() : 0; }
+
+void Preferences::WriteThrough(std::string_view key) {
+    if (backing_) backing_->Write(key, values_);
+}
+
+}  // namespace engine

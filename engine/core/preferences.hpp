@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/errors.hpp"
+
+namespace engine {
+
+// A save file was refused (not ours, newer, damaged) or could not be opened. The message names
+// the file; a refused file is never written to.
+class PreferencesError : public IoError {
+public:
+    using IoError::IoError;
+};
+
+// The key-value preference store: 32-bit ints, 32-bit floats and texts by key.
+//
+// All values are loaded when the store opens and every read is served from memory. Every write
+// goes through to the SQLite file at once (WAL, synchronous=NORMAL): when the process crashes or
+// is killed nothing already written is lost and the file is never corrupted; an operating-system
+// crash or power loss may lose the last writes, but still never corrupts the file.
+//
+// A key holds one type at a time: writing another type replaces the value, and reading it as the
+// wrong type answers the default. A write that cannot reach the file (disk full, file removed)
+// keeps the value in memory so the session goes on, logs one error line per kind of failure and
+// is written again with the next write that gets through.
+//
+// Single-threaded: the game's main thread owns the store.
+class Preferences {
+public:
+    // The type a key currently holds.
+    enum class Type { Int, Float, String };
+    // A stored value; the alternative's index is its Type.
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    // One stored entry as tools list it.
+    struct Entry {
+        std::string key;
+        Value value;
+        // The type the value holds.
+        Type type() const { return static_cast<Type>(value.index()); }
+    };
+
+    // Marks a SQLite file as a save file of this game (SQLite's application_id header field).
+    static constexpr std::int32_t kApplicationId = 0x5A455048;  // "ZEPH"
+    // Version of the file's tables (SQLite's user_version); files of a newer version are refused.
+    static constexpr std::int32_t kSchemaVersion = 1;
+
+    // A store that lives only in memory: tests and headless runs that must not save.
+    static std::unique_ptr<Preferences> InMemory();
+
+    // Opens, or creates with its folder, the save file at path; an empty path or ":memory:"
+    // gives an in-memory store. Raises PreferencesError naming the file when it is not a SQLite
+    // database, belongs to another program, is of a newer version or is damaged; such a file is
+    // left exactly as it was.
+    static std::unique_ptr<Preferences> Open(const std::filesystem::path& path);
+
+    // $XDG_DATA_HOME/zephyrcraft/save.db, else $HOME/.local/share/zephyrcraft/save.db. Raises
+    // PreferencesError when there is no home directory to put it in.
+    static std::filesystem::path DefaultPath();
+
+    // Whether Open(path) gives an in-memory store.
+    static bool IsInMemoryPath(const std::filesystem::path& path);
+
+    // Text form of a type: "int", "float", "text" (also the form kept in the file).
+    static std::string_view ToString(Type type);
+
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    // The int under key, or defaultValue when the key is absent or holds another type.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    // The float under key, or defaultValue when the key is absent or holds another type.
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    // The text under key, or defaultValue when the key is absent or holds another type.
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    // Stores an int under key, replacing any value of any type.
+    void SetInt(std::string_view key, std::int32_t value);
+    // Stores a float under key, replacing any value of any type.
+    void SetFloat(std::string_view key, float value);
+    // Stores a text under key, replacing any value of any type.
+    void SetString(std::string_view key, std::string_view value);
+
+    // Whether key holds a value of any type.
+    bool HasKey(std::string_view key) const;
+    // Removes key; answers whether it was there.
+    bool DeleteKey(std::string_view key);
+    // Every entry, in key order (byte order of the keys).
+    std::vector<Entry> Entries() const;
+
+    // The save file, empty for an in-memory store.
+    const std::filesystem::path& Path() const { return path_; }
+    // Whether the store keeps nothing on disk.
+    bool IsInMemory() const { return backing_ == nullptr; }
+    // How many keys hold a value that has not reached the file yet because writes failed.
+    std::size_t UnsavedCount() const;
+
+private:
+    class Backing;
+
+    Preferences();
+
+    void Put(std::string_view key, Value value);
+    void WriteThrough(std::string_view key);
+
+    std::filesystem::path path_;
+    // std::less<> lets reads look up a std::string_view without building a std::string.
+    std::map<std::string, Value, std::less<>> values_;
+    std::unique_ptr<Backing> backing_;
+};
+
+}  // namespace engine
