@@ -10,6 +10,7 @@ enum class FramePhase {
     Contacts,       // inside each fixed step, after the physics step: contact and trigger hooks
     Tweens,         // after frame updates, sequences and delayed calls
     InterfaceKeys,  // after late updates: the interface's key handling
+    Effects,        // particles and trails move, just before they are drawn
     Render,         // drawing, before end-of-frame sequences
     Count
 };

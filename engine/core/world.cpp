@@ -382,6 +382,7 @@ void World::Step() {
     RunSystems(FramePhase::Tweens);
     ForEachUpdatable([](Component& c) { LifecycleHooks::LateUpdate(c); });
     RunSystems(FramePhase::InterfaceKeys);
+    RunSystems(FramePhase::Effects);
     RunSystems(FramePhase::Render);
     coroutines_.ResumeEndOfFrame();
 

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <deque>
+
 #include "engine/core/color.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 
 namespace engine {
 
-// Leaves a ribbon behind its moving object; the effects module records and draws it.
+// A recorded point of a trail.
+struct TrailPoint {
+    Vector3 position{0.0f};
+    float age = 0.0f;
+};
+
+// Leaves a ribbon behind its moving object: the effects system records its path each frame and
+// the renderer draws it, fading from the start colour and width to the end ones.
 class TrailRenderer : public Component {
 public:
     // Seconds a point of the trail lives; 0 draws no trail.
@@ -21,8 +31,23 @@ public:
     void endColor(Color value) { endColor_ = value; }
     bool emitting() const { return emitting_; }
     void emitting(bool value) { emitting_ = value; }
+    // Points closer than this to the last one are not recorded.
+    float minVertexDistance() const { return minVertexDistance_; }
+    void minVertexDistance(float value) { minVertexDistance_ = value; }
+
+    // Oldest first; the newest is the object's position when last recorded.
+    const std::deque<TrailPoint>& points() const { return points_; }
+    void Clear() { points_.clear(); }
+    // Ages the points over dt, drops those older than time() and records the object's position.
+    void Record(float dt);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    std::deque<TrailPoint> points_;
+    float minVertexDistance_ = 0.1f;
     float time_ = 5.0f;
     float startWidth_ = 0.3f;
     float endWidth_ = 0.0f;

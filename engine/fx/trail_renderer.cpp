@@ -1,0 +1,27 @@
+#include "engine/fx/trail_renderer.hpp"
+
+#include "engine/core/world.hpp"
+#include "engine/fx/effects_system.hpp"
+
+namespace engine {
+
+void TrailRenderer::OnEnable() { world().Extension<EffectsSystem>().Add(*this); }
+
+void TrailRenderer::OnDisable() {
+    if (auto* effects = world().FindExtension<EffectsSystem>()) effects->Remove(*this);
+    points_.clear();
+}
+
+void TrailRenderer::Record(float dt) {
+    for (TrailPoint& p : points_) p.age += dt;
+    while (!points_.empty() && points_.front().age > time_) points_.pop_front();
+    if (!emitting_ || time_ <= 0.0f) return;
+    Vector3 here = transform().position();
+    if (points_.empty() || glm::length(here - points_.back().position) >= minVertexDistance_) {
+        points_.push_back({here, 0.0f});
+    } else {
+        points_.back().age = 0.0f;  // the head stays fresh while the object stands still
+    }
+}
+
+}  // namespace engine
