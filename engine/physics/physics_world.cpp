@@ -1,0 +1,931 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/debug.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/lifecycle_hooks.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/collision.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+namespace engine {
+
+namespace {
+
+btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBullet(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quaternion FromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btTransform Pose(const Vector3& position, const Quaternion& rotation) {
+    return btTransform(ToBullet(rotation), ToBullet(position));
+}
+btTransform Offset(const Vector3& offset) { return btTransform(btQuaternion::getIdentity(), ToBullet(offset)); }
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool Near(const Vector3& a, const Vector3& b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-5f))); }
+bool Near(const Quaternion& a, const Quaternion& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-7f; }
+
+// What a Bullet object stands for, kept in its user index.
+constexpr int kColliderObject = 1;
+constexpr int kBodyObject = 2;
+
+// Solid surfaces nearer than this count as touching: resting contacts hover about zero.
+constexpr float kTouchDistance = 0.01f;
+// The tunnelling guard sweeps a sphere a little inside the shape, so that a body sliding along
+// a surface does not start its sweep already touching it (and get stopped).
+constexpr float kSweptSphereShare = 0.9f;
+// A body with no solid collider still flies; this stands in for its shape's inertia.
+constexpr float kStandInRadius = 0.5f;
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct BodyEntry;
+
+    // A registered collider and its part in the simulation: its own Bullet object (a static
+    // collider or a trigger) or a solid part of its body's shape.
+    struct ColliderEntry {
+        Collider* collider = nullptr;
+        std::uint64_t serial = 0;
+        BodyEntry* body = nullptr;
+        bool trigger = false;
+        bool part = false;
+        bool shapeDirty = true;
+        Vector3 scale{0.0f};
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> object;
+        bool inWorld = false;
+        // Own objects: the object pose last synced. Parts on another object than their body's:
+        // the pose relative to the body's object.
+        Vector3 position{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // Own objects: the shape's frame in the object's frame. Parts: in the body object's frame.
+        btTransform frame = btTransform::getIdentity();
+    };
+
+    struct BodyEntry {
+        Rigidbody* rigidbody = nullptr;
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btCollisionShape> ownShape;
+        std::vector<ColliderEntry*> parts;
+        // The Bullet body's frame in the object's frame (a single part's offset).
+        btTransform offset = btTransform::getIdentity();
+        btTransform offsetInverse = btTransform::getIdentity();
+        bool compound = false;
+        bool kinematic = false;
+        bool dirty = true;
+        bool inWorld = false;
+        Vector3 position{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        btVector3 velocityBefore{0.0f, 0.0f, 0.0f};
+        float dampingFor = -1.0f;
+        float dampingStep = 0.0f;
+    };
+
+    // A pair of colliders touching after the last step, keyed by their serials (lo < hi).
+    struct PairState {
+        std::uint64_t lo = 0, hi = 0;
+        Ref<Collider> a, b;
+        bool trigger = false;
+        bool announced = false;
+    };
+
+    enum class EventKind { TriggerExit, TriggerEnter, CollisionEnter };
+
+    struct Event {
+        EventKind kind = EventKind::TriggerEnter;
+        std::uint64_t lo = 0, hi = 0;
+        Ref<Collider> a, b;
+        Collision forA, forB;
+    };
+
+    // One manifold (or, for compound bodies, one point of it) that joins two colliders.
+    struct Touch {
+        std::uint64_t lo = 0, hi = 0;
+        ColliderEntry* first = nullptr;
+        ColliderEntry* second = nullptr;
+        bool trigger = false;
+        bool firstIsBody0 = true;
+        const btPersistentManifold* manifold = nullptr;
+        int point = -1;  // -1: every touching point of the manifold
+    };
+
+    // Decides which pairs the broadphase keeps: it is asked for each new overlap of boxes.
+    struct PairFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return ShouldMeet(*static_cast<const btCollisionObject*>(p0->m_clientObject),
+                              *static_cast<const btCollisionObject*>(p1->m_clientObject));
+        }
+    };
+
+    Impl() : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Static boxes are refreshed by hand when they move.
+        world.setForceUpdateAllAabbs(false);
+        // Each body gets its own gravity (or none).
+        world.setGravity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+
+    ~Impl() {
+        for (auto& b : bodies) {
+            if (b->inWorld) world.removeRigidBody(b->body.get());
+        }
+        for (auto& c : colliders) {
+            if (c->inWorld) world.removeCollisionObject(c->object.get());
+        }
+        bodies.clear();
+        colliders.clear();
+    }
+
+    // ---- what meets what ---------------------------------------------------------------------
+
+    struct Side {
+        const BodyEntry* body = nullptr;
+        bool trigger = false;
+        bool solid = true;  // false for a body with no solid part
+        bool dynamic = false;
+    };
+
+    static Side Describe(const btCollisionObject& object) {
+        Side side;
+        if (object.getUserIndex() == kBodyObject) {
+            const auto* b = static_cast<const BodyEntry*>(object.getUserPointer());
+            side.body = b;
+            side.solid = !b->parts.empty();
+            side.dynamic = !b->kinematic;
+        } else if (object.getUserIndex() == kColliderObject) {
+            const auto* c = static_cast<const ColliderEntry*>(object.getUserPointer());
+            side.body = c->body;
+            side.trigger = c->trigger;
+        }
+        return side;
+    }
+
+    static bool ShouldMeet(const btCollisionObject& x, const btCollisionObject& y) {
+        const Side a = Describe(x), b = Describe(y);
+        if (!a.solid || !b.solid) return false;
+        if (!a.body && !b.body) return false;  // two static colliders
+        if (a.body && a.body == b.body) return false;
+        if (a.trigger || b.trigger) return true;
+        return a.dynamic || b.dynamic;
+    }
+
+    static bool IsCompound(const btCollisionObject& object) {
+        return object.getUserIndex() == kBodyObject && static_cast<const BodyEntry*>(object.getUserPointer())->compound;
+    }
+
+    // The collider behind a Bullet object; for a compound body, the part at a child index.
+    static ColliderEntry* Resolve(const btCollisionObject& object, int index) {
+        if (object.getUserIndex() == kColliderObject) return static_cast<ColliderEntry*>(object.getUserPointer());
+        if (object.getUserIndex() != kBodyObject) return nullptr;
+        auto* b = static_cast<BodyEntry*>(object.getUserPointer());
+        if (b->parts.empty()) return nullptr;
+        if (b->compound && index >= 0 && index < static_cast<int>(b->parts.size())) {
+            return b->parts[static_cast<std::size_t>(index)];
+        }
+        return b->parts.front();
+    }
+
+    // ---- registration ------------------------------------------------------------------------
+
+    ColliderEntry* Find(const Collider& c) const {
+        auto it = colliderIndex.find(&c);
+        return it == colliderIndex.end() ? nullptr : it->second;
+    }
+
+    BodyEntry* Find(const Rigidbody& rb) const {
+        auto it = bodyIndex.find(&rb);
+        return it == bodyIndex.end() ? nullptr : it->second;
+    }
+
+    void TakeOut(BodyEntry& b) {
+        if (b.inWorld) world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+        b.dirty = true;
+    }
+
+    void TakeOut(ColliderEntry& c) {
+        if (c.inWorld) world.removeCollisionObject(c.object.get());
+        c.inWorld = false;
+    }
+
+    BodyEntry* NearestBody(const Collider& c) const {
+        for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
+            for (Rigidbody* rb : o->GetComponents<Rigidbody>()) {
+                if (BodyEntry* b = Find(*rb)) return b;
+            }
+        }
+        return nullptr;
+    }
+
+    void ResolveAttachments() {
+        attachmentsDirty = false;
+        for (auto& c : colliders) {
+            BodyEntry* body = c->collider->StaticOnly() ? nullptr : NearestBody(*c->collider);
+            if (body == c->body) continue;
+            if (c->body) {
+                TakeOut(*c->body);
+                std::erase(c->body->parts, c.get());
+            }
+            c->body = body;
+            c->shapeDirty = true;
+            if (body) body->dirty = true;
+        }
+    }
+
+    // ---- bringing the simulation up to date --------------------------------------------------
+
+    // The pose of a part's object relative to its body's object.
+    static void RelativePose(const ColliderEntry& c, const Vector3& bodyPosition, const Quaternion& bodyRotation,
+                             Vector3& position, Quaternion& rotation) {
+        const Transform& t = c.collider->transform();
+        const Quaternion inverse = glm::inverse(bodyRotation);
+        position = inverse * (t.position() - bodyPosition);
+        rotation = glm::normalize(inverse * t.rotation());
+    }
+
+    static bool OnBodyObject(const ColliderEntry& c) {
+        return &c.collider->gameObject() == &c.body->rigidbody->gameObject();
+    }
+
+    void Sync(const Vector3& gravity, float step) {
+        if (attachmentsDirty) ResolveAttachments();
+
+        // What changed since the last sync: scale, trigger flag, a part's place on its body.
+        for (auto& c : colliders) {
+            const Transform& t = c->collider->transform();
+            if (t.lossyScale() != c->scale) c->shapeDirty = true;
+            if (c->trigger != c->collider->isTrigger_) c->shapeDirty = true;
+            if (!c->body) continue;
+            if (c->shapeDirty) {
+                c->body->dirty = true;
+            } else if (c->part && !c->body->dirty && !OnBodyObject(*c)) {
+                const Transform& bt = c->body->rigidbody->transform();
+                Vector3 p;
+                Quaternion q;
+                RelativePose(*c, bt.position(), bt.rotation(), p, q);
+                if (!Near(p, c->position) || !Near(q, c->rotation)) c->body->dirty = true;
+            }
+        }
+
+        // Rebuilds: out of the world first, as a body's shape refers to its parts' shapes.
+        bool rebuildBodies = false;
+        for (auto& b : bodies) {
+            if (b->dirty) {
+                TakeOut(*b);
+                b->parts.clear();
+                rebuildBodies = true;
+            }
+        }
+        for (auto& c : colliders) {
+            if (c->shapeDirty) Build(*c);
+        }
+        if (rebuildBodies) {
+            for (auto& c : colliders) {
+                if (c->part && c->body->dirty) c->body->parts.push_back(c.get());
+            }
+            for (auto& b : bodies) {
+                if (b->dirty) Build(*b);
+            }
+        }
+
+        // Poses moved by code.
+        for (auto& c : colliders) {
+            if (!c->inWorld) continue;
+            const Transform& t = c->collider->transform();
+            const Vector3 p = t.position();
+            const Quaternion q = t.rotation();
+            if (c->body) {
+                // A trigger riding a body follows the body's last written pose.
+                c->object->setWorldTransform(Pose(p, q) * c->frame);
+            } else if (p != c->position || q != c->rotation) {
+                c->position = p;
+                c->rotation = q;
+                c->object->setWorldTransform(Pose(p, q) * c->frame);
+                world.updateSingleAabb(c->object.get());
+            }
+        }
+        for (auto& b : bodies) {
+            if (!b->inWorld) continue;
+            Rigidbody& rb = *b->rigidbody;
+            btRigidBody& body = *b->body;
+            const Transform& t = rb.transform();
+            const Vector3 p = t.position();
+            const Quaternion q = t.rotation();
+            if (b->kinematic) {
+                // Bullet derives the kinematic velocity from the move, so that it pushes properly.
+                body.setWorldTransform(Pose(p, q) * b->offset);
+            } else {
+                if (p != b->position || q != b->rotation) {
+                    const btTransform frame = Pose(p, q) * b->offset;
+                    body.setWorldTransform(frame);
+                    body.setInterpolationWorldTransform(frame);
+                }
+                body.setGravity(rb.useGravity_ ? ToBullet(gravity) : btVector3(0.0f, 0.0f, 0.0f));
+                const float drag = rb.drag_ > 0.0f ? rb.drag_ : 0.0f;
+                if (drag != b->dampingFor || step != b->dampingStep) {
+                    // Bullet scales velocity by (1 - d)^dt; drag asks for 1 / (1 + drag dt) per step.
+                    const float d = drag > 0.0f ? 1.0f - std::pow(1.0f + drag * step, -1.0f / step) : 0.0f;
+                    body.setDamping(d, 0.0f);
+                    b->dampingFor = drag;
+                    b->dampingStep = step;
+                }
+            }
+            b->position = p;
+            b->rotation = q;
+            b->velocityBefore = body.getLinearVelocity();
+        }
+    }
+
+    void Build(ColliderEntry& c) {
+        Collider& collider = *c.collider;
+        const Transform& t = collider.transform();
+        TakeOut(c);
+        c.object.reset();
+        c.scale = t.lossyScale();
+        c.trigger = collider.isTrigger_;
+        c.part = c.body && !c.trigger;
+        c.shape = collider.CreateShape(c.scale, c.part);
+        c.shapeDirty = false;
+        if (!c.shape) {
+            c.part = false;
+            return;
+        }
+        if (c.part) return;
+
+        c.object = std::make_unique<btCollisionObject>();
+        btCollisionObject& object = *c.object;
+        object.setCollisionShape(c.shape.get());
+        object.setUserIndex(kColliderObject);
+        object.setUserPointer(&c);
+        int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+        if (c.body) {
+            // A trigger riding a body is moved every step and must stay awake to be checked.
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            object.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+            object.forceActivationState(ISLAND_SLEEPING);
+        }
+        object.setCollisionFlags(flags);
+        c.frame = Offset(collider.ShapeOffset(c.scale));
+        c.position = t.position();
+        c.rotation = t.rotation();
+        object.setWorldTransform(Pose(c.position, c.rotation) * c.frame);
+        world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        c.inWorld = true;
+    }
+
+    void Build(BodyEntry& b) {
+        Rigidbody& rb = *b.rigidbody;
+        const Transform& t = rb.transform();
+        const Vector3 p = t.position();
+        const Quaternion q = t.rotation();
+        b.kinematic = rb.isKinematic_;
+        b.ownShape.reset();
+        b.compound = false;
+        b.offset = btTransform::getIdentity();
+
+        for (ColliderEntry* part : b.parts) {
+            const Vector3 offset = part->collider->ShapeOffset(part->scale);
+            if (OnBodyObject(*part)) {
+                part->frame = Offset(offset);
+            } else {
+                RelativePose(*part, p, q, part->position, part->rotation);
+                part->frame = Pose(part->position, part->rotation) * Offset(offset);
+            }
+        }
+
+        btCollisionShape* shape = nullptr;
+        if (b.parts.size() == 1) {
+            // One part: the body's frame is the part's, which keeps the shape convex for the
+            // tunnelling guard (Bullet sweeps only convex bodies).
+            shape = b.parts.front()->shape.get();
+            b.offset = b.parts.front()->frame;
+        } else if (b.parts.size() > 1) {
+            auto compound = std::make_unique<btCompoundShape>();
+            for (ColliderEntry* part : b.parts) compound->addChildShape(part->frame, part->shape.get());
+            shape = compound.get();
+            b.ownShape = std::move(compound);
+            b.compound = true;
+        } else {
+            b.ownShape = std::make_unique<btSphereShape>(kStandInRadius);
+            shape = b.ownShape.get();
+        }
+        b.offsetInverse = b.offset.inverse();
+
+        const float mass = b.kinematic ? 0.0f : rb.mass_;
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        if (!b.kinematic) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        b.body = std::make_unique<btRigidBody>(info);
+        btRigidBody& body = *b.body;
+        body.setUserIndex(kBodyObject);
+        body.setUserPointer(&b);
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (b.kinematic) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        // Bodies never sleep: a sleeping pair would keep reporting a stale contact.
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        const btTransform frame = Pose(p, q) * b.offset;
+        body.setWorldTransform(frame);
+        body.setInterpolationWorldTransform(frame);
+        if (!b.kinematic) {
+            body.setLinearVelocity(ToBullet(rb.velocity_));
+            body.setAngularVelocity(ToBullet(rb.angularVelocity_));
+            if (!b.compound && b.parts.size() == 1) {
+                btVector3 lo, hi;
+                shape->getAabb(btTransform::getIdentity(), lo, hi);
+                const btVector3 size = hi - lo;
+                const float inner = 0.5f * std::min({size.x(), size.y(), size.z()});
+                body.setCcdMotionThreshold(inner);
+                body.setCcdSweptSphereRadius(kSweptSphereShare * inner);
+            }
+        }
+        b.dampingFor = -1.0f;
+        world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        b.inWorld = true;
+        b.dirty = false;
+        b.position = p;
+        b.rotation = q;
+    }
+
+    // Dynamic bodies hand their pose and velocity back to the scene.
+    void WriteBack() {
+        for (auto& b : bodies) {
+            if (!b->inWorld || b->kinematic) continue;
+            Rigidbody& rb = *b->rigidbody;
+            const btTransform frame = b->body->getWorldTransform() * b->offsetInverse;
+            Transform& t = rb.transform();
+            t.position(FromBullet(frame.getOrigin()));
+            t.rotation(FromBullet(frame.getRotation()));
+            b->position = t.position();
+            b->rotation = t.rotation();
+            rb.velocity_ = FromBullet(b->body->getLinearVelocity());
+            rb.angularVelocity_ = FromBullet(b->body->getAngularVelocity());
+        }
+    }
+
+    // ---- contacts ----------------------------------------------------------------------------
+
+    void AddTouch(ColliderEntry* x, ColliderEntry* y, bool xIsBody0, bool trigger, const btPersistentManifold* m, int point) {
+        Touch touch;
+        const bool xFirst = x->serial < y->serial;
+        touch.first = xFirst ? x : y;
+        touch.second = xFirst ? y : x;
+        touch.lo = touch.first->serial;
+        touch.hi = touch.second->serial;
+        touch.trigger = trigger;
+        touch.firstIsBody0 = xFirst == xIsBody0;
+        touch.manifold = m;
+        touch.point = point;
+        touches.push_back(touch);
+    }
+
+    static float Limit(bool trigger) { return trigger ? 0.0f : kTouchDistance; }
+
+    // Which pairs touch after the step, compared with the last step: the ends and begins.
+    void Collect() {
+        touches.clear();
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const int points = m->getNumContacts();
+            if (points == 0) continue;
+            const btCollisionObject& o0 = *m->getBody0();
+            const btCollisionObject& o1 = *m->getBody1();
+            if (!IsCompound(o0) && !IsCompound(o1)) {
+                ColliderEntry* a = Resolve(o0, -1);
+                ColliderEntry* b = Resolve(o1, -1);
+                if (!a || !b || a == b) continue;
+                const bool trigger = a->trigger || b->trigger;
+                for (int j = 0; j < points; ++j) {
+                    if (m->getContactPoint(j).getDistance() <= Limit(trigger)) {
+                        AddTouch(a, b, true, trigger, m, -1);
+                        break;
+                    }
+                }
+                continue;
+            }
+            for (int j = 0; j < points; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                ColliderEntry* a = Resolve(o0, pt.m_index0);
+                ColliderEntry* b = Resolve(o1, pt.m_index1);
+                if (!a || !b || a == b) continue;
+                const bool trigger = a->trigger || b->trigger;
+                if (pt.getDistance() <= Limit(trigger)) AddTouch(a, b, true, trigger, m, j);
+            }
+        }
+        std::sort(touches.begin(), touches.end(),
+                  [](const Touch& x, const Touch& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
+
+        std::vector<Event> enters;
+        scratch.clear();
+        std::size_t i = 0, j = 0;
+        while (i < touching.size() || j < touches.size()) {
+            const bool oldFirst = j == touches.size() ||
+                                  (i < touching.size() && (touching[i].lo != touches[j].lo ? touching[i].lo < touches[j].lo
+                                                                                           : touching[i].hi < touches[j].hi));
+            if (oldFirst) {
+                Ended(touching[i]);
+                ++i;
+                continue;
+            }
+            std::size_t end = j + 1;
+            while (end < touches.size() && touches[end].lo == touches[j].lo && touches[end].hi == touches[j].hi) ++end;
+            const Touch& t = touches[j];
+            PairState state;
+            const bool persisting = i < touching.size() && touching[i].lo == t.lo && touching[i].hi == t.hi;
+            if (persisting && touching[i].trigger == t.trigger) {
+                state = std::move(touching[i]);
+            } else {
+                if (persisting) Ended(touching[i]);
+                state.lo = t.lo;
+                state.hi = t.hi;
+                state.a = Ref<Collider>(t.first->collider);
+                state.b = Ref<Collider>(t.second->collider);
+                state.trigger = t.trigger;
+            }
+            if (persisting) ++i;
+            if (!state.announced) enters.push_back(Begun(j, end));
+            scratch.push_back(std::move(state));
+            j = end;
+        }
+        touching.swap(scratch);
+        for (Event& e : enters) pending.push_back(std::move(e));
+    }
+
+    void Ended(PairState& state) {
+        if (!state.announced || !state.trigger) return;
+        Event e;
+        e.kind = EventKind::TriggerExit;
+        e.lo = state.lo;
+        e.hi = state.hi;
+        e.a = std::move(state.a);
+        e.b = std::move(state.b);
+        pending.push_back(std::move(e));
+    }
+
+    Vector3 VelocityOf(const ColliderEntry& c) const {
+        return c.body && c.body->inWorld ? FromBullet(c.body->velocityBefore) : Vector3(0.0f);
+    }
+
+    // The enter event of the pair whose touches are [from, to).
+    Event Begun(std::size_t from, std::size_t to) const {
+        const Touch& t = touches[from];
+        Event e;
+        e.kind = t.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter;
+        e.lo = t.lo;
+        e.hi = t.hi;
+        e.a = Ref<Collider>(t.first->collider);
+        e.b = Ref<Collider>(t.second->collider);
+        if (t.trigger) return e;
+
+        e.forA.collider_ = Ref<Collider>(t.second->collider);
+        e.forA.rigidbody_ = Ref<Rigidbody>(t.second->body ? t.second->body->rigidbody : nullptr);
+        e.forB.collider_ = Ref<Collider>(t.first->collider);
+        e.forB.rigidbody_ = Ref<Rigidbody>(t.first->body ? t.first->body->rigidbody : nullptr);
+        const Vector3 va = VelocityOf(*t.first), vb = VelocityOf(*t.second);
+        e.forA.relativeVelocity_ = va - vb;
+        e.forB.relativeVelocity_ = vb - va;
+        for (std::size_t k = from; k < to; ++k) {
+            const Touch& touch = touches[k];
+            const btPersistentManifold& m = *touch.manifold;
+            const int first = touch.point < 0 ? 0 : touch.point;
+            const int last = touch.point < 0 ? m.getNumContacts() : touch.point + 1;
+            for (int p = first; p < last; ++p) {
+                const btManifoldPoint& pt = m.getContactPoint(p);
+                if (pt.getDistance() > kTouchDistance) continue;
+                // Bullet's normal points from body 1 towards body 0.
+                const Vector3 normal0 = glm::normalize(FromBullet(pt.m_normalWorldOnB));
+                const Vector3 point = FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                const Vector3 normalA = touch.firstIsBody0 ? normal0 : -normal0;
+                e.forA.contacts_.push_back({point, normalA, pt.getDistance()});
+                e.forB.contacts_.push_back({point, -normalA, pt.getDistance()});
+            }
+        }
+        return e;
+    }
+
+    PairState* FindPair(std::uint64_t lo, std::uint64_t hi) {
+        auto it = std::lower_bound(touching.begin(), touching.end(), std::pair(lo, hi), [](const PairState& s, const auto& key) {
+            return s.lo != key.first ? s.lo < key.first : s.hi < key.second;
+        });
+        return it != touching.end() && it->lo == lo && it->hi == hi ? &*it : nullptr;
+    }
+
+    // The components that hear a collider's contacts: its object's, then its body object's.
+    std::vector<Ref<Component>> ReceiversOf(const Collider& c) const {
+        std::vector<Ref<Component>> out;
+        for (const auto& component : c.gameObject().Components()) out.emplace_back(component.get());
+        const ColliderEntry* entry = Find(c);
+        if (entry && entry->body) {
+            const GameObject& bodyObject = entry->body->rigidbody->gameObject();
+            if (&bodyObject != &c.gameObject()) {
+                for (const auto& component : bodyObject.Components()) out.emplace_back(component.get());
+            }
+        }
+        return out;
+    }
+
+    void Notify(EventKind kind, Collider& self, Collider& other, Collision* collision) {
+        const Ref<Collider> otherRef(&other);
+        for (const Ref<Component>& ref : ReceiversOf(self)) {
+            Component* component = ref.Get();
+            Collider* o = otherRef.Get();
+            if (!o) return;
+            if (!component || !component->isActiveAndEnabled()) continue;
+            switch (kind) {
+                case EventKind::TriggerEnter: LifecycleHooks::OnTriggerEnter(*component, *o); break;
+                case EventKind::TriggerExit: LifecycleHooks::OnTriggerExit(*component, *o); break;
+                case EventKind::CollisionEnter: LifecycleHooks::OnCollisionEnter(*component, *collision); break;
+            }
+        }
+    }
+
+    void Deliver(Event& e) {
+        for (int side = 0; side < 2; ++side) {
+            if (e.kind != EventKind::TriggerExit) {
+                // A pair that ended meanwhile (a collider left during a hook) is not entered.
+                PairState* state = FindPair(e.lo, e.hi);
+                if (!state) return;
+                state->announced = true;
+            }
+            Collider* self = (side == 0 ? e.a : e.b).Get();
+            Collider* other = (side == 0 ? e.b : e.a).Get();
+            if (!self || !other) return;
+            Notify(e.kind, *self, *other, side == 0 ? &e.forA : &e.forB);
+        }
+    }
+
+    // ---- queries -----------------------------------------------------------------------------
+
+    // Gathers every hit of a ray on the layers of a mask, with the collider behind it.
+    struct RayCollector final : btCollisionWorld::RayResultCallback {
+        struct Hit {
+            ColliderEntry* entry;
+            float fraction;
+            btVector3 normal;
+        };
+
+        explicit RayCollector(int mask) : mask_(mask) {}
+
+        bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
+
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+            // For a compound body Bullet names the child in the triangle index.
+            const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+            ColliderEntry* entry = Resolve(*result.m_collisionObject, index);
+            if (!entry || !LayerMask::Contains(mask_, entry->collider->gameObject().layer())) return m_closestHitFraction;
+            const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                        : result.m_collisionObject->getWorldTransform().getBasis() *
+                                                              result.m_hitNormalLocal;
+            hits.push_back({entry, result.m_hitFraction, normal});
+            return m_closestHitFraction;
+        }
+
+        std::vector<Hit> hits;
+
+    private:
+        int mask_;
+    };
+
+    // Gathers the colliders a probe object overlaps.
+    struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
+        explicit OverlapCollector(const btCollisionObject& probe) : probe_(probe) {}
+
+        bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
+
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int /*part0*/, int index0,
+                                 const btCollisionObjectWrapper* w1, int /*part1*/, int index1) override {
+            if (point.getDistance() > 0.0f) return 0.0f;
+            const bool probeFirst = w0->getCollisionObject() == &probe_;
+            const btCollisionObject& other = *(probeFirst ? w1 : w0)->getCollisionObject();
+            ColliderEntry* entry = Resolve(other, probeFirst ? index1 : index0);
+            if (entry && std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);
+            return 0.0f;
+        }
+
+        std::vector<ColliderEntry*> found;
+
+    private:
+        const btCollisionObject& probe_;
+    };
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;
+    btDiscreteDynamicsWorld world;
+
+    // In the order they joined, which keeps the simulation repeatable.
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::unordered_map<const Collider*, ColliderEntry*> colliderIndex;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::unordered_map<const Rigidbody*, BodyEntry*> bodyIndex;
+    bool attachmentsDirty = false;
+
+    std::vector<PairState> touching;  // sorted by (lo, hi)
+    std::vector<PairState> scratch;
+    std::vector<Touch> touches;
+    std::vector<Event> pending;
+};
+
+// ---- the extension ----------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+    stepSystem_ = world.AddSystem(FramePhase::Physics, "physics", [this] { Step(); });
+    contactSystem_ = world.AddSystem(FramePhase::Contacts, "physics contacts", [this] { DispatchContacts(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_.RemoveSystem(stepSystem_);
+    world_.RemoveSystem(contactSystem_);
+    for (auto& c : impl_->colliders) c->collider->physics_ = nullptr;
+    for (auto& b : impl_->bodies) b->rigidbody->physics_ = nullptr;
+}
+
+void PhysicsWorld::Step() {
+    const float step = world_.time().fixedDeltaTime();
+    impl_->Sync(gravity_, step);
+    // One Bullet step of exactly the fixed step: no substeps, no interpolation.
+    impl_->world.stepSimulation(step, 0, step);
+    impl_->WriteBack();
+    impl_->Collect();
+}
+
+void PhysicsWorld::DispatchContacts() {
+    std::vector<Impl::Event> events;
+    events.swap(impl_->pending);
+    for (Impl::Event& e : events) impl_->Deliver(e);
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(gravity_, world_.time().fixedDeltaTime()); }
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider.physics_) return;
+    auto entry = std::make_unique<Impl::ColliderEntry>();
+    entry->collider = &collider;
+    entry->serial = collider.InstanceId();
+    impl_->colliderIndex.emplace(&collider, entry.get());
+    impl_->colliders.push_back(std::move(entry));
+    impl_->attachmentsDirty = true;
+    collider.physics_ = this;
+}
+
+void PhysicsWorld::Remove(Collider& collider, bool notify) {
+    collider.physics_ = nullptr;
+    Impl& impl = *impl_;
+    Impl::ColliderEntry* entry = impl.Find(collider);
+    if (!entry) return;
+    const std::uint64_t serial = entry->serial;
+    if (entry->body) {
+        // The body's shape still refers to this part's shape: out of the world until rebuilt.
+        if (entry->part) impl.TakeOut(*entry->body);
+        std::erase(entry->body->parts, entry);
+    }
+    impl.TakeOut(*entry);
+    impl.colliderIndex.erase(&collider);
+    std::erase_if(impl.colliders, [entry](const auto& c) { return c.get() == entry; });
+
+    std::vector<Impl::PairState> ended;
+    for (auto& state : impl.touching) {
+        if (state.lo == serial || state.hi == serial) ended.push_back(state);
+    }
+    std::erase_if(impl.touching, [serial](const Impl::PairState& s) { return s.lo == serial || s.hi == serial; });
+    if (!notify) return;
+    for (auto& state : ended) {
+        if (!state.announced || !state.trigger) continue;
+        if (Collider* other = (state.lo == serial ? state.b : state.a).Get()) {
+            impl.Notify(Impl::EventKind::TriggerExit, *other, collider, nullptr);
+        }
+    }
+}
+
+void PhysicsWorld::Changed(Collider& collider) {
+    if (Impl::ColliderEntry* entry = impl_->Find(collider)) entry->shapeDirty = true;
+}
+
+Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) {
+    if (impl_->attachmentsDirty) impl_->ResolveAttachments();
+    const Impl::ColliderEntry* entry = impl_->Find(collider);
+    return entry && entry->body ? entry->body->rigidbody : nullptr;
+}
+
+void PhysicsWorld::Add(Rigidbody& body) {
+    if (body.physics_) return;
+    auto entry = std::make_unique<Impl::BodyEntry>();
+    entry->rigidbody = &body;
+    impl_->bodyIndex.emplace(&body, entry.get());
+    impl_->bodies.push_back(std::move(entry));
+    impl_->attachmentsDirty = true;
+    body.physics_ = this;
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) {
+    body.physics_ = nullptr;
+    Impl& impl = *impl_;
+    Impl::BodyEntry* entry = impl.Find(body);
+    if (!entry) return;
+    impl.TakeOut(*entry);
+    for (auto& c : impl.colliders) {
+        if (c->body != entry) continue;
+        c->body = nullptr;
+        c->part = false;
+        c->shapeDirty = true;
+    }
+    impl.bodyIndex.erase(&body);
+    std::erase_if(impl.bodies, [entry](const auto& b) { return b.get() == entry; });
+    // Its colliders may belong to a body further up now, or become static.
+    impl.attachmentsDirty = true;
+}
+
+void PhysicsWorld::Changed(Rigidbody& body) {
+    if (Impl::BodyEntry* entry = impl_->Find(body)) entry->dirty = true;
+}
+
+void PhysicsWorld::VelocityChanged(Rigidbody& body) {
+    Impl::BodyEntry* entry = impl_->Find(body);
+    // A body waiting for its rebuild takes the velocity then; a kinematic one keeps it for later.
+    if (!entry || !entry->inWorld || entry->dirty || entry->kinematic) return;
+    entry->body->setLinearVelocity(ToBullet(body.velocity_));
+    entry->body->setAngularVelocity(ToBullet(body.angularVelocity_));
+}
+
+// ---- queries ----------------------------------------------------------------------------------
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 int layerMask) {
+    if (!Finite(origin) || !Finite(direction) || glm::length(direction) < 1e-12f || !(maxDistance >= 0.0f)) {
+        Debug::LogError("A ray needs a finite origin, a direction other than zero and a distance of 0 or more");
+        return {};
+    }
+    const float distance = std::min(maxDistance, kMaxRayDistance);
+    if (distance <= 0.0f) return {};
+    SyncTransforms();
+
+    const Vector3 dir = glm::normalize(direction);
+    const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * distance);
+    Impl::RayCollector collector(layerMask);
+    impl_->world.rayTest(from, to, collector);
+
+    using Hit = Impl::RayCollector::Hit;
+    std::stable_sort(collector.hits.begin(), collector.hits.end(),
+                     [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
+    std::vector<RaycastHit> out;
+    std::vector<const Impl::ColliderEntry*> seen;
+    for (const Hit& h : collector.hits) {
+        // One hit per collider: the nearest (a triangle mesh can be met more than once).
+        if (std::find(seen.begin(), seen.end(), h.entry) != seen.end()) continue;
+        seen.push_back(h.entry);
+        RaycastHit hit;
+        hit.distance = h.fraction * distance;
+        hit.point = origin + dir * hit.distance;
+        const Vector3 normal = FromBullet(h.normal);
+        hit.normal = glm::length(normal) > 0.0f ? glm::normalize(normal) : -dir;
+        hit.collider_ = Ref<Collider>(h.entry->collider);
+        out.push_back(std::move(hit));
+    }
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                int layerMask) {
+    std::vector<RaycastHit> hits = RaycastAll(origin, direction, maxDistance, layerMask);
+    if (hits.empty()) return std::nullopt;
+    return std::move(hits.front());
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask) {
+    if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) {
+        Debug::LogError("A sphere overlap needs a finite centre and a radius of 0 or more");
+        return {};
+    }
+    SyncTransforms();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(Offset(center));
+    Impl::OverlapCollector collector(probe);
+    impl_->world.contactTest(&probe, collector);
+
+    std::vector<Impl::ColliderEntry*> entries;
+    for (Impl::ColliderEntry* entry : collector.found) {
+        if (LayerMask::Contains(layerMask, entry->collider->gameObject().layer())) entries.push_back(entry);
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->serial < b->serial; });
+    std::vector<Collider*> out;
+    out.reserve(entries.size());
+    for (auto* entry : entries) out.push_back(entry->collider);
+    return out;
+}
+
+}  // namespace engine
