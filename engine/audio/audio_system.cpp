@@ -1,0 +1,92 @@
+#include "engine/audio/audio_system.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_listener.hpp"
+#include "engine/audio/sdl_mixer_backend.hpp"
+#include "engine/audio/silent_audio_backend.hpp"
+#include "engine/core/debug.hpp"
+#include "engine/core/resources.hpp"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name that stays inside the asset folder: relative, without "..".
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name.front() == '/') return false;
+    for (const auto& part : fs::path(name)) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(World& world) : world_(world) {
+    // At the start of the frame, right after the clock: every component then reads positions
+    // that include the time that has just passed, as the device has played it.
+    system_ = world_.AddSystem(FramePhase::InputPoll, "audio", [this] { Update(); });
+    listener_ = AudioListener::volumeChanged().Subscribe([this](float volume) {
+        if (backend_) backend_->ListenerVolume(volume);
+    });
+}
+
+AudioSystem::~AudioSystem() {
+    world_.RemoveSystem(system_);
+    // Clips go after the backend, whose decoded copies name them.
+    backend_.reset();
+    clips_.clear();
+}
+
+void AudioSystem::UseBackend(AudioBackendKind kind) {
+    if (backend_) {
+        if (kind != backend_->kind())
+            Debug::LogWarning("Audio: the backend is already in use; it is chosen before the first sound");
+        return;
+    }
+    requested_ = kind;
+}
+
+AudioBackend& AudioSystem::backend() {
+    if (backend_) return *backend_;
+    if (requested_ == AudioBackendKind::SdlMixer) {
+        std::string error;
+        backend_ = SdlMixerBackend::Open(error);
+        if (!backend_) Debug::LogWarning("Audio: no sound device (" + error + "); sound is silent");
+    }
+    if (!backend_) backend_ = std::make_unique<SilentAudioBackend>();
+    backend_->ListenerVolume(AudioListener::volume());
+    return *backend_;
+}
+
+std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view name) {
+    std::string key(name);
+    if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+    if (IsPlainName(name)) {
+        static constexpr std::string_view kExtensions[] = {".ogg", ".wav"};
+        std::error_code ec;
+        for (const fs::path& dir : Resources::SearchPaths()) {
+            for (std::string_view ext : kExtensions) {
+                fs::path file = dir / "audio" / (key + std::string(ext));
+                if (!fs::is_regular_file(file, ec)) continue;
+                std::shared_ptr<AudioClip> clip = AudioClip::FromFile(key, file);
+                if (!clip || !backend().Prepare(clip)) return nullptr;
+                clips_.emplace(key, clip);
+                return clip;
+            }
+        }
+    }
+    Debug::LogError("AudioClip \"" + key + "\": no such clip in the asset folders (audio/" + key + ".ogg or .wav)");
+    return nullptr;
+}
+
+void AudioSystem::Update() {
+    if (backend_) backend_->Update(world_.time().unscaledDeltaTime());
+}
+
+}  // namespace engine
