@@ -1,0 +1,296 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/world_extension.hpp"
+#include "engine/tween/animation_curve.hpp"
+#include "engine/tween/ease.hpp"
+#include "engine/tween/loop_type.hpp"
+#include "engine/tween/rotate_mode.hpp"
+#include "engine/tween/scramble_mode.hpp"
+#include "engine/tween/sequence.hpp"
+#include "engine/tween/tween.hpp"
+#include "engine/tween/tween_accessor.hpp"
+#include "engine/tween/tween_property.hpp"
+#include "engine/tween/tween_value.hpp"
+
+namespace engine {
+
+class Text;
+class World;
+
+// A world's tweens: made through Tweens (or here), advanced once a frame in FramePhase::Tweens,
+// addressed by handle, by registered target, by id or by both. Records live in dense arrays that
+// the frame loop walks front to back; a killed record is skipped until the arrays are compacted
+// (in order, so tweens keep updating in the order they were made). Targets are reached through
+// their life tokens, checked before every write; a tween whose target died is killed.
+class TweenManager final : public WorldExtension {
+public:
+    // What a scoped operation does to each tween it reaches; the flag is the operation's option
+    // (include delay for Rewind and Restart, with callbacks for Complete, complete for Kill).
+    enum class Operation : std::uint8_t { Play, Pause, TogglePause, PlayForward, PlayBackwards, Rewind, Restart, Complete, Kill };
+
+    explicit TweenManager(World& world);
+    ~TweenManager() override;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // The manager with that serial on this thread, or null once it is gone.
+    static TweenManager* FromSerial(std::uint32_t serial);
+
+    // ---- creation (targets must be live objects of the property's kind)
+    // A tween of a lane property (position, scale, colour, alpha, size, camera value...).
+    Tween CreateValue(TweenProperty property, Object& target, const TweenValue& end, float duration);
+    // A rotation tween of a rotation property to Euler angles in degrees.
+    Tween CreateRotation(TweenProperty property, Object& target, const Vector3& eulerEnd, float duration,
+                         RotateMode mode);
+    // A punch: the value swings about its start along the punch vector (Euler degrees for rotations)
+    // with vibrato oscillations, going back past the start by the elasticity (0..1) each time,
+    // fading out to rest at the start.
+    Tween CreatePunch(TweenProperty property, Object& target, const Vector3& punch, float duration, int vibrato,
+                      float elasticity);
+    // A shake: the value jumps between vibrato (at least 2) random points within the strength,
+    // each direction within randomness degrees of the reverse of the previous one, smaller
+    // towards the end with fadeOut, and back to the start.
+    Tween CreateShake(TweenProperty property, Object& target, const Vector3& strength, float duration, int vibrato,
+                      float randomness, bool fadeOut);
+    // Types a text out over the duration (see Tweens::Text).
+    Tween CreateText(Text& target, std::string endText, float duration, bool richText, ScrambleMode mode,
+                     std::string scrambleChars);
+    // A tween of a getter/setter pair; registered under no target unless one is set.
+    Tween CreateAccessor(TweenAccessor::Getter getter, TweenAccessor::Setter setter, const TweenValue& end,
+                         float duration);
+    // An empty sequence.
+    Sequence CreateSequence();
+
+    // Advances every playing tween by the scaled (or, for independent tweens, unscaled) frame time.
+    void Update(float deltaTime, float unscaledDeltaTime);
+
+    // ---- scoped operations; each answers how many tweens it changed. Tweens inside sequences are
+    // reached through their sequences only.
+    int ApplyToTarget(const Object& target, Operation operation, bool flag = true);
+    int ApplyToId(std::string_view id, Operation operation, bool flag = true);
+    int ApplyToTargetAndId(const Object& target, std::string_view id, Operation operation, bool flag = true);
+    int ApplyToAll(Operation operation, bool flag = true);
+
+    // Live tweens registered under a target / carrying an id, in creation order.
+    std::vector<Tween> TweensOf(const Object& target) const;
+    std::vector<Tween> TweensWithId(std::string_view id) const;
+    // Live tweens (sequences and the tweens in them included), and those of them playing.
+    std::size_t ActiveCount() const;
+    std::size_t PlayingCount() const;
+
+    // ---- one tween; the handles forward here
+    bool IsActive(const Tween& tween) const;
+    void SetDelay(const Tween& tween, float seconds);
+    void SetLoops(const Tween& tween, int loops, LoopType type);
+    void SetEase(const Tween& tween, Ease ease, float overshootOrAmplitude, float period);
+    void SetEase(const Tween& tween, const AnimationCurve& curve);
+    void SetId(const Tween& tween, std::string id);
+    void SetTarget(const Tween& tween, const Object& target);
+    void SetAutoKill(const Tween& tween, bool autoKill);
+    void SetRelative(const Tween& tween, bool relative);
+    void From(const Tween& tween, bool relative);
+    void SetSpeedBased(const Tween& tween, bool speedBased);
+    void SetIndependentUpdate(const Tween& tween, bool independent);
+    void SetSnapping(const Tween& tween, bool snapping);
+    // The kind of callback a tween calls, in the order of their setters.
+    enum class CallbackKind : std::uint8_t { Start, Play, Update, StepComplete, Complete, Rewind, Kill, Count };
+    void SetCallback(const Tween& tween, CallbackKind kind, TweenCallback callback);
+
+    bool Play(const Tween& tween);
+    bool Pause(const Tween& tween);
+    bool TogglePause(const Tween& tween);
+    bool PlayForward(const Tween& tween);
+    bool PlayBackwards(const Tween& tween);
+    bool Rewind(const Tween& tween, bool includeDelay);
+    bool Restart(const Tween& tween, bool includeDelay, float changeDelayTo);
+    bool Goto(const Tween& tween, float seconds, bool andPlay);
+    bool Complete(const Tween& tween, bool withCallbacks);
+    bool Kill(const Tween& tween, bool complete);
+
+    bool IsPlaying(const Tween& tween) const;
+    bool IsComplete(const Tween& tween) const;
+    bool IsBackwards(const Tween& tween) const;
+    bool HasStartedOnce(const Tween& tween) const;
+    bool IsNested(const Tween& tween) const;
+    float Elapsed(const Tween& tween, bool includeLoops) const;
+    float Duration(const Tween& tween, bool includeLoops) const;
+    int CompletedLoops(const Tween& tween) const;
+    int Loops(const Tween& tween) const;
+    float Delay(const Tween& tween) const;
+    float ElapsedDelay(const Tween& tween) const;
+    std::string Id(const Tween& tween) const;
+    Object* Target(const Tween& tween) const;
+
+    bool ChangeValues(const Tween& tween, const TweenValue* start, const TweenValue* end, bool snapStartValue);
+
+    // Sequence building.
+    enum class Placement : std::uint8_t { Append, Join, Insert, Prepend };
+    bool SequenceAdd(const Sequence& sequence, Placement placement, float atSeconds, const Tween& tween);
+    bool SequenceInterval(const Sequence& sequence, bool prepend, float seconds);
+    bool SequenceCallback(const Sequence& sequence, float atSeconds, bool append, TweenCallback callback);
+
+private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    // Flags of a record, kept in its hot part.
+    enum Flag : std::uint16_t {
+        kDead = 1u << 0,
+        kPaused = 1u << 1,
+        kNested = 1u << 2,
+        kBackwards = 1u << 3,
+        kMirror = 1u << 4,  // the odd loops of a yoyo play the timeline backwards
+        kSnap = 1u << 5,
+        kIndependent = 1u << 6,
+        kDelaying = 1u << 7,
+        kUnstarted = 1u << 8,  // start values not read yet
+        kSpecial = 1u << 9,    // not a plain lane value with a standard ease
+        kPlayPending = 1u << 10,
+        kUpdateCallback = 1u << 11,
+        kOwnerDiffers = 1u << 12,  // registered under an object other than the animated one
+        kComplete = 1u << 13,
+        kStartPending = 1u << 14,  // the start callback has not run yet
+    };
+    static constexpr std::uint16_t kSkip = kDead | kPaused | kNested;
+    static constexpr std::uint16_t kSlow =
+        kDelaying | kUnstarted | kSpecial | kPlayPending | kUpdateCallback | kOwnerDiffers | kStartPending;
+
+    enum class Kind : std::uint8_t { Value, Rotation, Punch, Shake, Text, Sequence };
+
+    // What the frame loop reads for every tween (48 bytes). The token's object is the target.
+    struct Hot {
+        float start[4];
+        float change[4];
+        LifeToken* token;
+        float duration;
+        std::uint16_t flags;
+        Ease ease;
+        TweenProperty property;
+    };
+    // What the slow path reads.
+    struct Timing {
+        float delay;
+        float delayElapsed;
+        std::int32_t loops;
+        std::int32_t loop;
+        float easeA;
+        float easeB;
+        LifeToken* ownerToken;
+        std::uint32_t slot;
+        LoopType loopType;
+        Kind kind;
+    };
+
+    struct Callbacks {
+        TweenCallback calls[static_cast<int>(CallbackKind::Count)];
+    };
+    struct TextData;
+    struct ShakeData;
+    struct SequenceData;
+
+    // The cold part of a tween, stable while the tween lives (slots are reused with a new generation).
+    struct Slot {
+        std::uint32_t generation = 1;
+        std::uint32_t dense = kNone;
+        std::uint32_t serial = 0;  // bumped by every control operation
+        bool live = false;
+        bool startedOnce = false;
+        bool valuesKnown = false;
+        bool relative = false;
+        bool speedBased = false;
+        bool autoKill = true;
+        RotateMode rotateMode = RotateMode::Shortest;
+        std::uint32_t parent = kNone;  // the sequence slot when nested
+        std::uint64_t ownerId = 0;     // instance id of the registered target; 0 for none
+        std::string id;
+        float endInput[4] = {0, 0, 0, 0};
+        float baseStart[4] = {0, 0, 0, 0};
+        float speed = 0.0f;
+        int vibrato = 0;
+        float shapeParameter = 0.0f;  // punch elasticity or shake randomness
+        bool fadeOut = true;
+        std::shared_ptr<LifeToken> tokenKeep;
+        std::shared_ptr<LifeToken> ownerKeep;
+        std::shared_ptr<Callbacks> callbacks;
+        std::shared_ptr<const AnimationCurve> curve;
+        std::unique_ptr<TweenAccessor> accessor;
+        std::unique_ptr<TextData> text;
+        std::unique_ptr<ShakeData> shake;
+        std::shared_ptr<SequenceData> sequence;
+    };
+
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    // ---- slots and records
+    std::uint32_t Create(Kind kind, TweenProperty property, Object& animated, float duration);
+    std::uint32_t Resolve(const Tween& tween) const;  // slot index, or kNone
+    Tween HandleOf(std::uint32_t slot) const;
+    bool Alive(std::size_t dense) const;
+    void Register(std::uint32_t slot, const Object* owner);
+    void Unregister(std::uint32_t slot);
+    void IndexId(std::uint32_t slot, std::string id);
+    void RefreshSpecial(std::size_t dense);
+    void KillSlot(std::uint32_t slot);
+    void Compact();
+
+    // ---- time and values
+    bool Startup(std::size_t dense);
+    void SyncLoop(std::size_t dense);
+    float Eased(std::size_t dense, float t) const;
+    void Render(std::size_t dense);
+    void RenderText(std::size_t dense, float eased);
+    float Distance(std::size_t dense) const;
+    void ApplySpeed(std::size_t dense);
+    void UpdateSlow(std::size_t dense, float deltaTime);
+    void Advance(std::uint32_t slot, float deltaTime);
+    void AdvanceSequence(std::uint32_t slot, float deltaTime);
+    float Timeline(std::size_t dense) const;
+    bool SweepTo(std::uint32_t sequenceSlot, float to, bool callbacks);
+    void GotoChild(std::uint32_t slot, float seconds, bool callbacks);
+    bool Same(std::uint32_t slot, std::uint32_t generation, std::uint32_t serial) const;
+    bool Fire(std::uint32_t slot, CallbackKind kind);
+    void Touch(std::uint32_t slot) { ++slots_[slot].serial; }
+    bool NestedRefusal(std::uint32_t slot, const char* operation) const;
+
+    bool PlaySlot(std::uint32_t slot);
+    bool PauseSlot(std::uint32_t slot);
+    bool PlayForwardSlot(std::uint32_t slot);
+    bool PlayBackwardsSlot(std::uint32_t slot);
+    bool RewindSlot(std::uint32_t slot, bool includeDelay, bool play);
+    bool CompleteSlot(std::uint32_t slot, bool withCallbacks);
+    bool KillSlotFrom(std::uint32_t slot, bool complete);
+    bool ApplyOperation(std::uint32_t slot, Operation operation, bool flag);
+    int ApplyToSlots(const std::vector<std::uint32_t>& slots, const std::string_view* id, Operation operation,
+                     bool flag);
+
+    World& world_;
+    std::uint32_t serial_;
+    std::uint64_t systemId_ = 0;
+    bool updating_ = false;
+    std::uint32_t seed_ = 0x9E3779B9u;
+    std::size_t deadCount_ = 0;
+
+    std::vector<Hot> hot_;
+    std::vector<float> position_;
+    std::vector<Timing> timing_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    // Objects a killed tween still needs until the current update has left it.
+    std::vector<std::unique_ptr<TweenAccessor>> graveyard_;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> byTarget_;
+    std::unordered_map<std::string, std::vector<std::uint32_t>, StringHash, std::equal_to<>> byId_;
+};
+
+}  // namespace engine
