@@ -12,5 +12,6 @@ void AddPlayCommand(CLI::App& app);
 void AddTuningCommand(CLI::App& app);
 void AddCsvCommand(CLI::App& app);
 void AddPrefsCommand(CLI::App& app);
+void AddRenderDemoCommand(CLI::App& app);
 
 }  // namespace zephyrcraft_app

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddTuningCommand(app);
     zephyrcraft_app::AddCsvCommand(app);
     zephyrcraft_app::AddPrefsCommand(app);
+    zephyrcraft_app::AddRenderDemoCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/color.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/rect.hpp"
 
 namespace engine {
@@ -35,6 +36,15 @@ public:
     // Lower depths draw first.
     float depth() const { return depth_; }
     void depth(float value) { depth_ = value; }
+
+    // From world space to the camera's own space, where it looks along +z with +x right and +y
+    // up (the engine's left-handed axes); scale of the camera's object is ignored.
+    Matrix4 worldToCameraMatrix() const;
+    // From camera space to OpenGL clip space (depth -1 at the near plane, 1 at the far plane).
+    Matrix4 projectionMatrix() const;
+    // Screen pixels from the bottom-left corner of the screen, z the distance in front of the
+    // camera along its forward axis (negative behind it).
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
 
     // The camera drawn to the screen: the first enabled camera tagged "MainCamera".
     static Camera* main();

@@ -11,6 +11,9 @@ enum class LightType { Directional, Point };
 // A light: colour and intensity; the directional light also gives the scene its ambient term.
 class Light : public Component {
 public:
+    // The ambient term of a new light, and of a scene without one.
+    static constexpr Color kDefaultAmbient{0.35f, 0.35f, 0.40f, 1.0f};
+
     LightType type() const { return type_; }
     void type(LightType value) { type_ = value; }
     Color color() const { return color_; }
@@ -27,7 +30,7 @@ private:
     LightType type_ = LightType::Directional;
     Color color_ = Color::White();
     float intensity_ = 1.0f;
-    Color ambient_{0.35f, 0.35f, 0.40f, 1.0f};
+    Color ambient_ = kDefaultAmbient;
     float range_ = 10.0f;
 };
 

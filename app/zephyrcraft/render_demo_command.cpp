@@ -1,0 +1,206 @@
+// `zephyrcraft demo render`: a small scene that shows what the renderer draws (shapes, light,
+// texture, transparency, a sprite, an interface over the view) and can save a screenshot.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/zephyrcraft/commands.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform_sdl/window.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/renderer3d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/render/ui_draw_list.hpp"
+
+namespace zephyrcraft_app {
+
+namespace {
+
+struct RenderDemoOptions {
+    int frames = 120;
+    std::string screenshot;
+};
+
+// Turns its object about y, so a running demo visibly moves.
+class Spinner : public engine::Component {
+protected:
+    void Update() override { transform().Rotate({0.0f, 45.0f * world().time().deltaTime(), 0.0f}); }
+};
+
+engine::MeshRenderer& AddShape(engine::World& world, const char* name, engine::MeshShape shape, engine::Vector3 position,
+                               engine::Vector3 scale, engine::Color color) {
+    engine::GameObject& object = world.CreateGameObject(name);
+    object.transform().position(position);
+    object.transform().localScale(scale);
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
+    renderer.shape(shape);
+    renderer.material().color(color);
+    return renderer;
+}
+
+std::shared_ptr<engine::Texture> Checker(int size, int cell, engine::Color a, engine::Color b) {
+    auto texture = std::make_shared<engine::Texture>(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) texture->SetPixel(x, y, ((x / cell + y / cell) % 2) ? a : b);
+    }
+    return texture;
+}
+
+// A round coin with a soft edge: a picture with transparent corners for the sprite.
+std::shared_ptr<engine::Texture> Coin(int size) {
+    auto texture = std::make_shared<engine::Texture>(size, size);
+    float r = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+            float d = std::sqrt(dx * dx + dy * dy) / r;
+            float alpha = std::clamp((1.0f - d) * 12.0f, 0.0f, 1.0f);
+            float shade = d < 0.7f ? 1.0f : 0.8f;
+            texture->SetPixel(x, y, {1.0f * shade, 0.82f * shade, 0.2f * shade, alpha});
+        }
+    }
+    return texture;
+}
+
+void BuildScene(engine::World& world) {
+    engine::GameObject& cameraObject = world.CreateGameObject("Main Camera");
+    cameraObject.tag("MainCamera");
+    cameraObject.transform().position({0.0f, 7.0f, -13.0f});
+    cameraObject.transform().eulerAngles({22.0f, 0.0f, 0.0f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.backgroundColor({0.55f, 0.75f, 0.95f, 1.0f});
+    camera.fieldOfView(60.0f);
+
+    engine::GameObject& lightObject = world.CreateGameObject("Sun");
+    lightObject.transform().eulerAngles({50.0f, -30.0f, 0.0f});
+    auto& light = lightObject.AddComponent<engine::Light>();
+    light.color({1.0f, 0.96f, 0.9f, 1.0f});
+    light.ambient({0.38f, 0.40f, 0.48f, 1.0f});
+
+    AddShape(world, "Ground", engine::MeshShape::Plane, {0.0f, 0.0f, 8.0f}, {3.0f, 1.0f, 4.0f}, {0.45f, 0.70f, 0.35f, 1.0f});
+    AddShape(world, "Ramp", engine::MeshShape::Ramp, {0.0f, 2.5f, 2.0f}, {3.0f, 5.0f, 10.0f}, {0.95f, 0.55f, 0.20f, 1.0f});
+    AddShape(world, "Red box", engine::MeshShape::Box, {-4.0f, 0.5f, -1.0f}, {1.0f, 1.0f, 1.0f}, {0.90f, 0.20f, 0.20f, 1.0f});
+    auto& blue = AddShape(world, "Blue box", engine::MeshShape::Box, {4.5f, 0.75f, 3.0f}, {1.5f, 1.5f, 1.5f},
+                          {0.25f, 0.40f, 0.95f, 1.0f});
+    blue.transform().eulerAngles({0.0f, 30.0f, 0.0f});
+    blue.gameObject().AddComponent<Spinner>();
+    AddShape(world, "Yellow sphere", engine::MeshShape::Sphere, {-3.5f, 1.0f, 6.0f}, {2.0f, 2.0f, 2.0f},
+             {0.95f, 0.85f, 0.25f, 1.0f});
+    AddShape(world, "Capsule", engine::MeshShape::Capsule, {3.5f, 1.0f, -2.5f}, {1.0f, 1.0f, 1.0f}, {0.65f, 0.35f, 0.85f, 1.0f});
+    auto& crate = AddShape(world, "Checker crate", engine::MeshShape::Box, {-5.5f, 1.0f, 10.0f}, {2.0f, 2.0f, 2.0f},
+                           engine::Color::White());
+    crate.material().mainTexture(Checker(64, 8, {0.95f, 0.95f, 0.95f, 1.0f}, {0.2f, 0.2f, 0.25f, 1.0f}));
+    // In front of the ramp, so the ramp shows through it.
+    AddShape(world, "Glass sphere", engine::MeshShape::Sphere, {1.2f, 2.2f, -5.0f}, {2.2f, 2.2f, 2.2f},
+             {0.30f, 0.90f, 1.00f, 0.45f});
+
+    engine::GameObject& coin = world.CreateGameObject("Coin sprite");
+    coin.transform().position({0.0f, 7.5f, 8.0f});
+    coin.transform().localScale({2.5f, 2.5f, 1.0f});
+    coin.AddComponent<engine::SpriteRenderer>().sprite(Coin(64));
+}
+
+// A hand-made interface: a translucent top bar with a badge, a button, a see-through panel and a
+// patch of the atlas' checker.
+void BuildInterface(engine::UiDrawList& list, engine::UiAtlasImage& atlas) {
+    atlas.width = 16;
+    atlas.height = 16;
+    atlas.rgba.assign(16 * 16 * 4, 255);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 8; x < 16; ++x) {
+            bool dark = ((x / 2 + y / 2) % 2) != 0;
+            auto* p = &atlas.rgba[static_cast<std::size_t>(y * 16 + x) * 4];
+            p[0] = dark ? 40 : 250;
+            p[1] = dark ? 40 : 120;
+            p[2] = dark ? 60 : 40;
+        }
+    }
+    atlas.version = 1;
+
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const engine::Rect white{0.1f, 0.1f, 0.2f, 0.2f};
+    const engine::Rect checker{0.5f, 0.0f, 0.5f, 1.0f};
+    list.Clear();
+    list.AddQuad({0.0f, h - 70.0f, w, 70.0f}, white, {0.08f, 0.10f, 0.16f, 0.65f});
+    list.AddQuad({16.0f, h - 58.0f, 160.0f, 46.0f}, white, {1.0f, 0.80f, 0.15f, 1.0f});
+    list.AddQuad({w * 0.5f - 150.0f, 60.0f, 300.0f, 90.0f}, white, {0.20f, 0.75f, 0.35f, 1.0f});
+    list.AddQuad({24.0f, 190.0f, 180.0f, 110.0f}, white, {1.0f, 1.0f, 1.0f, 0.45f});
+    list.AddQuad({w - 140.0f, 190.0f, 110.0f, 110.0f}, checker, engine::Color::White());
+}
+
+int RunRenderDemo(const RenderDemoOptions& options) {
+    bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    std::unique_ptr<engine::Clock> clock;
+    if (!display) clock = std::make_unique<engine::ManualClock>(1.0 / 60.0);
+    engine::World world(std::move(clock));
+
+    bool windowed = false;
+    if (display) {
+        windowed = world.Extension<engine::Window>().Open();
+        if (!windowed) {
+            std::cerr << "demo render: a display is set but no OpenGL 3.3 window opens on it\n";
+            return 1;
+        }
+    }
+
+    BuildScene(world);
+    engine::UiDrawList list;
+    engine::UiAtlasImage atlas;
+    BuildInterface(list, atlas);
+    auto& renderer = world.Extension<engine::Renderer3D>();
+    renderer.SetInterface(&list, &atlas);
+
+    int frame = 0;
+    for (; frame < options.frames && !world.QuitRequested(); ++frame) {
+        if (windowed && frame == options.frames - 1 && !options.screenshot.empty()) renderer.RequestScreenshot(options.screenshot);
+        world.Step();
+    }
+    renderer.SetInterface(nullptr, nullptr);
+
+    if (!windowed) {
+        std::cout << "demo render: no display; ran " << frame << " frames headless, nothing drawn"
+                  << (options.screenshot.empty() ? "" : ", no screenshot written") << '\n';
+        return 0;
+    }
+    std::cout << "demo render: " << frame << " frames in a " << engine::Screen::width() << " x " << engine::Screen::height()
+              << " window, " << renderer.drawCalls() << " draw calls a frame, v-sync "
+              << (world.Extension<engine::Window>().vsync() ? "on" : "off (paced to 60 fps)") << '\n';
+    if (!options.screenshot.empty()) {
+        std::error_code error;
+        if (frame < options.frames || !std::filesystem::exists(options.screenshot, error)) {
+            std::cerr << "demo render: the screenshot " << options.screenshot << " was not written\n";
+            return 1;
+        }
+        std::cout << "demo render: screenshot written to " << options.screenshot << '\n';
+    }
+    return 0;
+}
+
+}  // namespace
+
+void AddRenderDemoCommand(CLI::App& app) {
+    // Several demos share the "demo" command; whichever registers first makes it.
+    auto found = app.get_subcommands([](CLI::App* sub) { return sub->get_name() == "demo"; });
+    CLI::App* demo = found.empty() ? nullptr : found.front();
+    if (!demo) {
+        demo = app.add_subcommand("demo", "Small demos of the engine's features");
+        demo->require_subcommand(1);
+    }
+    auto* render = demo->add_subcommand("render", "Draw a small 3D scene with an interface over it");
+    auto options = std::make_shared<RenderDemoOptions>();
+    render->add_option("--frames", options->frames, "Frames to run before quitting")->check(CLI::PositiveNumber);
+    render->add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file");
+    render->callback([options] { ExitCode() = RunRenderDemo(*options); });
+}
+
+}  // namespace zephyrcraft_app

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.hpp"
+#include "engine/core/world_extension.hpp"
+#include "engine/platform_sdl/frame_pacer.hpp"
+#include "engine/platform_sdl/window_event.hpp"
+
+namespace engine {
+
+// The game's window: an SDL window with an OpenGL 3.3 core context, lent to the world's
+// Renderer3D. In the input step it turns window events into engine input (mouse with y from the
+// bottom, touches in pixels, keys), a close into World::Quit, a resize into the Screen size and a
+// minimise or restore into the application pause; F11 toggles fullscreen. In the render step it
+// draws, presents and paces the frame. A world without an open window runs the same, undrawn.
+class Window : public WorldExtension {
+public:
+    // How the window opens.
+    struct Settings {
+        std::string title = "Zephyrcraft";
+        // Portrait, like the phone the game was made for.
+        int width = 540;
+        int height = 960;
+        bool resizable = true;
+        bool fullscreen = false;
+        bool vsync = true;
+        // SDL_WINDOW_HIDDEN: still draws and takes screenshots, for tools.
+        bool hidden = false;
+    };
+
+    explicit Window(World& world);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens the window and its context and hooks into the frame loop; false (logged) when there is
+    // no display or no OpenGL 3.3 core.
+    bool Open(const Settings& settings);
+    // Opens the window with the default settings.
+    bool Open();
+    // Closes the window; the world goes on undrawn.
+    void Close();
+    bool isOpen() const { return native_ != nullptr; }
+
+    bool fullscreen() const { return fullscreen_; }
+    void fullscreen(bool value);
+    // Whether presenting waits for the display's refresh (false under Xvfb: frames are then paced
+    // to 60 a second by sleeping).
+    bool vsync() const { return pacer_.vsync(); }
+    // Whether the application is paused because the window is minimised.
+    bool paused() const { return paused_; }
+
+    // Applies one window event the way the event pump does; tests and tools script the window
+    // through it.
+    void Dispatch(const WindowEvent& event);
+
+private:
+    struct Native;
+    // A dense finger id: which windowing-system finger holds it, and since which frame it is free
+    // (not reused within the frame that saw it lift, so the two touches stay apart).
+    struct FingerSlot {
+        std::int64_t finger = 0;
+        bool down = false;
+        std::int64_t freedInFrame = -1;
+    };
+
+    void PollEvents();
+    void Present();
+    // The dense id of the windowing system's finger, given one if it has none.
+    int SlotFor(std::int64_t finger);
+
+    World& world_;
+    std::unique_ptr<Native> native_;
+    FramePacer pacer_;
+    World::SystemId pollSystem_ = 0;
+    World::SystemId renderSystem_ = 0;
+    bool fullscreen_ = false;
+    bool paused_ = false;
+    std::vector<FingerSlot> fingers_;
+};
+
+}  // namespace engine
