@@ -18,6 +18,10 @@ public:
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
     void ignoreParentGroups(bool value) { ignoreParentGroups_ = value; }
 
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     float alpha_ = 1.0f;
     bool blocksRaycasts_ = true;

@@ -2,19 +2,26 @@
 
 #include <string>
 
+#include "engine/core/color.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/horizontal_wrap_mode.hpp"
+#include "engine/ui/text_anchor.hpp"
+#include "engine/ui/text_layout.hpp"
 
 namespace engine {
 
-// Where text sits in its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-
 // An interface text: the string, its size, alignment and colour; rich-text colour tags of the
-// form <color=#rrggbb>...</color> when supportRichText is on.
+// form <color=#rrggbb>...</color> (and <b>) when supportRichText is on. The font size is in
+// reference pixels, scaled with the canvas. Lines wrap at spaces unless the wrap mode says
+// otherwise; lines that do not fit the height still draw.
 class Text : public Graphic {
 public:
     const std::string& text() const { return text_; }
-    void text(std::string value) { text_ = std::move(value); }
+    void text(std::string value) {
+        if (value == text_) return;
+        text_ = std::move(value);
+        dirty_ = true;
+    }
     int fontSize() const { return fontSize_; }
     void fontSize(int value) { fontSize_ = value; }
     TextAnchor alignment() const { return alignment_; }
@@ -23,6 +30,27 @@ public:
     void supportRichText(bool value) { supportRichText_ = value; }
     bool bold() const { return bold_; }
     void bold(bool value) { bold_ = value; }
+    HorizontalWrapMode horizontalOverflow() const { return wrap_; }
+    void horizontalOverflow(HorizontalWrapMode value) { wrap_ = value; }
+    // Distance between baselines as a multiple of the face's line height.
+    float lineSpacing() const { return lineSpacing_; }
+    void lineSpacing(float value) { lineSpacing_ = value; }
+
+    // The caret an input field draws after the text while it edits it.
+    void ShowCaret(bool visible, Color color = Color::Black(), float width = 3.0f) {
+        caretVisible_ = visible;
+        caretColor_ = color;
+        caretWidth_ = width;
+    }
+    bool caretVisible() const { return caretVisible_; }
+
+    // The layout drawn last (glyphs, lines, extent), in reference units.
+    const TextLayout& layout() const { return layout_; }
+    // Lays the text out for a rectangle of that size in units, drawn at that many pixels per unit.
+    const TextLayout& Layout(Vector2 size, float pixelsPerUnit, GlyphCache& glyphs);
+
+    // Adds a quad per glyph (and the caret) to the painter's draw list.
+    void Populate(UiPainter& painter) override;
 
 private:
     std::string text_;
@@ -30,6 +58,17 @@ private:
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
     bool supportRichText_ = true;
     bool bold_ = false;
+    HorizontalWrapMode wrap_ = HorizontalWrapMode::Wrap;
+    float lineSpacing_ = 1.0f;
+
+    bool caretVisible_ = false;
+    Color caretColor_ = Color::Black();
+    float caretWidth_ = 3.0f;
+
+    // The layout is kept until the text or a setting changes.
+    TextLayout layout_;
+    TextLayout::Settings laidOut_{};
+    bool dirty_ = true;
 };
 
 }  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/ui/font.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/core/debug.hpp"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+namespace {
+
+// Code points whose glyph and advance are looked up once at load: all of Latin-1.
+constexpr char32_t kTableSize = 256;
+// Kerning is tabled for printable ASCII pairs; other pairs ask the face.
+constexpr char32_t kKernFirst = 32;
+constexpr char32_t kKernLast = 126;
+constexpr std::size_t kKernSpan = kKernLast - kKernFirst + 1;
+
+const char* const kFontFolders[] = {
+    "/usr/share/fonts/truetype/dejavu",
+    "/usr/share/fonts/TTF",
+    "/usr/share/fonts/dejavu",
+    "/usr/share/fonts/truetype",
+    "/usr/local/share/fonts",
+};
+
+bool Readable(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+std::string FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string SystemFont(const char* file) {
+    for (const char* folder : kFontFolders) {
+        std::string path = std::string(folder) + "/" + file;
+        if (Readable(path)) return path;
+    }
+    return {};
+}
+
+}  // namespace
+
+struct Font::Face {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    std::array<Glyph, kTableSize> table{};
+    std::vector<float> kerning;  // kKernSpan x kKernSpan, font units
+};
+
+Font::Font(std::unique_ptr<Face> face) : face_(std::move(face)) {
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&face_->info, &ascent, &descent, &gap);
+    ascent_ = static_cast<float>(ascent);
+    descent_ = static_cast<float>(descent);
+    lineGap_ = static_cast<float>(gap);
+    for (char32_t cp = 0; cp < kTableSize; ++cp) {
+        int index = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(cp));
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&face_->info, index, &advance, &bearing);
+        face_->table[cp] = {index, static_cast<float>(advance)};
+    }
+    face_->kerning.assign(kKernSpan * kKernSpan, 0.0f);
+    for (char32_t a = kKernFirst; a <= kKernLast; ++a) {
+        for (char32_t b = kKernFirst; b <= kKernLast; ++b) {
+            int k = stbtt_GetGlyphKernAdvance(&face_->info, face_->table[a].index, face_->table[b].index);
+            face_->kerning[(a - kKernFirst) * kKernSpan + (b - kKernFirst)] = static_cast<float>(k);
+        }
+    }
+}
+
+Font::~Font() = default;
+
+std::shared_ptr<const Font> Font::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Debug::LogError("Interface font '" + path + "' could not be opened");
+        return nullptr;
+    }
+    auto face = std::make_unique<Face>();
+    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+        Debug::LogError("Interface font '" + path + "' is not a TrueType font");
+        return nullptr;
+    }
+    return std::shared_ptr<const Font>(new Font(std::move(face)));
+}
+
+std::string Font::DefaultPath(bool bold) {
+    if (bold) {
+        std::string chosen = FromEnvironment("ZEPHYRCRAFT_FONT_BOLD");
+        if (Readable(chosen)) return chosen;
+    }
+    // A chosen regular face serves as the bold one too, so that one family is drawn throughout.
+    std::string regular = FromEnvironment("ZEPHYRCRAFT_FONT");
+    if (Readable(regular)) return regular;
+    return SystemFont(bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+}
+
+std::shared_ptr<const Font> Font::Default(bool bold) {
+    static const std::shared_ptr<const Font> regular = [] {
+        std::string wanted = FromEnvironment("ZEPHYRCRAFT_FONT");
+        if (!wanted.empty() && !Readable(wanted))
+            Debug::LogError("ZEPHYRCRAFT_FONT names '" + wanted + "', which is not a readable file; using the system font");
+        std::string path = DefaultPath(false);
+        if (path.empty()) {
+            Debug::LogError(
+                "No interface font found: texts will not be drawn. Install the DejaVu fonts (fonts-dejavu-core) or "
+                "set ZEPHYRCRAFT_FONT to a TrueType file");
+            return std::shared_ptr<const Font>();
+        }
+        return Load(path);
+    }();
+    if (!bold) return regular;
+    static const std::shared_ptr<const Font> boldFace = [] {
+        std::string path = DefaultPath(true);
+        std::shared_ptr<const Font> face = path.empty() ? nullptr : Load(path);
+        return face ? face : Default(false);
+    }();
+    return boldFace;
+}
+
+Font::Glyph Font::Find(char32_t cp) const {
+    if (cp < kTableSize) return face_->table[cp];
+    int index = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(cp));
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&face_->info, index, &advance, &bearing);
+    return {index, static_cast<float>(advance)};
+}
+
+float Font::Kerning(char32_t left, char32_t right) const {
+    if (left >= kKernFirst && left <= kKernLast && right >= kKernFirst && right <= kKernLast)
+        return face_->kerning[(left - kKernFirst) * kKernSpan + (right - kKernFirst)];
+    int a = Find(left).index, b = Find(right).index;
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&face_->info, a, b));
+}
+
+float Font::EmScale(float pixelsPerEm) const { return stbtt_ScaleForMappingEmToPixels(&face_->info, pixelsPerEm); }
+
+Font::Bitmap Font::Rasterize(int glyph, float scale) const {
+    Bitmap out;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&face_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) return out;
+    out.width = x1 - x0;
+    out.height = y1 - y0;
+    out.left = x0;
+    out.top = y0;
+    out.coverage.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    stbtt_MakeGlyphBitmap(&face_->info, out.coverage.data(), out.width, out.height, out.width, scale, scale, glyph);
+    return out;
+}
+
+}  // namespace engine

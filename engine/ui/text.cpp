@@ -1,0 +1,50 @@
+#include "engine/ui/text.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/glyph_cache.hpp"
+#include "engine/ui/ui_atlas.hpp"
+#include "engine/ui/ui_painter.hpp"
+
+namespace engine {
+
+const TextLayout& Text::Layout(Vector2 size, float pixelsPerUnit, GlyphCache& glyphs) {
+    TextLayout::Settings settings;
+    settings.fontSize = static_cast<float>(fontSize_);
+    settings.bold = bold_;
+    settings.richText = supportRichText_;
+    settings.alignment = alignment_;
+    settings.wrap = wrap_;
+    settings.lineSpacing = lineSpacing_;
+    settings.size = size;
+    settings.bakeIndex = GlyphCache::BakeIndexFor(static_cast<float>(fontSize_) * pixelsPerUnit);
+    if (dirty_ || !(settings == laidOut_)) {
+        layout_.Build(text_, settings, glyphs);
+        laidOut_ = settings;
+        dirty_ = false;
+    }
+    return layout_;
+}
+
+void Text::Populate(UiPainter& painter) {
+    const Vector2 scale = glm::abs(painter.scale());
+    const TextLayout& layout = Layout(painter.size(), std::max(scale.x, scale.y), painter.glyphs());
+    const Rect& rect = painter.rect();
+    const Color base = painter.color();
+    UiAtlas& atlas = painter.atlas();
+    for (const TextLayout::Glyph& glyph : layout.glyphs()) {
+        Rect screen{rect.x + glyph.local.x * scale.x, rect.y + glyph.local.y * scale.y, glyph.local.width * scale.x,
+                    glyph.local.height * scale.y};
+        painter.Quad(screen, atlas.ToUv(glyph.atlas), glyph.hasColor ? painter.Shade(glyph.color) : base);
+    }
+    if (caretVisible_) {
+        Vector2 foot = layout.caretPosition();
+        float width = std::max(1.0f, caretWidth_ * scale.x);
+        Rect caret{rect.x + foot.x * scale.x - width * 0.5f, rect.y + foot.y * scale.y, width,
+                   layout.caretHeight() * scale.y};
+        painter.Solid(caret, painter.Shade(caretColor_));
+    }
+}
+
+}  // namespace engine
