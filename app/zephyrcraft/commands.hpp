@@ -8,6 +8,9 @@ namespace zephyrcraft_app {
 // Where a failing command leaves its exit code (0 until one fails).
 int& ExitCode();
 
+// The shared "demo" command that each demo adds its own subcommand to.
+CLI::App& DemoCommand(CLI::App& app);
+
 void AddPlayCommand(CLI::App& app);
 void AddTuningCommand(CLI::App& app);
 void AddCsvCommand(CLI::App& app);

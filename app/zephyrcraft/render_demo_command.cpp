@@ -189,13 +189,7 @@ int RunRenderDemo(const RenderDemoOptions& options) {
 }  // namespace
 
 void AddRenderDemoCommand(CLI::App& app) {
-    // Several demos share the "demo" command; whichever registers first makes it.
-    auto found = app.get_subcommands([](CLI::App* sub) { return sub->get_name() == "demo"; });
-    CLI::App* demo = found.empty() ? nullptr : found.front();
-    if (!demo) {
-        demo = app.add_subcommand("demo", "Small demos of the engine's features");
-        demo->require_subcommand(1);
-    }
+    CLI::App* demo = &DemoCommand(app);
     auto* render = demo->add_subcommand("render", "Draw a small 3D scene with an interface over it");
     auto options = std::make_shared<RenderDemoOptions>();
     render->add_option("--frames", options->frames, "Frames to run before quitting")->check(CLI::PositiveNumber);
