@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_listener.hpp"
+#include "engine/audio/controller_rumble.hpp"
 #include "engine/audio/sdl_mixer_backend.hpp"
 #include "engine/audio/silent_audio_backend.hpp"
 #include "engine/core/debug.hpp"
@@ -87,6 +88,8 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view name) {
 
 void AudioSystem::Update() {
     if (backend_) backend_->Update(world_.time().unscaledDeltaTime());
+    // A vibration's end is timed here too: a headless run pumps no SDL events that would end it.
+    ControllerRumble::UpdateShared();
 }
 
 }  // namespace engine

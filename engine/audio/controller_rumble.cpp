@@ -3,12 +3,17 @@
 #include <SDL.h>
 
 #include "engine/core/debug.hpp"
-#include "engine/core/platform.hpp"
 
 namespace engine {
 
 namespace {
 constexpr Uint16 kStrength = 0xC000;
+
+// Never destroyed: it would close SDL's controller at exit, after SDL may be gone.
+ControllerRumble*& SharedSlot() {
+    static ControllerRumble* shared = nullptr;
+    return shared;
+}
 }  // namespace
 
 struct ControllerRumble::Impl {
@@ -33,11 +38,19 @@ struct ControllerRumble::Impl {
 
 ControllerRumble::ControllerRumble() : impl_(std::make_unique<Impl>()) {
     impl_->subsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    Platform::SetVibrateHandler([this] { Vibrate(); });
+}
+
+ControllerRumble& ControllerRumble::Shared() {
+    ControllerRumble*& shared = SharedSlot();
+    if (!shared) shared = new ControllerRumble();
+    return *shared;
+}
+
+void ControllerRumble::UpdateShared() {
+    if (ControllerRumble* shared = SharedSlot()) shared->Update();
 }
 
 ControllerRumble::~ControllerRumble() {
-    Platform::SetVibrateHandler(nullptr);
     if (impl_->controller) {
         if (impl_->rumbleEnds) SDL_GameControllerRumble(impl_->controller, 0, 0, 0);
         SDL_GameControllerClose(impl_->controller);

@@ -5,17 +5,23 @@
 
 namespace engine {
 
-// The device's vibration on a desktop: a rumble of the first attached game controller. While it
-// lives it is the platform's vibrate handler; without a controller a vibration is only its log
-// line. Main thread only; one at a time (the device backend owns it).
+// The device's vibration on a desktop: a rumble of the first attached game controller; without
+// one a vibration is only its log line. Platform::Vibrate goes to the process-wide Shared() one
+// unless a handler replaces it, so vibration works whether or not a sound device is open.
+// Main thread only.
 class ControllerRumble {
 public:
     // How long one vibration lasts; repeated calls extend it.
     static constexpr std::uint32_t kDurationMs = 500;
 
-    // Opens SDL's game-controller subsystem and installs itself as Platform's vibrate handler.
+    // The rumble Platform::Vibrate uses, opened on first use and kept for the process.
+    static ControllerRumble& Shared();
+    // Ends the shared rumble's vibration when its time is up; nothing when it was never used.
+    static void UpdateShared();
+
+    // Opens SDL's game-controller subsystem (the controller itself on the first vibration).
     ControllerRumble();
-    // Stops a running rumble and puts the platform's own handler (the log line) back.
+    // Stops a running rumble and closes the controller.
     ~ControllerRumble();
     ControllerRumble(const ControllerRumble&) = delete;
     ControllerRumble& operator=(const ControllerRumble&) = delete;

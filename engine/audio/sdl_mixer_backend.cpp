@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
-#include "engine/audio/controller_rumble.hpp"
 #include "engine/core/debug.hpp"
 
 namespace engine {
@@ -40,7 +39,6 @@ struct Device {
     int channels = 2;
     int frameBytes = 4;
     std::vector<std::unique_ptr<Channel>> slots;  // index = mixer channel
-    std::unique_ptr<ControllerRumble> rumble;
 };
 
 Device& TheDevice() {
@@ -123,7 +121,6 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
         device.slots.clear();
         Mix_AllocateChannels(kFirstChannels);
         for (int i = 0; i < kFirstChannels; ++i) device.slots.push_back(std::make_unique<Channel>());
-        device.rumble = std::make_unique<ControllerRumble>();
     }
     ++device.users;
     return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend());
@@ -139,7 +136,6 @@ SdlMixerBackend::~SdlMixerBackend() {
     }
     impl_->decoded.clear();
     if (--device.users > 0) return;
-    device.rumble.reset();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     device.slots.clear();
@@ -276,7 +272,6 @@ int SdlMixerBackend::HeldVoices() const {
 
 void SdlMixerBackend::Update(double /*unscaledSeconds*/) {
     Device& device = TheDevice();
-    if (device.rumble) device.rumble->Update();
     for (std::size_t i = 0; i < device.slots.size(); ++i) {
         Channel& slot = *device.slots[i];
         if (slot.owner == this && !slot.paused && !Mix_Playing(static_cast<int>(i))) Release(slot);

@@ -9,8 +9,7 @@ namespace engine {
 
 // The sound device through SDL2_mixer: each voice is a mixer channel of its own, positions are
 // counted from what the mixer has actually mixed. The device is shared by every world that uses
-// this backend; it opens with the first and closes with the last, and while it is open a game
-// controller's rumble is the platform's vibration.
+// this backend; it opens with the first and closes with the last.
 class SdlMixerBackend final : public AudioBackend {
 public:
     // Opens (or joins) the sound device; null, with the reason in error, when there is none.

@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "engine/audio/controller_rumble.hpp"
 #include "engine/core/debug.hpp"
 
 extern char** environ;
@@ -111,7 +112,7 @@ void Platform::Vibrate() {
     if (State().vibrate)
         State().vibrate();
     else
-        Debug::Log("Vibrate");
+        ControllerRumble::Shared().Vibrate();
 }
 
 void Platform::SetVibrateHandler(VibrateHandler handler) { State().vibrate = std::move(handler); }

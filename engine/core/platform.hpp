@@ -36,9 +36,10 @@ public:
     // The real launcher: posix_spawnp, the child reaped in the background so none is left a zombie.
     static void SpawnDetached(const std::vector<std::string>& argv);
 
-    // Vibrates the device; until controller rumble exists this writes the line "Vibrate".
+    // Vibrates the device: writes the line "Vibrate" and rumbles the first attached game
+    // controller (ControllerRumble::Shared); without a controller the line is all.
     static void Vibrate();
-    // Replaces what Vibrate does; nullptr restores the log line.
+    // Replaces what Vibrate does; nullptr restores the controller rumble.
     static void SetVibrateHandler(VibrateHandler handler);
 
     // Whether a network interface other than loopback is up, from /sys/class/net.

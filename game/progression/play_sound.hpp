@@ -9,6 +9,7 @@ namespace Zephyrcraft {
 // Plays its object's audio source each time the object is enabled, if sound is on.
 class PlaySound : public engine::Component {
 public:
+    // Its own object's audio source, looked up each time it is enabled.
     engine::Ref<engine::AudioSource> audioSource;
 
 protected:

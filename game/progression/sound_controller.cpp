@@ -14,6 +14,7 @@ engine::Ref<SoundController> SoundController::instance;
 
 void SoundController::Awake() {
     if (SoundController* live = instance.Get(); live && live != this) {
+        duplicate_ = true;
         world().Destroy(gameObject());
         return;
     }
@@ -26,6 +27,8 @@ void SoundController::OnDestroy() {
 }
 
 void SoundController::Start() {
+    // The object goes at the end of the frame, after starts have run: it must not play meanwhile.
+    if (duplicate_) return;
     auto sources = gameObject().GetComponents<engine::AudioSource>();
     if (sources.size() < 4) {
         engine::Debug::LogError("SoundController needs four audio sources on its object, found " +
@@ -40,7 +43,7 @@ void SoundController::Start() {
 
     engine::Debug::Log(engine::PlayerPrefs::GetString(Constant::IS_SOUND_ON));
     if (engine::PlayerPrefs::GetString(Constant::IS_SOUND_ON, Constant::TRUE) == Constant::FALSE) {
-        _soundToggle = false;
+        soundToggle_ = false;
         engine::AudioListener::volume(0.0f);
     }
     PlayBackgroundMusic();
@@ -57,12 +60,12 @@ std::shared_ptr<engine::AudioClip> SoundController::ClipAt(const std::vector<std
 }
 
 void SoundController::PlayButtonSound(int a_Index) {
-    if (!_soundToggle) return;
+    if (!soundToggle_) return;
     if (auto clip = ClipAt(buttonSound, a_Index, "buttonSound")) PlayButtonSound(clip);
 }
 
 void SoundController::PlayButtonSound(const std::shared_ptr<engine::AudioClip>& a_Clip) {
-    if (!_soundToggle) return;
+    if (!soundToggle_) return;
     if (engine::AudioSource* source = asForButtons.Get()) {
         source->clip(a_Clip);
         source->Play();
@@ -70,7 +73,7 @@ void SoundController::PlayButtonSound(const std::shared_ptr<engine::AudioClip>& 
 }
 
 void SoundController::PlaySFX(engine::AudioSource* audioSource) {
-    if (!_soundToggle || !audioSource) return;
+    if (!soundToggle_ || !audioSource) return;
     audioSource->Play();
 }
 
@@ -80,14 +83,14 @@ void SoundController::PlaySFX(const std::shared_ptr<engine::AudioClip>& clip, bo
 
 void SoundController::PlaySFX(engine::AudioSource* audioSource, const std::shared_ptr<engine::AudioClip>& clip,
                               bool isLoop) {
-    if (!_soundToggle || !audioSource) return;
+    if (!soundToggle_ || !audioSource) return;
     audioSource->loop(isLoop);
     audioSource->clip(clip);
     audioSource->Play();
 }
 
 void SoundController::PauseUnPauseSFX(engine::AudioSource* audioSource, bool toggle) {
-    if (!_soundToggle || !audioSource) return;
+    if (!soundToggle_ || !audioSource) return;
     if (toggle) {
         audioSource->Pause();
     } else if (audioSource->time() > 0.0f) {
@@ -98,7 +101,7 @@ void SoundController::PauseUnPauseSFX(engine::AudioSource* audioSource, bool tog
 }
 
 void SoundController::PlayBackgroundMusic() {
-    if (!_soundToggle) return;
+    if (!soundToggle_) return;
     engine::AudioSource* source = asForBackground.Get();
     if (!source || source->clip() == defaultBGClip) return;  // the music runs on across screens
     source->volume(0.25f);
@@ -108,7 +111,7 @@ void SoundController::PlayBackgroundMusic() {
 }
 
 void SoundController::PlayBackgroundMusic(const std::shared_ptr<engine::AudioClip>& clip, bool isLoop) {
-    if (!_soundToggle) return;
+    if (!soundToggle_) return;
     if (engine::AudioSource* source = asForBackground.Get()) {
         source->volume(1.0f);
         source->clip(clip);
@@ -122,7 +125,7 @@ void SoundController::stopBgMusic() {
 }
 
 void SoundController::PlayVoiceHover(int index) {
-    if (!_soundToggle) return;
+    if (!soundToggle_) return;
     engine::AudioSource* source = asForVoiceHover.Get();
     auto line = ClipAt(voiceOverList, index, "voiceOverList");
     if (!source || !line || source->clip() == line) return;  // never the same line twice in a row
@@ -135,9 +138,9 @@ void SoundController::StopVoiceHover() {
 }
 
 void SoundController::ToggleSound() {
-    _soundToggle = !_soundToggle;
-    engine::PlayerPrefs::SetString(Constant::IS_SOUND_ON, _soundToggle ? Constant::TRUE : Constant::FALSE);
-    if (_soundToggle) {
+    soundToggle_ = !soundToggle_;
+    engine::PlayerPrefs::SetString(Constant::IS_SOUND_ON, soundToggle_ ? Constant::TRUE : Constant::FALSE);
+    if (soundToggle_) {
         PlayBackgroundMusic(defaultBGClip, true);
         engine::AudioListener::volume(1.0f);
     } else {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 
 #include "engine/audio/audio_system.hpp"
 #include "tests/engine/audio/audio_test_support.hpp"
@@ -164,6 +167,67 @@ TEST_F(AudioClipTest, EveryShippedVoiceLineAndJetpackSoundLoads) {
         ASSERT_TRUE(clip) << i;
         // Loops of whole seconds: the hum and flutter make whole cycles in them.
         EXPECT_EQ(clip->samples(), 2 * 22050) << i;
+    }
+}
+
+// The rows of assets/audio/README.md's clip table: file name to (description, length in s).
+std::map<std::string, std::pair<std::string, double>> ReadmeRows() {
+    std::ifstream in(std::string(ZC_SOURCE_DIR) + "/assets/audio/README.md");
+    std::map<std::string, std::pair<std::string, double>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("| ", 0) != 0 || line.find(".ogg |") == std::string::npos) continue;
+        std::vector<std::string> cells;
+        std::stringstream cellsIn(line.substr(2));
+        for (std::string cell; std::getline(cellsIn, cell, '|');) {
+            cell.erase(0, cell.find_first_not_of(' '));
+            cell.erase(cell.find_last_not_of(' ') + 1);
+            cells.push_back(cell);
+        }
+        if (cells.size() < 3) continue;
+        rows[cells[0]] = {cells[1], std::stod(cells[2])};
+    }
+    return rows;
+}
+
+class ShippedClipTest : public testsupport::WorldFixture, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedClipTest, IsSmallLoadsAndIsDescribedWithItsLength) {
+    const std::string& name = GetParam();
+    const std::filesystem::path file = std::filesystem::path(ZC_SOURCE_DIR) / "assets/audio" / (name + ".ogg");
+    ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    EXPECT_LT(std::filesystem::file_size(file), 64u * 1024u) << "clips are committed; keep them small";
+    auto clip = world().Extension<AudioSystem>().LoadClip(name);
+    ASSERT_TRUE(clip);
+    EXPECT_GT(clip->length(), 0.0f);
+    auto rows = ReadmeRows();
+    auto row = rows.find(name + ".ogg");
+    ASSERT_NE(row, rows.end()) << "assets/audio/README.md does not say what " << name << " is";
+    EXPECT_FALSE(row->second.first.empty());
+    // The table rounds to a few hundredths.
+    EXPECT_NEAR(row->second.second, clip->lengthSeconds(), 0.06) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, ShippedClipTest, ::testing::ValuesIn(audiotest::ShippedClips()),
+                         [](const auto& info) { return info.param; });
+
+TEST(ShippedClips, EveryVoiceLineIsWrittenOutInTheScriptThatSpeaksIt) {
+    std::ifstream in(std::string(ZC_SOURCE_DIR) + "/tools/make_sounds.sh");
+    std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(script.empty());
+    auto rows = ReadmeRows();
+    for (int i = 0; i <= 10; ++i) {
+        std::string file = (i < 10 ? "voice_0" : "voice_") + std::to_string(i) + ".ogg";
+        ASSERT_TRUE(rows.count(file)) << file;
+        const std::string& what = rows[file].first;
+        auto open = what.find('"');
+        auto close = what.rfind('"');
+        ASSERT_LT(open, close) << file << ": the README quotes what the line says";
+        std::string words = what.substr(open, close - open + 1);
+        // Once in the script's header table and once in the list espeak-ng speaks.
+        std::size_t first = script.find(words);
+        ASSERT_NE(first, std::string::npos) << words;
+        EXPECT_NE(script.find(words, first + 1), std::string::npos) << words;
     }
 }
 

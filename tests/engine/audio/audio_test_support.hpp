@@ -11,6 +11,19 @@
 
 namespace audiotest {
 
+// Every clip the game ships in assets/audio, by the name it is loaded under.
+inline const std::vector<std::string>& ShippedClips() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n{"music_loop", "click_0", "click_1", "tap", "upgrade", "coin_counter",
+                                   "slide_start", "flight_loop", "ground_impact", "gear_reveal",
+                                   "jetpack_reveal", "box_appear", "game_over"};
+        for (int i = 0; i < 9; ++i) n.push_back("jetpack_" + std::to_string(i));
+        for (int i = 0; i <= 10; ++i) n.push_back((i < 10 ? "voice_0" : "voice_") + std::to_string(i));
+        return n;
+    }();
+    return names;
+}
+
 // The bytes of a WAV file: a format chunk (formatTag 0xFFFE writes the extensible layout with
 // subFormat as its encoding), optional chunks before the data, and frames of silence.
 struct WavSpec {

@@ -4,15 +4,14 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
-#include "engine/core/platform.hpp"
 #include "tests/engine/audio/audio_test_support.hpp"
-#include "tests/engine/audio/virtual_controller.hpp"
 #include "tests/support/world_fixture.hpp"
 
 namespace {
@@ -28,6 +27,15 @@ class SdlMixerBackendTest : public testsupport::WorldFixture {
 protected:
     explicit SdlMixerBackendTest(const char* driver = "dummy") : driver_("SDL_AUDIODRIVER", driver) {
         world().Extension<AudioSystem>().UseBackend(AudioBackendKind::SdlMixer);
+    }
+
+    // Without even SDL's dummy driver there is no mixer to test; that is said, not failed.
+    void SetUp() override {
+        if (system().backend().kind() != AudioBackendKind::SdlMixer) {
+            auto warnings = Messages(LogType::Warning);
+            GTEST_SKIP() << "SDL's dummy audio driver cannot open here: "
+                         << (warnings.empty() ? std::string("no reason given") : warnings.back());
+        }
     }
 
     AudioSystem& system() { return world().Extension<AudioSystem>(); }
@@ -89,6 +97,17 @@ TEST_F(SdlMixerBackendTest, AShortClipPlaysOutAndGivesItsChannelBack) {
     EXPECT_TRUE(wind.isPlaying());
 }
 
+TEST_F(SdlMixerBackendTest, PlayingAgainRestartsOnTheSameChannel) {
+    AudioSource& music = Source("music_loop", true);
+    music.Play();
+    ASSERT_TRUE(StepUntil([&] { return music.time() > 0.1f; }));
+    float before = music.time();
+    music.Play();
+    EXPECT_LT(music.time(), before);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(system().backend().HeldVoices(), 1);
+}
+
 TEST_F(SdlMixerBackendTest, ChannelVolumesAreTheSourceVolumeTimesTheListenerVolume) {
     AudioSource& music = Source("music_loop", true);
     music.volume(0.5f);
@@ -108,7 +127,7 @@ TEST_F(SdlMixerBackendTest, MoreSourcesThanTheFirstChannelsGetChannelsOfTheirOwn
     for (AudioSource* source : sources) EXPECT_TRUE(source->isPlaying());
 }
 
-class DecodedLengthTest : public SdlMixerBackendTest, public ::testing::WithParamInterface<const char*> {};
+class DecodedLengthTest : public SdlMixerBackendTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(DecodedLengthTest, TheHeaderLengthIsTheLengthTheDeviceDecodes) {
     auto clip = system().LoadClip(GetParam());
@@ -119,8 +138,8 @@ TEST_P(DecodedLengthTest, TheHeaderLengthIsTheLengthTheDeviceDecodes) {
     EXPECT_NEAR(device.DecodedLength(clip), clip->lengthSeconds(), 0.002) << device.deviceFrequency() << " Hz";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, DecodedLengthTest,
-                         ::testing::Values("music_loop", "click_0", "tap", "jetpack_4", "voice_06", "game_over"));
+INSTANTIATE_TEST_SUITE_P(Shipped, DecodedLengthTest, ::testing::ValuesIn(audiotest::ShippedClips()),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(SdlMixerBackendTest, TwoWorldsShareTheDeviceAndTheFirstToGoLeavesItOpen) {
     AudioSource& music = Source("music_loop", true);
@@ -140,18 +159,10 @@ TEST_F(SdlMixerBackendTest, TwoWorldsShareTheDeviceAndTheFirstToGoLeavesItOpen) 
     ASSERT_TRUE(StepUntil([&] { return music.time() > before; }));
 }
 
-TEST_F(SdlMixerBackendTest, WhileTheDeviceIsOpenAVibrationRumblesAController) {
-    system().backend();
-    audiotest::VirtualController controller;
-    ASSERT_TRUE(controller.attached()) << SDL_GetError();
-    engine::Platform::Vibrate();
-    EXPECT_EQ(controller.rumbles.size(), 1u);
-    controller.Detach();
-}
-
 class NoDeviceTest : public SdlMixerBackendTest {
 protected:
     NoDeviceTest() : SdlMixerBackendTest("no_such_driver") {}
+    void SetUp() override {}
 };
 
 TEST_F(NoDeviceTest, FallsBackToTheSilentBackendWithOneWarningLine) {
