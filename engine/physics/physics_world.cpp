@@ -107,6 +107,14 @@ struct PhysicsWorld::Impl {
         Collision forA, forB;
     };
 
+    // A pair whose shapes are within Bullet's contact margin without touching yet. Bullet's solver
+    // already slows such a pair in that step (a speculative contact), so the velocities they meet
+    // with are the ones from before the step in which they first came this near.
+    struct Approach {
+        std::uint64_t lo = 0, hi = 0;
+        Vector3 first{0.0f}, second{0.0f};
+    };
+
     // One manifold (or, for compound bodies, one point of it) that joins two colliders.
     struct Touch {
         std::uint64_t lo = 0, hi = 0;
@@ -491,9 +499,43 @@ struct PhysicsWorld::Impl {
 
     static float Limit(bool trigger) { return trigger ? 0.0f : kTouchDistance; }
 
+    void AddNear(const ColliderEntry* x, const ColliderEntry* y) {
+        if (x->trigger || y->trigger) return;
+        const bool xFirst = x->serial < y->serial;
+        const ColliderEntry* first = xFirst ? x : y;
+        const ColliderEntry* second = xFirst ? y : x;
+        nearNow.push_back({first->serial, second->serial, VelocityOf(*first), VelocityOf(*second)});
+    }
+
+    const Approach* FindApproach(std::uint64_t lo, std::uint64_t hi) const {
+        auto it = std::lower_bound(approaching.begin(), approaching.end(), std::pair(lo, hi), [](const Approach& s, const auto& key) {
+            return s.lo != key.first ? s.lo < key.first : s.hi < key.second;
+        });
+        return it != approaching.end() && it->lo == lo && it->hi == hi ? &*it : nullptr;
+    }
+
+    // Keeps, for each pair near without touching after this step, the velocities from before the
+    // step in which it first came near; a pair that touches or parted is dropped.
+    void RememberApproaches() {
+        const auto byPair = [](const Approach& x, const Approach& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; };
+        std::sort(nearNow.begin(), nearNow.end(), byPair);
+        nearNow.erase(std::unique(nearNow.begin(), nearNow.end(),
+                                  [](const Approach& x, const Approach& y) { return x.lo == y.lo && x.hi == y.hi; }),
+                      nearNow.end());
+        std::vector<Approach> next;
+        for (const Approach& a : nearNow) {
+            if (FindPair(a.lo, a.hi)) continue;
+            const Approach* earlier = FindApproach(a.lo, a.hi);
+            next.push_back(earlier ? *earlier : a);
+        }
+        approaching.swap(next);
+        nearNow.clear();
+    }
+
     // Which pairs touch after the step, compared with the last step: the ends and begins.
     void Collect() {
         touches.clear();
+        nearNow.clear();
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -506,6 +548,7 @@ struct PhysicsWorld::Impl {
                 ColliderEntry* b = Resolve(o1, -1);
                 if (!a || !b || a == b) continue;
                 const bool trigger = a->trigger || b->trigger;
+                AddNear(a, b);
                 for (int j = 0; j < points; ++j) {
                     if (m->getContactPoint(j).getDistance() <= Limit(trigger)) {
                         AddTouch(a, b, true, trigger, m, -1);
@@ -520,6 +563,7 @@ struct PhysicsWorld::Impl {
                 ColliderEntry* b = Resolve(o1, pt.m_index1);
                 if (!a || !b || a == b) continue;
                 const bool trigger = a->trigger || b->trigger;
+                AddNear(a, b);
                 if (pt.getDistance() <= Limit(trigger)) AddTouch(a, b, true, trigger, m, j);
             }
         }
@@ -559,6 +603,7 @@ struct PhysicsWorld::Impl {
             j = end;
         }
         touching.swap(scratch);
+        RememberApproaches();
         for (Event& e : enters) pending.push_back(std::move(e));
     }
 
@@ -592,7 +637,9 @@ struct PhysicsWorld::Impl {
         e.forA.rigidbody_ = Ref<Rigidbody>(t.second->body ? t.second->body->rigidbody : nullptr);
         e.forB.collider_ = Ref<Collider>(t.first->collider);
         e.forB.rigidbody_ = Ref<Rigidbody>(t.first->body ? t.first->body->rigidbody : nullptr);
-        const Vector3 va = VelocityOf(*t.first), vb = VelocityOf(*t.second);
+        const Approach* approach = FindApproach(t.lo, t.hi);
+        const Vector3 va = approach ? approach->first : VelocityOf(*t.first);
+        const Vector3 vb = approach ? approach->second : VelocityOf(*t.second);
         e.forA.relativeVelocity_ = va - vb;
         e.forB.relativeVelocity_ = vb - va;
         for (std::size_t k = from; k < to; ++k) {
@@ -737,6 +784,8 @@ struct PhysicsWorld::Impl {
     std::vector<PairState> scratch;
     std::vector<Touch> touches;
     std::vector<Event> pending;
+    std::vector<Approach> approaching;  // sorted by (lo, hi)
+    std::vector<Approach> nearNow;
 };
 
 // ---- the extension ----------------------------------------------------------------------------
@@ -801,6 +850,7 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
         if (state.lo == serial || state.hi == serial) ended.push_back(state);
     }
     std::erase_if(impl.touching, [serial](const Impl::PairState& s) { return s.lo == serial || s.hi == serial; });
+    std::erase_if(impl.approaching, [serial](const Impl::Approach& a) { return a.lo == serial || a.hi == serial; });
     if (!notify) return;
     for (auto& state : ended) {
         if (!state.announced || !state.trigger) continue;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,23 @@ TEST_F(PhysicsContacts, ResolvingGroundContactEntersOnceAndCarriesTheOtherSide) 
     EXPECT_FLOAT_EQ(felt.relativeVelocity().y, -seen.relativeVelocity().y);
 }
 
+class PhysicsLandingSpeed : public physicstest::PhysicsFixture, public ::testing::WithParamInterface<float> {};
+
+// The impact speed is the one the ball fell with, whether Bullet first meets the pair a step
+// early (and slows it before it touches) or only once it is inside the ground.
+TEST_P(PhysicsLandingSpeed, RelativeVelocityIsTheSpeedBeforeTheImpact) {
+    const float drop = GetParam();
+    Ground();
+    Rigidbody& ball = Ball("ball", {0, 0.5f + drop, 0});
+    ContactRecorder& hears = Record(ball);
+    Step(static_cast<int>(std::sqrt(2.0f * drop / 9.81f) / 0.02f) + 20);
+    ASSERT_EQ(hears.collisions.size(), 1u);
+    const float expected = -std::sqrt(2.0f * 9.81f * drop);
+    EXPECT_NEAR(hears.collisions.front().relativeVelocity().y, expected, 0.2f + 0.05f * -expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, PhysicsLandingSpeed, ::testing::Values(0.3f, 1.0f, 1.5f, 2.2f, 5.0f, 20.0f));
+
 TEST_F(PhysicsContacts, SlidingKeepsTheContactAndLandingAgainEntersAgain) {
     Ground();
     Rigidbody& ball = Ball("ball", {0, 0.5f, 0});
@@ -135,6 +153,9 @@ struct TakingPart {
     const char* name;
     void (*exclude)(BoxCollider& ground);
 };
+
+// Failure messages name the case rather than dumping its bytes.
+void PrintTo(const TakingPart& c, std::ostream* os) { *os << c.name; }
 
 class PhysicsTakingPart : public physicstest::PhysicsFixture, public ::testing::WithParamInterface<TakingPart> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,9 @@ struct FastCase {
     void (*shape)(GameObject& body);
     Vector3 velocity;
 };
+
+// Failure messages name the case rather than dumping its bytes.
+void PrintTo(const FastCase& c, std::ostream* os) { *os << c.name; }
 
 class RigidbodyTunnelling : public physicstest::PhysicsFixture, public ::testing::WithParamInterface<FastCase> {};
 

@@ -1,0 +1,118 @@
+// The physics demo run headless as a user runs it: a real process, its printed events checked.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string out;  // stdout and stderr together
+};
+
+// Runs the binary with exactly these arguments (no shell in between) and collects its output.
+Result RunTool(std::vector<std::string> args) {
+    args.insert(args.begin(), ZC_APP_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) return {-1, "pipe failed"};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    std::array<char, 4096> buffer{};
+    ssize_t n = 0;
+    while ((n = read(fds[0], buffer.data(), buffer.size())) > 0) out.append(buffer.data(), static_cast<std::size_t>(n));
+    close(fds[0]);
+    if (spawned != 0) return {-1, "spawn failed"};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The lines that begin with a prefix.
+std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& line : lines) {
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    }
+    return out;
+}
+
+// The three numbers of "(x, y, z)" at the end of a line.
+std::array<float, 3> Position(const std::string& line) {
+    std::array<float, 3> v{};
+    const auto open = line.rfind('(');
+    if (open == std::string::npos ||
+        std::sscanf(line.c_str() + open, "(%f, %f, %f)", &v[0], &v[1], &v[2]) != 3) {
+        ADD_FAILURE() << "no position in: " << line;
+    }
+    return v;
+}
+
+TEST(PhysicsDemo, HeadlessRunPrintsEachEventOnceInOrderAndLandsBeyondTheRamp) {
+    const Result r = RunTool({"demo", "physics", "--headless"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::vector<std::string> lines = Lines(r.out);
+
+    const auto exits = Starting(lines, "demo physics: trigger exit: Finish at ");
+    const auto contacts = Starting(lines, "demo physics: ground contact: Ground");
+    const auto landings = Starting(lines, "demo physics: landing position: ");
+    const auto ends = Starting(lines, "demo physics: slide-out ended at ");
+    ASSERT_EQ(exits.size(), 1u) << r.out;
+    ASSERT_EQ(contacts.size(), 1u) << r.out;
+    ASSERT_EQ(landings.size(), 1u) << r.out;
+    ASSERT_EQ(ends.size(), 1u) << r.out;
+
+    // In the order of the run: off the ramp, onto the ground, then resting.
+    std::vector<std::string> order;
+    for (const auto& line : lines) {
+        if (line == exits[0] || line == contacts[0] || line == landings[0] || line == ends[0]) order.push_back(line);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{exits[0], contacts[0], landings[0], ends[0]})) << r.out;
+
+    // The ramp ends near z = 21; the flight carries the character well past it, onto the ground's top.
+    const auto left = Position(exits[0]);
+    const auto landed = Position(landings[0]);
+    EXPECT_GT(left[2], 20.0f) << r.out;
+    EXPECT_LT(left[2], 23.0f) << r.out;
+    EXPECT_GT(landed[2], left[2] + 10.0f) << r.out;
+    EXPECT_NEAR(landed[1], 0.0f, 0.3f) << r.out;
+    EXPECT_EQ(r.out.find("Exception"), std::string::npos) << r.out;
+}
+
+TEST(PhysicsDemo, TooFewFramesToLandIsAnErrorAndBadOptionsAreRefused) {
+    Result r = RunTool({"demo", "physics", "--headless", "--frames", "30"});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("had not landed after 30 frames"), std::string::npos) << r.out;
+
+    r = RunTool({"demo", "physics", "--headless", "--frames", "0"});
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    r = RunTool({"demo", "physics", "--headless", "--screenshot-every", "-3"});
+    EXPECT_NE(r.exitCode, 0) << r.out;
+}
+
+}  // namespace
