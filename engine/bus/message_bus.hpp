@@ -12,16 +12,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/bus/message_receiver.hpp"
 #include "engine/core/event.hpp"
 
 namespace engine {
 
-// Integer-keyed publish/subscribe in three families: no payload, one payload, two payloads. The
-// families are separate tables, so key 5 without payload and key 5 with one payload never meet.
-// Within a family a key carries one payload type, fixed by its first receiver and released when
-// its last receiver goes; a receiver or a raise of another type is refused with an error line.
-// Receivers run in subscription order; subscribing or unsubscribing during a raise is safe (a
-// receiver added during a raise first hears the next one). Text literals are raised as std::string.
+// Integer-keyed publish/subscribe in three families: no payload, one payload, two payloads. Each
+// family holds one table per payload type list, so key 5 without payload, key 5 with an int and key
+// 5 with a text are three separate tables; a post reaches only the table of its own types.
+// Receivers run in registration order. Registering or unregistering during a post is safe: a
+// receiver removed by an earlier one is not called, one added first hears the next post. An
+// exception thrown by a receiver leaves the post (the receivers after it are not called).
+// Text literals are posted as std::string.
 class MessageBus {
 public:
     MessageBus();
@@ -32,42 +34,35 @@ public:
     // The process-wide bus that library code posts to.
     static MessageBus& Default();
 
-    // Subscribes to a key of the no-payload family until the handle is dropped.
-    [[nodiscard]] Subscription Subscribe(int key, std::function<void()> handler);
-    // Subscribes to a key of the one- or two-payload family: Subscribe<int>(key, ...),
-    // Subscribe<int, std::string>(key, ...). Empty handle when the key carries other types.
+    // Subscribes a function to a key until the handle is dropped: Subscribe(key, fn) for no
+    // payload, Subscribe<int>(key, fn), Subscribe<std::string, int>(key, fn) for payloads.
     template <class... P>
-        requires(sizeof...(P) >= 1 && sizeof...(P) <= 2)
-    [[nodiscard]] Subscription Subscribe(int key, std::function<void(const P&...)> handler);
+        requires(sizeof...(P) <= 2)
+    [[nodiscard]] Subscription Subscribe(int key, std::type_identity_t<std::function<void(const P&...)>> handler);
 
-    // Registers a handler under a receiver's identity instead of a handle; it stays until
-    // RemoveReceiver. Registering the same receiver again under the same key replaces its handler.
-    bool AddReceiver(int key, const void* receiver, std::function<void()> handler);
-    // The same for the one- and two-payload families.
+    // Registers a receiver under a key of the table of its types (an object that receives several
+    // families passes the base it means); a second registration under the same key is ignored. It stays registered until RemoveReceiver or its destruction.
     template <class... P>
-        requires(sizeof...(P) >= 1 && sizeof...(P) <= 2)
-    bool AddReceiver(int key, const void* receiver, std::function<void(const P&...)> handler);
-    // Removes a receiver's handler from a key of the no-payload family.
-    void RemoveReceiver(int key, const void* receiver) { Remove(Packed(0, key), receiver); }
-    // Removes a receiver's handler from a key of the family with these payload types.
+        requires(sizeof...(P) <= 2)
+    void AddReceiver(int key, MessageReceiver<P...>& receiver);
+    // Unregisters a receiver from a key; nothing when it is not registered there.
     template <class... P>
-        requires(sizeof...(P) >= 1 && sizeof...(P) <= 2)
-    void RemoveReceiver(int key, const void* receiver) {
-        Remove(Packed(sizeof...(P), key), receiver);
-    }
+        requires(sizeof...(P) <= 2)
+    void RemoveReceiver(int key, MessageReceiver<P...>& receiver);
 
-    // Delivers a message without payload to the key's receivers.
+    // Posts a message without payload to the key's no-payload receivers.
     void Raise(int key);
-    // Delivers one or two payloads; the family and types follow the arguments.
+    // Posts one or two payloads; the family and the table follow the argument types.
     template <class... A>
         requires(sizeof...(A) >= 1 && sizeof...(A) <= 2)
     void Raise(int key, A&&... payloads);
 
-    // How many receivers listen to a key in the family with that many payloads (0, 1 or 2).
-    std::size_t ReceiverCount(int key, std::size_t payloadCount = 0) const;
+    // How many receivers and subscriptions listen to a key in the table of these payload types.
+    template <class... P>
+    std::size_t ReceiverCount(int key) const;
 
 private:
-    // Text literals travel as std::string so that raising "text" reaches std::string receivers.
+    // Text literals travel as std::string so that posting "text" reaches std::string receivers.
     template <class A>
     using Payload = std::conditional_t<std::is_same_v<std::decay_t<A>, const char*> ||
                                            std::is_same_v<std::decay_t<A>, char*>,
@@ -84,89 +79,91 @@ private:
     };
     struct Slot {
         std::uint64_t id;
-        const void* receiver;  // null for handle subscriptions
         std::shared_ptr<EntryBase> entry;
     };
-    struct Channel {
-        std::type_index type{typeid(void)};
-        std::string typeName;
-        std::vector<Slot> slots;
+    struct TableKey {
+        std::type_index types;
+        int key;
+        friend bool operator==(const TableKey&, const TableKey&) = default;
+    };
+    struct TableKeyHash {
+        std::size_t operator()(const TableKey& k) const noexcept {
+            return k.types.hash_code() * 1000003u ^ std::hash<int>()(k.key);
+        }
     };
     struct State {
-        std::unordered_map<std::uint64_t, Channel> channels;
+        std::unordered_map<TableKey, std::vector<Slot>, TableKeyHash> tables;
         std::uint64_t nextId = 1;
     };
 
-    static std::uint64_t Packed(std::size_t family, int key) {
-        return (static_cast<std::uint64_t>(family) << 32) | static_cast<std::uint32_t>(key);
-    }
     template <class... P>
-    static std::type_index TypeOf() {
-        return std::type_index(typeid(void (*)(P...)));
-    }
-    template <class... P>
-    static std::string NameOf() {
-        std::string out;
-        ((out += (out.empty() ? "" : ", ") + Demangle(typeid(P).name())), ...);
-        return out.empty() ? std::string("none") : out;
-    }
-    template <class T, class A>
-    static decltype(auto) AsPayload(A&& value) {
-        if constexpr (std::is_same_v<std::decay_t<A>, T>)
-            return static_cast<const T&>(value);
-        else
-            return T(std::forward<A>(value));
+    static TableKey KeyOf(int key) {
+        return {std::type_index(typeid(void (*)(P...))), key};
     }
 
-    static std::string Demangle(const char* mangled);
-    static int KeyOf(std::uint64_t packed) { return static_cast<int>(static_cast<std::uint32_t>(packed)); }
-
-    // Finds or creates the channel for a receiver of the given type; null (and an error line) on a
-    // type clash.
-    Channel* ChannelFor(std::uint64_t packed, std::type_index type, const std::string& typeName);
-    std::uint64_t Insert(std::uint64_t packed, std::type_index type, const std::string& typeName,
-                         const void* receiver, std::shared_ptr<EntryBase> entry);
-    Subscription HandleFor(std::uint64_t packed, std::uint64_t id);
-    void Remove(std::uint64_t packed, const void* receiver);
-    // The live receivers of a key, copied so that handlers may change the table; empty (and an
-    // error line) when the key carries other types.
-    std::vector<Slot> Snapshot(std::uint64_t packed, std::type_index type, std::string (*typeName)()) const;
+    // Adds an entry to a table and returns the handle that removes it.
+    Subscription Insert(const TableKey& table, std::shared_ptr<EntryBase> entry);
+    // The table's entries, copied so that receivers may change the table while a post runs.
+    std::vector<Slot> Snapshot(const TableKey& table) const;
+    std::size_t Count(const TableKey& table) const;
 
     template <class... P>
-    void RaiseTyped(int key, const P&... payloads);
+    void RaiseTyped(int key, const P&... payloads) const;
 
     std::shared_ptr<State> state_;
 };
 
 template <class... P>
-    requires(sizeof...(P) >= 1 && sizeof...(P) <= 2)
-Subscription MessageBus::Subscribe(int key, std::function<void(const P&...)> handler) {
-    std::uint64_t packed = Packed(sizeof...(P), key);
-    std::uint64_t id = Insert(packed, TypeOf<P...>(), NameOf<P...>(), nullptr,
-                              std::make_shared<Entry<P...>>(std::move(handler)));
-    return id ? HandleFor(packed, id) : Subscription();
+    requires(sizeof...(P) <= 2)
+Subscription MessageBus::Subscribe(int key, std::type_identity_t<std::function<void(const P&...)>> handler) {
+    if (!handler) return Subscription();
+    return Insert(KeyOf<P...>(key), std::make_shared<Entry<P...>>(std::move(handler)));
 }
 
 template <class... P>
-    requires(sizeof...(P) >= 1 && sizeof...(P) <= 2)
-bool MessageBus::AddReceiver(int key, const void* receiver, std::function<void(const P&...)> handler) {
-    return Insert(Packed(sizeof...(P), key), TypeOf<P...>(), NameOf<P...>(), receiver,
-                  std::make_shared<Entry<P...>>(std::move(handler))) != 0;
+    requires(sizeof...(P) <= 2)
+void MessageBus::AddReceiver(int key, MessageReceiver<P...>& receiver) {
+    auto& registrations = receiver.registrations_;
+    // Registrations on buses that are gone are dead weight.
+    std::erase_if(registrations, [](const auto& r) { return r.bus.expired(); });
+    for (const auto& r : registrations) {
+        if (r.id == key && r.bus.lock() == state_) return;
+    }
+    MessageReceiver<P...>* target = &receiver;
+    Subscription handle = Insert(KeyOf<P...>(key), std::make_shared<Entry<P...>>([target, key](const P&... payloads) {
+                                     target->OnMessageReceived(key, payloads...);
+                                 }));
+    registrations.push_back({std::weak_ptr<void>(state_), key, std::move(handle)});
+}
+
+template <class... P>
+    requires(sizeof...(P) <= 2)
+void MessageBus::RemoveReceiver(int key, MessageReceiver<P...>& receiver) {
+    // Erasing the registration drops its handle, which takes the entry off the table.
+    std::erase_if(receiver.registrations_, [&](const auto& r) {
+        auto bus = r.bus.lock();
+        return !bus || (r.id == key && bus == state_);
+    });
 }
 
 template <class... A>
     requires(sizeof...(A) >= 1 && sizeof...(A) <= 2)
 void MessageBus::Raise(int key, A&&... payloads) {
-    RaiseTyped<Payload<A>...>(key, AsPayload<Payload<A>>(std::forward<A>(payloads))...);
+    RaiseTyped<Payload<A>...>(key, static_cast<const Payload<A>&>(Payload<A>(std::forward<A>(payloads)))...);
 }
 
 template <class... P>
-void MessageBus::RaiseTyped(int key, const P&... payloads) {
-    std::vector<Slot> receivers = Snapshot(Packed(sizeof...(P), key), TypeOf<P...>(), &NameOf<P...>);
+void MessageBus::RaiseTyped(int key, const P&... payloads) const {
+    const std::vector<Slot> receivers = Snapshot(KeyOf<P...>(key));
     for (const Slot& slot : receivers) {
-        if (!slot.entry->live) continue;  // removed by an earlier receiver of this raise
-        static_cast<Entry<P...>&>(*slot.entry).fn(payloads...);
+        if (!slot.entry->live) continue;  // removed by an earlier receiver of this post
+        static_cast<const Entry<P...>&>(*slot.entry).fn(payloads...);
     }
+}
+
+template <class... P>
+std::size_t MessageBus::ReceiverCount(int key) const {
+    return Count(KeyOf<Payload<P>...>(key));
 }
 
 }  // namespace engine

@@ -56,7 +56,11 @@ void Input::QueueKey(KeyCode key, bool down) {
         queue_.push_back({EventKind::Key, static_cast<int>(key), down, TouchPhase::Began, {}});
 }
 
+void Input::QueueText(std::string_view utf8) { queuedText_.append(utf8); }
+
 void Input::BeginFrame() {
+    inputString_.clear();
+    inputString_.swap(queuedText_);
     mouseDown_.fill(false);
     mouseUp_.fill(false);
     keysDown_.reset();

@@ -3,6 +3,8 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -60,12 +62,16 @@ public:
     bool GetKeyUp(KeyCode key) const { return keysUp_[Index(key)]; }
     // The back key (Escape) went down this frame.
     bool BackPressed() const { return GetKeyDown(KeyCode::Escape); }
+    // The text typed this frame (UTF-8, in typing order); empty when nothing was typed.
+    const std::string& inputString() const { return inputString_; }
 
     // Raw events from a backend or a test, applied at the next frame start.
     void QueueMouseMove(Vector2 position);
     void QueueMouseButton(int button, bool down);
     void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
     void QueueKey(KeyCode key, bool down);
+    // Typed text (UTF-8) from the window's text input, applied at the next frame start.
+    void QueueText(std::string_view utf8);
 
     // Applies the queued events: called by the frame loop in its input step.
     void BeginFrame();
@@ -94,6 +100,8 @@ private:
     std::bitset<static_cast<std::size_t>(KeyCode::Count)> keysHeld_;
     std::bitset<static_cast<std::size_t>(KeyCode::Count)> keysDown_;
     std::bitset<static_cast<std::size_t>(KeyCode::Count)> keysUp_;
+    std::string queuedText_;
+    std::string inputString_;
 };
 
 }  // namespace engine

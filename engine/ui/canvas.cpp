@@ -31,8 +31,8 @@ Canvas* Canvas::rootCanvas() {
     for (GameObject* o = gameObject().parent(); o; o = o->parent()) {
         auto* rect = dynamic_cast<RectTransform*>(&o->transform());
         if (!rect) continue;
-        Canvas* above = rect->uiParts().canvas;
-        if (above && above->enabled() && o->activeInHierarchy()) top = above;
+        // A disabled canvas above still owns this one: it hides it rather than freeing it.
+        if (Canvas* above = rect->uiParts().canvas) top = above;
     }
     return top;
 }

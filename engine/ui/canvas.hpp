@@ -39,9 +39,9 @@ public:
     float ScaleFor(Vector2 screenPixels) const;
     // Pixels per reference unit on the current screen, taken from the root canvas.
     float scaleFactor() const;
-    // Whether no enabled canvas sits above this one.
+    // Whether no canvas sits above this one (a disabled one above hides it instead).
     bool isRootCanvas() const;
-    // The top-most enabled canvas at or above this one.
+    // The top-most canvas at or above this one.
     Canvas* rootCanvas();
 
     // The camera and distance a camera-space canvas would use; kept for the screen framework, the

@@ -15,6 +15,7 @@ int GlyphCache::BakeIndexFor(float pixelsPerEm) {
 }
 
 const GlyphCache::Entry* GlyphCache::Find(bool bold, int bakeIndex, int glyph) {
+    if (bakeIndex < 0 || bakeIndex >= static_cast<int>(kBakeSizes.size())) return nullptr;
     const std::uint64_t key = (static_cast<std::uint64_t>(bold) << 40) | (static_cast<std::uint64_t>(bakeIndex) << 32) |
                               static_cast<std::uint32_t>(glyph);
     if (auto it = entries_.find(key); it != entries_.end()) return &it->second;

@@ -34,7 +34,8 @@ public:
     const Font* face(bool bold) const { return (bold ? bold_ : regular_).get(); }
     // The bake size index for a glyph drawn at that many pixels per em.
     static int BakeIndexFor(float pixelsPerEm);
-    // The glyph of a face at a bake size, baked on first use; null when the atlas is full.
+    // The glyph of a face at a bake size, baked on first use; null when the atlas is full or the
+    // bake index is not one of kBakeSizes.
     const Entry* Find(bool bold, int bakeIndex, int glyph);
 
 private:

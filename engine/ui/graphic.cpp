@@ -1,6 +1,8 @@
 #include "engine/ui/graphic.hpp"
 
+#include "engine/core/world.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace engine {
 
@@ -11,6 +13,7 @@ void Graphic::Awake() {
 }
 
 void Graphic::OnDestroy() {
+    if (auto* ui = world().FindExtension<UiSystem>()) ui->layoutStale_ = true;
     if (auto* rect = dynamic_cast<RectTransform*>(&transform())) RectTransform::ReleaseSlot(rect->uiParts().graphic, this);
 }
 

@@ -20,11 +20,11 @@ void InputField::SetText(std::string value, bool notify) {
     clean.reserve(value.size());
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < value.size();) {
-        std::size_t from = pos;
         char32_t cp = Utf8::Next(value, pos);
         if (cp < 0x20 || cp == 0x7F) continue;
         if (characterLimit_ > 0 && count == static_cast<std::size_t>(characterLimit_)) break;
-        clean.append(value, from, pos - from);
+        // Re-encoded, so a malformed byte is kept as U+FFFD rather than as a broken sequence.
+        Utf8::Append(clean, cp);
         ++count;
     }
     if (clean == text_) return;

@@ -13,8 +13,8 @@
 namespace engine {
 
 // A one-line text entry. A press on it starts editing (it takes the focus); typed text arrives
-// through UiSystem::QueueText, Backspace removes the last character, Return or a press elsewhere
-// ends editing. The text shows in its text component (markup off, so typed tags stay text), the
+// through Input::inputString (the window's text input), Backspace removes the last character,
+// Return or a press elsewhere ends editing. The text shows in its text component (markup off, so typed tags stay text), the
 // placeholder only while the text is empty, and a blinking caret after the text while editing.
 class InputField : public Selectable {
 public:

@@ -77,61 +77,80 @@ std::optional<Color> RichText::ParseColor(std::string_view value) {
 
 void RichText::Parse(std::string_view text, bool bold, std::vector<Span>& out) {
     out.clear();
-    std::vector<Color> colors;
-    int boldDepth = 0;
-    int italicDepth = 0;
-    std::size_t spanStart = 0;
 
-    auto flush = [&](std::size_t end) {
-        if (end > spanStart) {
-            Span span{spanStart, end, !colors.empty(), colors.empty() ? Color{} : colors.back(), bold || boldDepth > 0};
-            // Neighbouring runs in one style read as one span.
-            if (!out.empty() && out.back().end == spanStart && out.back().hasColor == span.hasColor &&
-                out.back().color == span.color && out.back().bold == span.bold)
-                out.back().end = end;
-            else
-                out.push_back(span);
-        }
+    // First pass: the tags, and which opening tag each closing one ends. A tag is only markup
+    // when it is understood and matched; anything else is shown as typed.
+    enum class Kind { Color, Bold, Italic };
+    struct Tag {
+        std::size_t open;   // the '<'
+        std::size_t close;  // the '>'
+        Kind kind;
+        bool closing;
+        Color color;
+        bool matched = false;
     };
-
-    std::size_t pos = 0;
-    while (pos < text.size()) {
+    std::vector<Tag> tags;
+    std::array<std::vector<std::size_t>, 3> pending;  // unmatched opening tags by kind
+    for (std::size_t pos = 0; pos < text.size();) {
         std::size_t open = text.find('<', pos);
         if (open == std::string_view::npos) break;
         std::size_t close = text.find('>', open + 1);
         if (close == std::string_view::npos) break;
-        std::string_view tag = text.substr(open + 1, close - open - 1);
-        bool understood = true;
-        if (tag.size() > 6 && EqualsIgnoringCase(tag.substr(0, 6), "color=")) {
-            if (auto color = ParseColor(tag.substr(6))) {
-                flush(open);
-                colors.push_back(*color);
-            } else {
-                understood = false;
-            }
-        } else if (EqualsIgnoringCase(tag, "/color") && !colors.empty()) {
-            flush(open);
-            colors.pop_back();
-        } else if (EqualsIgnoringCase(tag, "b")) {
-            flush(open);
-            ++boldDepth;
-        } else if (EqualsIgnoringCase(tag, "/b") && boldDepth > 0) {
-            flush(open);
-            --boldDepth;
-        } else if (EqualsIgnoringCase(tag, "i")) {
-            flush(open);
-            ++italicDepth;
-        } else if (EqualsIgnoringCase(tag, "/i") && italicDepth > 0) {
-            flush(open);
-            --italicDepth;
-        } else {
-            understood = false;
+        std::string_view body = text.substr(open + 1, close - open - 1);
+        std::optional<Tag> tag;
+        if (body.size() > 6 && EqualsIgnoringCase(body.substr(0, 6), "color=")) {
+            if (auto color = ParseColor(body.substr(6))) tag = Tag{open, close, Kind::Color, false, *color};
+        } else if (EqualsIgnoringCase(body, "/color")) {
+            tag = Tag{open, close, Kind::Color, true, {}};
+        } else if (EqualsIgnoringCase(body, "b") || EqualsIgnoringCase(body, "/b")) {
+            tag = Tag{open, close, Kind::Bold, body.front() == '/', {}};
+        } else if (EqualsIgnoringCase(body, "i") || EqualsIgnoringCase(body, "/i")) {
+            tag = Tag{open, close, Kind::Italic, body.front() == '/', {}};
         }
-        if (understood) {
-            spanStart = close + 1;
-            pos = close + 1;
-        } else {
+        if (!tag) {
             pos = open + 1;  // the '<' is text; a tag may still start after it
+            continue;
+        }
+        auto& stack = pending[static_cast<std::size_t>(tag->kind)];
+        if (!tag->closing) {
+            stack.push_back(tags.size());
+            tags.push_back(*tag);
+        } else if (!stack.empty()) {
+            tags[stack.back()].matched = true;
+            stack.pop_back();
+            tag->matched = true;
+            tags.push_back(*tag);
+        }
+        pos = close + 1;
+    }
+
+    // Second pass: spans between the matched tags.
+    std::vector<Color> colors;
+    int boldDepth = 0;
+    std::size_t spanStart = 0;
+    auto flush = [&](std::size_t end) {
+        if (end <= spanStart) return;
+        Span span{spanStart, end, !colors.empty(), colors.empty() ? Color{} : colors.back(), bold || boldDepth > 0};
+        // Neighbouring runs in one style read as one span.
+        if (!out.empty() && out.back().end == spanStart && out.back().hasColor == span.hasColor &&
+            out.back().color == span.color && out.back().bold == span.bold)
+            out.back().end = end;
+        else
+            out.push_back(span);
+    };
+    for (const Tag& tag : tags) {
+        if (!tag.matched) continue;
+        flush(tag.open);
+        spanStart = tag.close + 1;
+        switch (tag.kind) {
+            case Kind::Color:
+                if (tag.closing)
+                    colors.pop_back();
+                else
+                    colors.push_back(tag.color);
+                break;
+            case Kind::Bold: boldDepth += tag.closing ? -1 : 1; break;
+            case Kind::Italic: break;  // accepted, drawn upright
         }
     }
     flush(text.size());

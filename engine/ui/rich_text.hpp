@@ -11,7 +11,8 @@ namespace engine {
 
 // The markup of interface texts: <color=#rrggbb>...</color> (also #rgb, #rrggbbaa and the common
 // colour names), <b>...</b> for the bold face, and <i>...</i>, which is accepted and left upright.
-// Tags nest. A tag that is not understood, or a closing tag without its opening, stays as text.
+// Tags nest. A tag that is not understood, an opening tag never closed and a closing tag
+// without its opening stay as text.
 class RichText {
 public:
     // A run of text in one style: a byte range of the source with the tags left out.

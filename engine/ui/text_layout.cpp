@@ -104,7 +104,9 @@ void TextLayout::Build(std::string_view text, const Settings& s, GlyphCache& cac
     if (Row(s.alignment) == 2) top = blockHeight;
     const float firstBaseline = top - ascender;
 
-    const float bake = GlyphCache::kBakeSizes[static_cast<std::size_t>(s.bakeIndex)];
+    // Settings come from callers too; an index past the table must not read past it.
+    const int bakeIndex = std::clamp(s.bakeIndex, 0, static_cast<int>(GlyphCache::kBakeSizes.size()) - 1);
+    const float bake = GlyphCache::kBakeSizes[static_cast<std::size_t>(bakeIndex)];
     const float toUnits = s.fontSize / bake;
     float widest = 0.0f;
     float penX = 0.0f;
@@ -120,7 +122,7 @@ void TextLayout::Build(std::string_view text, const Settings& s, GlyphCache& cac
             const Char& c = chars_[i];
             if (!IsSpace(c.codePoint)) {
                 const RichText::Span& span = spans_[static_cast<std::size_t>(c.span)];
-                if (const GlyphCache::Entry* entry = cache.Find(span.bold, s.bakeIndex, c.glyph); entry && !entry->blank) {
+                if (const GlyphCache::Entry* entry = cache.Find(span.bold, bakeIndex, c.glyph); entry && !entry->blank) {
                     Rect local{penX + entry->box.x * toUnits, baseline + entry->box.y * toUnits, entry->box.width * toUnits,
                                entry->box.height * toUnits};
                     glyphs_.push_back({local, entry->atlas, span.color, span.hasColor});

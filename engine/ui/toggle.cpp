@@ -16,7 +16,11 @@ void Toggle::group(ToggleGroup* value) {
 
 void Toggle::OnEnable() {
     Selectable::OnEnable();
-    if (ToggleGroup* g = group_.Get()) g->Register(*this);
+    if (ToggleGroup* g = group_.Get()) {
+        g->Register(*this);
+        // Switched on while away: the toggle already on in the group keeps its place.
+        if (isOn_ && g->AnyOtherOn(*this)) Set(false, true);
+    }
 }
 
 void Toggle::OnDisable() {
@@ -29,9 +33,7 @@ void Toggle::Set(bool value, bool notify) {
     ToggleGroup* g = isActiveAndEnabled() ? group_.Get() : nullptr;
     // The one toggle that is on stays on unless the group lets it go.
     if (!value && g && !g->allowSwitchOff()) {
-        bool anotherOn = false;
-        for (const Ref<Toggle>& other : g->toggles_) anotherOn = anotherOn || (other && other != this && other->isOn());
-        if (!anotherOn) return;
+        if (!g->AnyOtherOn(*this)) return;
     }
     isOn_ = value;
     if (value && g) g->NotifyToggleOn(*this);

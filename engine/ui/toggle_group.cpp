@@ -10,6 +10,11 @@ bool ToggleGroup::AnyTogglesOn() const {
     return std::any_of(toggles_.begin(), toggles_.end(), [](const Ref<Toggle>& t) { return t && t->isOn(); });
 }
 
+bool ToggleGroup::AnyOtherOn(const Toggle& toggle) const {
+    return std::any_of(toggles_.begin(), toggles_.end(),
+                       [&](const Ref<Toggle>& t) { return t && t.Get() != &toggle && t->isOn(); });
+}
+
 void ToggleGroup::SetAllTogglesOff() {
     bool allowed = allowSwitchOff_;
     allowSwitchOff_ = true;

@@ -26,6 +26,8 @@ private:
 
     void Register(Toggle& toggle);
     void Unregister(Toggle& toggle);
+    // Whether a member other than this one is on.
+    bool AnyOtherOn(const Toggle& toggle) const;
     // A member turned on: the others go off.
     void NotifyToggleOn(Toggle& toggle);
 

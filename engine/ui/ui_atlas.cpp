@@ -127,11 +127,6 @@ int UiAtlas::FindSprite(std::string_view name) const {
     return it == spriteIndex_.end() ? -1 : it->second;
 }
 
-Rect UiAtlas::ToUv(const Rect& px) const {
-    const float w = static_cast<float>(image_.width), h = static_cast<float>(image_.height);
-    return {px.x / w, px.y / h, px.width / w, px.height / h};
-}
-
 Rect UiAtlas::WhiteUv() const {
     return ToUv({white_.x + white_.width * 0.5f, white_.y + white_.height * 0.5f, 0.0f, 0.0f});
 }

@@ -43,8 +43,11 @@ public:
     // Changes whenever a picture is added or replaced, so that cached look-ups know to look again.
     std::uint64_t spriteGeneration() const { return spriteGeneration_; }
 
-    // Atlas pixels to texture coordinates.
-    Rect ToUv(const Rect& pixels) const;
+    // Atlas pixels to texture coordinates (inline: every drawn glyph asks, every frame).
+    Rect ToUv(const Rect& pixels) const {
+        const float sx = 1.0f / static_cast<float>(image_.width), sy = 1.0f / static_cast<float>(image_.height);
+        return {pixels.x * sx, pixels.y * sy, pixels.width * sx, pixels.height * sy};
+    }
     // A zero-size region in the middle of the white block: plain colours sample it.
     Rect WhiteUv() const;
 

@@ -35,7 +35,7 @@ Color UiPainter::Shade(Color inner) const {
 void UiPainter::Quad(const Rect& screen, const Rect& uv, Color color, std::uint32_t texture) {
     if (color.a < kInvisible || screen.width <= 0.0f || screen.height <= 0.0f) return;
     if (!clipped_) {
-        list_.AddQuad(screen, uv, color, texture);
+        Emit(screen, uv, color, texture);
         return;
     }
     const float x0 = std::max(screen.x, clip_.x), y0 = std::max(screen.y, clip_.y);
@@ -46,7 +46,32 @@ void UiPainter::Quad(const Rect& screen, const Rect& uv, Color color, std::uint3
     const float u1 = uv.x + uv.width * (x1 - screen.x) / screen.width;
     const float v0 = uv.y + uv.height * (y0 - screen.y) / screen.height;
     const float v1 = uv.y + uv.height * (y1 - screen.y) / screen.height;
-    list_.AddQuad({x0, y0, x1 - x0, y1 - y0}, {u0, v0, u1 - u0, v1 - v0}, color, texture);
+    Emit({x0, y0, x1 - x0, y1 - y0}, {u0, v0, u1 - u0, v1 - v0}, color, texture);
+}
+
+void UiPainter::Emit(const Rect& s, const Rect& uv, Color color, std::uint32_t texture) {
+    auto& batches = list_.batches;
+    if (batches.empty() || batches.back().texture != texture || !(batches.back().clip == Rect{}))
+        batches.push_back({texture, static_cast<std::uint32_t>(list_.indices.size()), 0, Rect{}});
+    if (!(color == packedFor_)) {
+        packed_ = {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+        packedFor_ = color;
+    }
+    const auto [r, g, b, a] = packed_;
+    // One size check per quad instead of one per vertex and index: this runs for every glyph.
+    const std::size_t vertexAt = list_.vertices.size();
+    list_.vertices.resize(vertexAt + 4);
+    UiVertex* v = &list_.vertices[vertexAt];
+    v[0] = {s.x, s.y, uv.x, uv.y, r, g, b, a};
+    v[1] = {s.xMax(), s.y, uv.xMax(), uv.y, r, g, b, a};
+    v[2] = {s.xMax(), s.yMax(), uv.xMax(), uv.yMax(), r, g, b, a};
+    v[3] = {s.x, s.yMax(), uv.x, uv.yMax(), r, g, b, a};
+    const auto base = static_cast<std::uint32_t>(vertexAt);
+    const std::size_t indexAt = list_.indices.size();
+    list_.indices.resize(indexAt + 6);
+    std::uint32_t* i = &list_.indices[indexAt];
+    i[0] = base, i[1] = base + 1, i[2] = base + 2, i[3] = base, i[4] = base + 2, i[5] = base + 3;
+    batches.back().indexCount += 6;
 }
 
 void UiPainter::Solid(const Rect& screen, Color color) { Quad(screen, atlas_.WhiteUv(), color); }

@@ -46,6 +46,9 @@ public:
     void Polygon(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uv, Color color);
 
 private:
+    // Appends a quad to the list (the list's own rule: a new batch for a new texture only).
+    void Emit(const Rect& screen, const Rect& uv, Color color, std::uint32_t texture);
+
     UiDrawList& list_;
     UiAtlas& atlas_;
     GlyphCache& glyphs_;
@@ -57,6 +60,9 @@ private:
     float opacity_ = 1.0f;
     Rect clip_{};
     bool clipped_ = false;
+    // The last colour converted to bytes: a text's glyphs mostly share one.
+    Color packedFor_{-1.0f, -1.0f, -1.0f, -1.0f};
+    std::array<std::uint8_t, 4> packed_{};
 };
 
 }  // namespace engine

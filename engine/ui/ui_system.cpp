@@ -6,6 +6,7 @@
 #include "engine/core/debug.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/renderer3d.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/input_field.hpp"
@@ -76,7 +77,7 @@ void UiSystem::RemoveSelectable(Selectable& control) {
     if (selected_ == &control) Select(nullptr);
 }
 
-void UiSystem::QueueText(std::string utf8) { typed_ += utf8; }
+void UiSystem::QueueText(std::string_view utf8) { world_.input().QueueText(utf8); }
 
 bool UiSystem::WantsTextInput() const { return dynamic_cast<InputField*>(selected_.Get()) != nullptr; }
 
@@ -99,17 +100,27 @@ Vector2 UiSystem::ScreenSize() const {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
+Graphic* UiSystem::Raycast(Vector2 screenPoint) {
+    if (layoutStale_) {
+        layout_.Build(canvases_, ScreenSize());
+        layoutStale_ = false;
+    }
+    return layout_.Raycast(screenPoint);
+}
+
 void UiSystem::Update() {
     const Vector2 screen = ScreenSize();
     RefreshControls();
     layout_.Build(canvases_, screen);
+    layoutStale_ = false;
     bool dispatched = RoutePointer();
     dispatched = RouteTyping() || dispatched;
     dispatched = RouteKeys() || dispatched;
     // Handlers may have opened screens, moved or destroyed elements: draw what they left.
-    if (dispatched) {
+    if (dispatched || layoutStale_) {
         RefreshControls();
         layout_.Build(canvases_, screen);
+        layoutStale_ = false;
     }
     Paint();
 }
@@ -170,8 +181,7 @@ bool UiSystem::RoutePointer() {
 }
 
 bool UiSystem::RouteTyping() {
-    std::string typed;
-    typed.swap(typed_);
+    const std::string& typed = world_.input().inputString();
     auto focused = [this] { return dynamic_cast<InputField*>(selected_.Get()); };
     if (!focused()) return false;
     const Input& input = world_.input();
@@ -216,6 +226,9 @@ void UiSystem::Paint() {
             Guarded(&graphic, [&] { graphic.Populate(painter); });
         }
     }
+    // Handed over every frame: the renderer may have been made after this system. Both live as
+    // long as the world, which outlives every frame the renderer draws.
+    if (Renderer3D* renderer = world_.FindExtension<Renderer3D>()) renderer->SetInterface(&drawList_, &atlas_.image());
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/event.hpp"
@@ -24,10 +25,12 @@ class World;
 
 // The world's interface: each frame, in FramePhase::InterfaceKeys (after late updates, before
 // drawing), it lays out every canvas, routes the primary pointer to the front-most element under
-// it (press, release, click on release over the same control), hands typed text to the focused
-// input field, reports the back key, and builds the one draw list the renderer draws over the 3D
-// view, every element sampling one shared atlas so that neighbours merge into few batches.
-// Made by the first canvas that wakes; the renderer finds it with World::FindExtension.
+// it (press, release, click on release over the same control), hands the frame's typed text
+// (Input::inputString) to the focused input field, reports the back key, and builds the one draw
+// list the renderer draws over the 3D view, every element sampling one shared atlas so that
+// neighbours merge into few batches. When the world has a Renderer3D the list and atlas are handed
+// to it each frame; without one (headless) the list is only built. Made by the first canvas or
+// control that is enabled.
 class UiSystem : public WorldExtension {
 public:
     explicit UiSystem(World& world);
@@ -43,12 +46,13 @@ public:
     UiAtlas& atlas() { return atlas_; }
     // The glyphs texts draw with.
     GlyphCache& glyphs() { return glyphs_; }
-    // The latest layout: runs of placed elements in drawing order.
+    // The latest layout: runs of placed elements in drawing order. Its element pointers are valid
+    // until the next destruction of an element (Raycast is the safe way to ask between frames).
     const UiLayout& layout() const { return layout_; }
 
-    // Queues typed text (UTF-8) for the focused input field; the window backend calls it for each
-    // text-input event. Text typed while no field is focused is dropped.
-    void QueueText(std::string utf8);
+    // Queues typed text (UTF-8) for the next frame, as the window's text input does through
+    // Input::QueueText; text typed while no field is focused is dropped.
+    void QueueText(std::string_view utf8);
     // Whether an input field is being edited (so the backend can show a keyboard or start text input).
     bool WantsTextInput() const;
 
@@ -57,8 +61,9 @@ public:
     // Raised on a frame where some other key or a pointer button went down.
     Event<> keyPressed;
 
-    // The front-most element under a screen point that catches the pointer, or null.
-    Graphic* Raycast(Vector2 screenPoint) const { return layout_.Raycast(screenPoint); }
+    // The front-most element under a screen point that catches the pointer, or null; as of the
+    // latest layout, laid out again first when an element was destroyed since.
+    Graphic* Raycast(Vector2 screenPoint);
     // Whether the pointer was over an element that catches it this frame.
     bool IsPointerOverInterface() const { return pointerOverInterface_; }
     // The control under the pointer, the one pressed, the one focused (null when none).
@@ -73,6 +78,7 @@ public:
 
 private:
     friend class Canvas;
+    friend class Graphic;
     friend class Selectable;
 
     void AddCanvas(Canvas& canvas);
@@ -98,8 +104,9 @@ private:
     Ref<Selectable> hovered_;
     Ref<Selectable> pressed_;
     Ref<Selectable> selected_;
-    std::string typed_;
     bool pointerOverInterface_ = false;
+    // An element of the latest layout was destroyed: the layout holds a pointer to it.
+    bool layoutStale_ = false;
 };
 
 }  // namespace engine
