@@ -16,5 +16,7 @@ void AddTuningCommand(CLI::App& app);
 void AddCsvCommand(CLI::App& app);
 void AddPrefsCommand(CLI::App& app);
 void AddRenderDemoCommand(CLI::App& app);
+void AddPhysicsDemoCommand(CLI::App& app);
+void AddUiDemoCommand(CLI::App& app);
 
 }  // namespace zephyrcraft_app

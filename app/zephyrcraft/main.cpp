@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddCsvCommand(app);
     zephyrcraft_app::AddPrefsCommand(app);
     zephyrcraft_app::AddRenderDemoCommand(app);
+    zephyrcraft_app::AddPhysicsDemoCommand(app);
+    zephyrcraft_app::AddUiDemoCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,0 +1,37 @@
+#include "lumenfox/gui/error_dialog_extensions.hpp"
+
+#include "lumenfox/gui/loading_dialog_extensions.hpp"
+
+namespace Lumenfox {
+
+namespace {
+std::string& productName() {
+    static std::string name = "Zephyrcraft";
+    return name;
+}
+}  // namespace
+
+void ErrorDialogExtensions::ShowNotificationDialog(const engine::Object& a_Sender, const std::string& a_Message,
+                                                   const Action& a_OnDismissal) {
+    ShowNotificationDialog(a_Sender, ProductName(), a_Message, a_OnDismissal);
+}
+
+void ErrorDialogExtensions::ShowNotificationDialog(const engine::Object& a_Sender, const std::string& /*a_Title*/,
+                                                   const std::string& /*a_Message*/, const Action& /*a_OnDismissal*/) {
+    LoadingDialogExtensions::HideLoadingScreen(a_Sender);
+}
+
+void ErrorDialogExtensions::ShowErrorDialog(const engine::Object& a_Sender, const std::string& a_Message,
+                                            const Action& a_OnDismissal) {
+    ShowErrorDialog(a_Sender, ProductName(), a_Message, a_OnDismissal);
+}
+
+void ErrorDialogExtensions::ShowErrorDialog(const engine::Object& a_Sender, const std::string& /*a_Title*/,
+                                            const std::string& /*a_Message*/, const Action& /*a_OnDismissal*/) {
+    LoadingDialogExtensions::HideLoadingScreen(a_Sender);
+}
+
+const std::string& ErrorDialogExtensions::ProductName() { return productName(); }
+void ErrorDialogExtensions::ProductName(std::string value) { productName() = std::move(value); }
+
+}  // namespace Lumenfox

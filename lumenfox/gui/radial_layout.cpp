@@ -1,0 +1,32 @@
+#include "lumenfox/gui/radial_layout.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/game_object.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace Lumenfox::GUI {
+
+void RadialLayout::calculateRadial() {
+    if (!gameObject().activeInHierarchy() || !enabled()) return;
+    const auto& children = gameObject().children();
+    if (children.empty()) return;
+    // With one child this is 0/0; the only child still sits at startAngle.
+    const float step = (maxAngle_ - minAngle_) / static_cast<float>(children.size() - 1);
+    float angle = startAngle_;
+    for (engine::GameObject* child : children) {
+        // A child without a rectangle cannot be placed; it still takes its place on the arc.
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(&child->transform())) {
+            // Anchors and pivot first, so that the position below is read against the centre.
+            rect->anchorMin({0.5f, 0.5f});
+            rect->anchorMax({0.5f, 0.5f});
+            rect->pivot({0.5f, 0.5f});
+            const float radians = angle * (std::numbers::pi_v<float> / 180.0f);
+            rect->localPosition(engine::Vector3(std::cos(radians), std::sin(radians), 0.0f) * distance_);
+        }
+        angle += step;
+    }
+}
+
+}  // namespace Lumenfox::GUI

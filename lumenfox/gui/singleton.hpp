@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/core/debug.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "lumenfox/gui/type_name.hpp"
+
+namespace Lumenfox {
+
+// Base of a scene component of which one live instance is kept: T is the derived class itself.
+// Instance() finds the live one or makes one on an object named after T; a second T destroys its
+// own object when it wakes. The instance and the quit flag are separate for each T.
+//
+// IsPersistent is read when the component wakes, so a scene sets it on an object that is not yet
+// active (or passes it to the constructor of T) and then activates the object.
+template <class T>
+class Singleton : public engine::Component {
+public:
+    // The live instance, found or created on demand; null once the application has quit (or
+    // outside any world).
+    static T* Instance() {
+        if (IsQuiting()) return nullptr;
+        if (T* current = instance_.Get()) return current;
+        engine::World* world = engine::World::Current();
+        if (!world) return nullptr;
+        instance_ = world->template FindObjectOfType<T>();
+        if (T* found = instance_.Get()) return found;
+        // A new T wakes inside AddComponent and reads Instance() again; the lookup above finds it
+        // there, since the component is attached before it wakes.
+        engine::GameObject& object = world->CreateGameObject(SimpleTypeName(typeid(T)));
+        T& created = object.template AddComponent<T>();
+        instance_ = &created;
+        return &created;
+    }
+
+    // Set when the application quits; from then on Instance() yields null for the process's life.
+    static bool IsQuiting() { return quitting_; }
+
+    // Whether this instance's object survives scene loads (read when it wakes).
+    bool IsPersistent() const { return persistent_; }
+    void IsPersistent(bool value) { persistent_ = value; }
+
+protected:
+    Singleton() : instanceName(SimpleTypeName(typeid(T))) {}
+
+    // The creation hook; a derived class that overrides it calls this first.
+    void Awake() override {
+        T* self = static_cast<T*>(this);
+        T* current = Instance();
+        if (!current) {
+            engine::Debug::Log(instanceName + " Instance Missing. Creating new Instance of " + instanceName + ".");
+            instance_ = self;
+            engine::Debug::Log(instanceName + " Instance created successfully!:).");
+        } else if (current != self) {
+            engine::Debug::Log(instanceName + " already exists!...");
+            world().Destroy(gameObject());
+            duplicate_ = true;
+            return;
+        }
+        if (persistent_) world().DontDestroyOnLoad(gameObject());
+    }
+
+    // The application-quit hook; a derived class that overrides it calls this too.
+    void OnApplicationQuit() override { quitting_ = true; }
+
+    // Whether this component found another instance when it woke and is going with its object.
+    bool IsDuplicate() const { return duplicate_; }
+
+    // The simple name of T, for log lines.
+    std::string instanceName;
+
+private:
+    inline static engine::Ref<T> instance_;
+    inline static bool quitting_ = false;
+    bool persistent_ = false;
+    bool duplicate_ = false;
+};
+
+}  // namespace Lumenfox
