@@ -24,7 +24,7 @@ play: build
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 test: setup build/test/build.ninja
 	cmake --build build/test -j $(JOBS)
-	cd build/test && ctest --output-on-failure -j $(JOBS)
+	cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench: setup build/release/build.ninja
 	cmake --build build/release -j $(JOBS) --target zephyrcraft_bench

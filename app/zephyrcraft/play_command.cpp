@@ -1,6 +1,7 @@
 // `zephyrcraft play`: starts the game. Until the game's scenes exist it starts what does exist
 // (the engine's frame loop, the tuning load and the save store) and says so.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/zephyrcraft/commands.hpp"
@@ -9,6 +10,8 @@
 #include "engine/core/preferences.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform_sdl/window.hpp"
+#include "engine/render/renderer3d.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/tuning_loader.hpp"
 #include "lumenfox/csv/csv_reader_writer.hpp"
@@ -21,6 +24,7 @@ struct PlayOptions {
     bool headless = false;
     int frames = 120;
     std::string save;
+    std::string screenshot;
 };
 
 int Play(const PlayOptions& options) {
@@ -54,7 +58,35 @@ int Play(const PlayOptions& options) {
         engine::Debug::LogException(e);
     }
 
-    world.Run(options.frames);
+    // A screenshot needs a drawn frame: the window opens for it, and the picture is taken of the
+    // last frame run.
+    const bool screenshot = !options.screenshot.empty();
+    if (screenshot) {
+        if (headless) {
+            std::cerr << "play: --screenshot needs a window; this run is headless (no display or --headless)\n";
+            return 1;
+        }
+        if (!world.Extension<engine::Window>().Open()) {
+            std::cerr << "play: a display is set but no OpenGL 3.3 window opens on it\n";
+            return 1;
+        }
+        std::error_code ignored;
+        std::filesystem::remove(options.screenshot, ignored);  // a stale file must not pass for this run's
+    }
+    if (screenshot) {
+        world.Run(options.frames - 1);
+        world.Extension<engine::Renderer3D>().RequestScreenshot(options.screenshot);
+        world.Run(1);
+    } else {
+        world.Run(options.frames);
+    }
+    if (screenshot) {
+        std::error_code error;
+        if (!std::filesystem::exists(options.screenshot, error)) {
+            std::cerr << "play: the screenshot " << options.screenshot << " was not written\n";
+            return 1;
+        }
+    }
     std::cout << "Zephyrcraft: the game's screens and scenes are not built yet; this run started what exists.\n"
               << "  engine frame loop: " << world.time().frameCount() << " frames, " << world.time().time()
               << " s of game time" << (headless ? " (headless)" : "") << '\n'
@@ -73,6 +105,7 @@ void AddPlayCommand(CLI::App& app) {
     play->add_flag("--headless", options->headless, "Run without a window, with a fixed frame time");
     play->add_option("--save", options->save, "The save file (default: the user's save)");
     play->add_option("--frames", options->frames, "Stop after this many frames (headless runs)")->check(CLI::PositiveNumber);
+    play->add_option("--screenshot", options->screenshot, "Write the last frame (see --frames) to this PNG file");
     play->callback([options] { ExitCode() = Play(*options); });
 }
 

@@ -13,6 +13,8 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "engine/fx/particle_system.hpp"
+#include "engine/fx/trail_renderer.hpp"
 #include "engine/platform_sdl/window.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
@@ -35,6 +37,20 @@ struct RenderDemoOptions {
 class Spinner : public engine::Component {
 protected:
     void Update() override { transform().Rotate({0.0f, 45.0f * world().time().deltaTime(), 0.0f}); }
+};
+
+// Flies its object round a circle about where it started, so its trail draws an arc.
+class Orbiter : public engine::Component {
+protected:
+    void Start() override { centre_ = transform().position(); }
+    void Update() override {
+        angle_ += 2.5f * world().time().deltaTime();
+        transform().position(centre_ + engine::Vector3{2.0f * std::cos(angle_), 0.6f * std::sin(2.0f * angle_), 2.0f * std::sin(angle_)});
+    }
+
+private:
+    engine::Vector3 centre_{0.0f};
+    float angle_ = 0.0f;
 };
 
 engine::MeshRenderer& AddShape(engine::World& world, const char* name, engine::MeshShape shape, engine::Vector3 position,
@@ -104,8 +120,36 @@ void BuildScene(engine::World& world) {
     AddShape(world, "Glass sphere", engine::MeshShape::Sphere, {1.2f, 2.2f, -5.0f}, {2.2f, 2.2f, 2.2f},
              {0.30f, 0.90f, 1.00f, 0.45f});
 
+    // Sparks rising from the foot of the ramp.
+    engine::GameObject& sparks = world.CreateGameObject("Sparks");
+    sparks.transform().position({-1.5f, 0.6f, -4.0f});
+    auto& particles = sparks.AddComponent<engine::ParticleSystem>();
+    particles.emissionRate(80.0f);
+    particles.velocity({0.0f, 1.0f, 0.0f});
+    particles.spread(0.2f);
+    particles.gravityModifier(0.3f);
+    particles.main().maxParticles = 200;
+    particles.main().startColor = {1.0f, 0.45f, 0.1f, 0.9f};
+    particles.main().startSize = 0.35f;
+    particles.main().startLifetime = 1.2f;
+    particles.main().startSpeed = 4.0f;
+    particles.Play();
+
+    // A small ball circling beside the ramp, leaving a ribbon behind it.
+    auto& comet = AddShape(world, "Comet", engine::MeshShape::Sphere, {-3.0f, 3.5f, 0.0f}, {0.35f, 0.35f, 0.35f},
+                           {1.0f, 1.0f, 1.0f, 1.0f});
+    comet.gameObject().AddComponent<Orbiter>();
+    auto& trail = comet.gameObject().AddComponent<engine::TrailRenderer>();
+    trail.time(0.8f);
+    trail.startWidth(0.35f);
+    trail.endWidth(0.0f);
+    trail.startColor({0.85f, 0.3f, 1.0f, 0.9f});
+    trail.endColor({0.3f, 0.6f, 1.0f, 0.0f});
+    trail.minVertexDistance(0.05f);
+
     engine::GameObject& coin = world.CreateGameObject("Coin sprite");
-    coin.transform().position({0.0f, 7.5f, 8.0f});
+    // Off the centre line, so the sky shows clear at the top centre.
+    coin.transform().position({3.0f, 7.5f, 8.0f});
     coin.transform().localScale({2.5f, 2.5f, 1.0f});
     coin.AddComponent<engine::SpriteRenderer>().sprite(Coin(64));
 }

@@ -52,6 +52,13 @@ int ToButton(Uint8 sdlButton) {
     }
 }
 
+// Gives the video subsystem back; the last user of SDL also shuts SDL down, which is what
+// closes its D-Bus connection (SDL_QuitSubSystem alone leaves it open until exit).
+void ReleaseVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 double Seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -116,6 +123,10 @@ struct Window::Native {
                 out.down = e.type == SDL_KEYDOWN;
                 if (out.key == KeyCode::None) return std::nullopt;
                 return out;
+            case SDL_TEXTINPUT:
+                out.kind = WindowEvent::Kind::Text;
+                out.text = e.text.text;
+                return out;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -159,7 +170,7 @@ bool Window::Open(const Settings& settings) {
                                       std::max(settings.width, 1), std::max(settings.height, 1), flags);
     if (!native->window) {
         Debug::LogWarning(std::string("Window: cannot create the window (") + SDL_GetError() + ")");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ReleaseVideo();
         return false;
     }
     native->context = SDL_GL_CreateContext(native->window);
@@ -167,7 +178,7 @@ bool Window::Open(const Settings& settings) {
         Debug::LogWarning(std::string("Window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
         if (native->context) SDL_GL_DeleteContext(native->context);
         SDL_DestroyWindow(native->window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ReleaseVideo();
         return false;
     }
     bool vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
@@ -181,7 +192,7 @@ bool Window::Open(const Settings& settings) {
     if (!world_.Extension<Renderer3D>().AttachContext()) {
         SDL_GL_DeleteContext(native->context);
         SDL_DestroyWindow(native->window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ReleaseVideo();
         return false;
     }
     native_ = std::move(native);
@@ -200,7 +211,7 @@ void Window::Close() {
     SDL_GL_DeleteContext(native_->context);
     SDL_DestroyWindow(native_->window);
     native_.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ReleaseVideo();
 }
 
 void Window::fullscreen(bool value) {
@@ -258,6 +269,7 @@ void Window::Dispatch(const WindowEvent& event) {
             input.QueueKey(event.key, event.down);
             if (event.key == KeyCode::F11 && event.down) fullscreen(!fullscreen_);
             break;
+        case WindowEvent::Kind::Text: input.QueueText(event.text); break;
         case WindowEvent::Kind::Resized: Screen::SetSize(event.width, event.height); break;
         case WindowEvent::Kind::Minimized:
             if (!paused_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/input.hpp"
 
@@ -10,7 +11,7 @@ namespace engine {
 // corner, fingers normalised to 0..1), before the engine's conventions are applied.
 struct WindowEvent {
     // What happened.
-    enum class Kind { MouseMove, MouseButton, FingerDown, FingerMove, FingerUp, Key, Resized, Minimized, Restored, CloseRequested };
+    enum class Kind { MouseMove, MouseButton, FingerDown, FingerMove, FingerUp, Key, Text, Resized, Minimized, Restored, CloseRequested };
 
     Kind kind = Kind::MouseMove;
     // Mouse: pixels from the top-left corner. Fingers: 0..1 across and down the window.
@@ -23,6 +24,8 @@ struct WindowEvent {
     KeyCode key = KeyCode::None;
     // Button or key pressed (true) or released.
     bool down = false;
+    // Text: the typed text, UTF-8.
+    std::string text;
     // Resized: the new drawing size in pixels.
     int width = 0;
     int height = 0;

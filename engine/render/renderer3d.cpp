@@ -15,6 +15,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/effect_geometry.hpp"
 #include "engine/render/gl_shader.hpp"
 #include "engine/render/gl_texture_cache.hpp"
 #include "engine/render/light.hpp"
@@ -66,6 +67,37 @@ void main() {
 }
 )";
 
+// Particles and trails: unlit, coloured per corner; particles are rounded off with a soft edge.
+const char* kEffectVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kEffectFragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform int uRound;
+out vec4 fragColor;
+void main() {
+    float alpha = vColor.a;
+    if (uRound != 0) {
+        float d = length(vUv - vec2(0.5)) * 2.0;
+        alpha *= 1.0 - smoothstep(0.6, 1.0, d);
+    }
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
 constexpr std::size_t kQuadSlot = 5;
 
 struct GpuMesh {
@@ -95,12 +127,19 @@ struct Renderer3D::Gpu {
     int uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uLit = -1;
     int uToLight = -1, uLightColor = -1, uAmbient = -1;
     std::array<GpuMesh, 6> meshes{};
+    GlShader effectShader;
+    int uEffectViewProjection = -1, uEffectRound = -1;
+    GpuMesh effects{};
     GlTextureCache textures;
     UiRenderer ui;
     RenderQueue queue;
+    EffectGeometry effectGeometry;
     std::set<GLenum> reportedErrors;
 
     ~Gpu() {
+        if (effects.ebo) glDeleteBuffers(1, &effects.ebo);
+        if (effects.vbo) glDeleteBuffers(1, &effects.vbo);
+        if (effects.vao) glDeleteVertexArrays(1, &effects.vao);
         for (GpuMesh& m : meshes) {
             if (m.ebo) glDeleteBuffers(1, &m.ebo);
             if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -132,6 +171,52 @@ struct Renderer3D::Gpu {
         glBindVertexArray(0);
         m.indexCount = static_cast<GLsizei>(mesh.indices.size());
         return m;
+    }
+
+    // The streamed buffers the effects are drawn from.
+    void InitEffects() {
+        glGenVertexArrays(1, &effects.vao);
+        glGenBuffers(1, &effects.vbo);
+        glGenBuffers(1, &effects.ebo);
+        glBindVertexArray(effects.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, effects.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, effects.ebo);
+        const auto stride = static_cast<GLsizei>(sizeof(EffectVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(EffectVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(EffectVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(EffectVertex, color)));
+        glBindVertexArray(0);
+    }
+
+    // Draws the camera's particles and trails over the scene drawn so far (blending on, depth
+    // writes off); returns the draw calls made.
+    int DrawEffects(const Matrix4& viewProjection) {
+        if (effectGeometry.empty()) return 0;
+        effectShader.Use();
+        glUniformMatrix4fv(uEffectViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(effects.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, effects.vbo);
+        const auto& vertices = effectGeometry.vertices();
+        const auto& indices = effectGeometry.indices();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STREAM_DRAW);
+        int calls = 0;
+        for (const EffectGeometry::Batch& batch : effectGeometry.batches()) {
+            if (batch.indexCount == 0) continue;
+            glUniform1i(uEffectRound, batch.round ? 1 : 0);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+            ++calls;
+        }
+        glBindVertexArray(0);
+        meshShader.Use();
+        return calls;
     }
 
     // Draws the items [first, last) of the queue; returns the draw calls made.
@@ -184,7 +269,8 @@ bool Renderer3D::RequestScreenshot(std::filesystem::path path) {
 bool Renderer3D::AttachContext() {
     auto gpu = std::make_unique<Gpu>();
     std::string error;
-    if (!gpu->meshShader.Build(kMeshVertexSource, kMeshFragmentSource, error) || !gpu->ui.Init(error)) {
+    if (!gpu->meshShader.Build(kMeshVertexSource, kMeshFragmentSource, error) ||
+        !gpu->effectShader.Build(kEffectVertexSource, kEffectFragmentSource, error) || !gpu->ui.Init(error)) {
         Debug::LogError("Renderer: the shaders do not build on this OpenGL: " + error);
         return false;
     }
@@ -197,6 +283,9 @@ bool Renderer3D::AttachContext() {
     gpu->uToLight = s.Uniform("uToLight");
     gpu->uLightColor = s.Uniform("uLightColor");
     gpu->uAmbient = s.Uniform("uAmbient");
+    gpu->uEffectViewProjection = gpu->effectShader.Uniform("uViewProjection");
+    gpu->uEffectRound = gpu->effectShader.Uniform("uRound");
+    gpu->InitEffects();
     s.Use();
     glUniform1i(s.Uniform("uTexture"), 0);
     gpu_ = std::move(gpu);
@@ -275,6 +364,8 @@ void Renderer3D::RenderFrame() {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         drawCalls_ += gpu.DrawItems(gpu.queue.opaqueCount(), gpu.queue.items().size());
+        gpu.effectGeometry.Build(world_, *camera);
+        drawCalls_ += gpu.DrawEffects(viewProjection);
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
