@@ -185,39 +185,59 @@ void World::Disable(Component& component) {
     LifecycleHooks::OnDisable(component);
 }
 
-void World::ActivateTree(GameObject& object) {
+// Marks a subtree active in the hierarchy before any hook runs, so that a parent's hooks already
+// see its active children; records the objects parent first.
+void World::MarkActive(GameObject& object, std::vector<Ref<GameObject>>& order) {
     object.activeInHierarchy_ = true;
-    // Parent first: wake and enable this object's components, then its active children.
-    for (std::size_t i = 0; i < object.components_.size() && object.activeInHierarchy_; ++i) {
-        Component& c = *object.components_[i];
-        if (c.destroyPending_) continue;
-        if (!c.awoken_) {
-            c.awoken_ = true;
-            LifecycleHooks::Awake(c);
-        }
-        if (c.enabled_ && object.activeInHierarchy_) Enable(c);
-    }
-    std::vector<Ref<GameObject>> children(object.children_.begin(), object.children_.end());
-    for (auto& ref : children) {
-        GameObject* child = ref.Get();
-        if (!child || child->parent_ != &object || !object.activeInHierarchy_) continue;
-        if (child->activeSelf_ && !child->activeInHierarchy_ && !child->destroyPending_) ActivateTree(*child);
+    order.emplace_back(&object);
+    for (GameObject* child : object.children_) {
+        if (child->activeSelf_ && !child->activeInHierarchy_ && !child->destroyPending_) MarkActive(*child, order);
     }
 }
 
-void World::DeactivateTree(GameObject& object) {
-    object.activeInHierarchy_ = false;
-    // Children first, in reverse order; then this object's components in reverse.
-    std::vector<Ref<GameObject>> children(object.children_.rbegin(), object.children_.rend());
-    for (auto& ref : children) {
-        GameObject* child = ref.Get();
-        if (child && child->parent_ == &object && child->activeInHierarchy_) DeactivateTree(*child);
+// The reverse: children first, in reverse sibling order, then the object itself.
+void World::MarkInactive(GameObject& object, std::vector<Ref<GameObject>>& order) {
+    for (auto it = object.children_.rbegin(); it != object.children_.rend(); ++it) {
+        if ((*it)->activeInHierarchy_) MarkInactive(**it, order);
     }
-    for (std::size_t i = object.components_.size(); i-- > 0;) {
-        if (i >= object.components_.size()) continue;
-        Component& c = *object.components_[i];
-        Disable(c);
-        coroutines_.StopAllOf(c);
+    object.activeInHierarchy_ = false;
+    order.emplace_back(&object);
+}
+
+void World::ActivateTree(GameObject& root) {
+    std::vector<Ref<GameObject>> order;
+    MarkActive(root, order);
+    // Parent first: wake and enable each object's components. A hook may deactivate or destroy
+    // part of the tree; what it switched off is skipped.
+    for (auto& ref : order) {
+        GameObject* object = ref.Get();
+        if (!object || object->destroyPending_) continue;
+        for (std::size_t i = 0; i < object->components_.size() && object->activeInHierarchy_; ++i) {
+            Component& c = *object->components_[i];
+            if (c.destroyPending_) continue;
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                LifecycleHooks::Awake(c);
+            }
+            if (c.enabled_ && object->activeInHierarchy_) Enable(c);
+        }
+    }
+}
+
+void World::DeactivateTree(GameObject& root) {
+    std::vector<Ref<GameObject>> order;
+    MarkInactive(root, order);
+    // Children first, then each object's components in reverse; an object a hook switched back on
+    // keeps its components.
+    for (auto& ref : order) {
+        GameObject* object = ref.Get();
+        if (!object || object->activeInHierarchy_) continue;
+        for (std::size_t i = object->components_.size(); i-- > 0;) {
+            if (i >= object->components_.size()) continue;
+            Component& c = *object->components_[i];
+            Disable(c);
+            coroutines_.StopAllOf(c);
+        }
     }
 }
 

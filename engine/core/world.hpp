@@ -111,6 +111,8 @@ private:
 
     // Lifecycle transitions, called by GameObject and Component.
     void ActivateTree(GameObject& object);
+    static void MarkActive(GameObject& object, std::vector<Ref<GameObject>>& order);
+    static void MarkInactive(GameObject& object, std::vector<Ref<GameObject>>& order);
     void DeactivateTree(GameObject& object);
     void OnAttached(Component& component);
     void Enable(Component& component);

@@ -87,6 +87,30 @@ TEST_F(WorldLifecycle, InactiveObjectWakesOnFirstActivationParentFirst) {
     EXPECT_EQ(Take(), (Journal{"p:Awake", "p:OnEnable", "p-own:Awake", "p-own:OnEnable", "c:Awake", "c:OnEnable"}));
 }
 
+// Counts, in its enable and disable hooks, the recorders its subtree shows as active.
+class SubtreeProbe : public Component {
+public:
+    std::vector<std::size_t> seenOnEnable, seenOnDisable;
+
+protected:
+    void OnEnable() override { seenOnEnable.push_back(gameObject().GetComponentsInChildren<Recorder>().size()); }
+    void OnDisable() override { seenOnDisable.push_back(gameObject().GetComponentsInChildren<Recorder>().size()); }
+};
+
+TEST_F(WorldLifecycle, TreeSwitchesItsActiveStateBeforeAnyHookRuns) {
+    GameObject& parent = world().CreateGameObject("p");
+    auto& probe = parent.AddComponent<SubtreeProbe>();
+    Make("c", &parent);
+    Make("g", world().Find("c"));
+    ASSERT_EQ(probe.seenOnEnable, (std::vector<std::size_t>{0})) << "enabled when added, before the children";
+    parent.SetActive(false);
+    parent.SetActive(true);
+    // A parent switched on sees its whole active subtree in its enable hook, and a parent
+    // switched off no longer sees it in its disable hook, whichever order the hooks run in.
+    EXPECT_EQ(probe.seenOnEnable, (std::vector<std::size_t>{0, 2}));
+    EXPECT_EQ(probe.seenOnDisable, (std::vector<std::size_t>{0}));
+}
+
 TEST_F(WorldLifecycle, DeactivationDisablesChildrenFirstAndReactivationDoesNotWakeAgain) {
     Recorder& p = Make("p");
     Make("c1", &p.gameObject());
