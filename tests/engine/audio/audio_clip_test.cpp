@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <sstream>
+#include <string>
 
 #include "engine/audio/audio_system.hpp"
 #include "tests/engine/audio/audio_test_support.hpp"
@@ -15,7 +18,7 @@
 namespace {
 
 using audiotest::MakeWav;
-using audiotest::WavSpec;
+using audiotest::WavFormat;
 using engine::AudioClip;
 using engine::AudioSystem;
 using engine::LogType;
@@ -27,21 +30,36 @@ std::vector<std::uint8_t> ShippedBytes(const std::string& name) {
 
 class AudioClipTest : public testsupport::WorldFixture {};
 
+// A case's description as a test name: anything but letters and digits becomes an underscore.
+std::string TestName(const char* what) {
+    std::string name = what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
 struct WavCase {
     const char* what;
-    WavSpec spec;
+    WavFormat format;
     double seconds;
 };
+
+// Failure messages name the layout and its numbers rather than dumping the case's bytes.
+void PrintTo(const WavCase& c, std::ostream* os) {
+    const auto& [what, layout, seconds] = c;
+    *os << what << " (" << layout.channels << " channels, " << layout.frequency << " Hz, " << layout.bits << " bits, "
+        << layout.frames << " frames, format " << layout.formatTag << ", " << seconds << " s)";
+}
 
 class WavHeaderTest : public testsupport::WorldFixture, public ::testing::WithParamInterface<WavCase> {};
 
 TEST_P(WavHeaderTest, TheLengthComesFromTheDataSizeAndTheFrameLayout) {
     const WavCase& c = GetParam();
-    auto clip = AudioClip::FromMemory(c.what, MakeWav(c.spec));
+    auto clip = AudioClip::FromMemory(c.what, MakeWav(c.format));
     ASSERT_TRUE(clip) << c.what;
-    EXPECT_EQ(clip->channels(), c.spec.channels);
-    EXPECT_EQ(clip->frequency(), c.spec.frequency);
-    EXPECT_EQ(clip->samples(), c.spec.frames);
+    EXPECT_EQ(clip->channels(), c.format.channels);
+    EXPECT_EQ(clip->frequency(), c.format.frequency);
+    EXPECT_EQ(clip->samples(), c.format.frames);
     EXPECT_DOUBLE_EQ(clip->lengthSeconds(), c.seconds);
     EXPECT_TRUE(Messages(LogType::Error).empty());
 }
@@ -54,13 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
                       WavCase{"stereo float", {2, 48000, 32, 24000, 3, 1, {}}, 0.5},
                       WavCase{"extensible 24-bit PCM", {2, 48000, 24, 12000, 0xFFFE, 1, {}}, 0.25},
                       WavCase{"odd-sized chunk before the data", {1, 1000, 16, 750, 1, 1, {{"LIST", 7}, {"fact", 4}}}, 0.75},
-                      WavCase{"no frames", {1, 22050, 16, 0, 1, 1, {}}, 0.0}));
+                      WavCase{"no frames", {1, 22050, 16, 0, 1, 1, {}}, 0.0}),
+    [](const ::testing::TestParamInfo<WavCase>& info) { return TestName(info.param.what); });
 
 TEST_F(AudioClipTest, AStreamedWavWithAnOversizedDataChunkPlaysWhatIsThere) {
-    WavSpec spec;
-    spec.frequency = 1000;
-    spec.frames = 500;
-    auto bytes = MakeWav(spec);
+    WavFormat format;
+    format.frequency = 1000;
+    format.frames = 500;
+    auto bytes = MakeWav(format);
     // A writer that could not seek back leaves the size at its maximum.
     std::size_t data = bytes.size() - 1000 - 4;
     for (int i = 0; i < 4; ++i) bytes[data + i] = 0xFF;
@@ -73,6 +92,9 @@ struct BadCase {
     const char* what;
     std::vector<std::uint8_t> bytes;
 };
+
+// Failure messages name the case rather than dumping its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what << " (" << c.bytes.size() << " bytes)"; }
 
 class BadClipTest : public testsupport::WorldFixture, public ::testing::WithParamInterface<BadCase> {};
 
@@ -110,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Clips, BadClipTest,
                                            BadCase{"extensible ADPCM", MakeWav({1, 22050, 16, 100, 0xFFFE, 2, {}})},
                                            BadCase{"WAV without data", WavWithoutData()},
                                            BadCase{"OGG cut inside its first page", Truncated(ShippedBytes("tap"), ShippedBytes("tap").size() - 40)},
-                                           BadCase{"OGG whose first packet is not Vorbis", OggThatIsNotVorbis()}));
+                                           BadCase{"OGG whose first packet is not Vorbis", OggThatIsNotVorbis()}),
+                         [](const ::testing::TestParamInfo<BadCase>& info) { return TestName(info.param.what); });
 
 TEST_F(AudioClipTest, ACutOggIsAsLongAsItsCompletePagesAndJunkAfterTheLastPageIsIgnored) {
     auto whole = AudioClip::FromMemory("whole", ShippedBytes("music_loop"));

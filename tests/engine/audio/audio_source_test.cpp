@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_listener.hpp"
@@ -26,10 +28,10 @@ protected:
 
     // A mono 1000 Hz clip of the given length in milliseconds (whole frames, so exact).
     static std::shared_ptr<AudioClip> Clip(int milliseconds) {
-        audiotest::WavSpec spec;
-        spec.frequency = 1000;
-        spec.frames = milliseconds;
-        return AudioClip::FromMemory("clip" + std::to_string(milliseconds), audiotest::MakeWav(spec));
+        audiotest::WavFormat format;
+        format.frequency = 1000;
+        format.frames = milliseconds;
+        return AudioClip::FromMemory("clip" + std::to_string(milliseconds), audiotest::MakeWav(format));
     }
 
     AudioSource& Source(std::shared_ptr<AudioClip> clip, bool loop = false) {
@@ -111,6 +113,7 @@ TEST_F(AudioSourceTest, PlayStartsAgainFromTheBeginningWhetherPlayingOrPaused) {
 }
 
 struct EndCase {
+    const char* name;
     int clipMs;
     double frameSeconds;
     int frames;
@@ -118,6 +121,12 @@ struct EndCase {
     bool playing;     // after the frames
     double position;  // after the frames
 };
+
+// Failure messages name the case and its numbers rather than dumping its bytes.
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.clipMs << " ms clip" << (c.loop ? ", looping" : "") << ", " << c.frames << " frames of "
+        << c.frameSeconds << " s: " << (c.playing ? "playing" : "stopped") << " at " << c.position << " s)";
+}
 
 class AudioSourceEndTest : public AudioSourceTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -137,14 +146,15 @@ TEST_P(AudioSourceEndTest, ANonLoopingClipEndsAtItsLengthALoopingOneWraps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, AudioSourceEndTest,
-    ::testing::Values(EndCase{250, 0.125, 1, false, true, 0.125},  // halfway
-                      EndCase{250, 0.125, 2, false, false, 0.0},   // exactly at the length: over
-                      EndCase{250, 0.1, 3, false, false, 0.0},     // past it
-                      EndCase{250, 0.1, 3, true, true, 0.05},      // wrapped once
-                      EndCase{250, 0.125, 2, true, true, 0.0},     // wrapped exactly to the start
-                      EndCase{250, 0.1, 13, true, true, 0.05},     // wrapped many times
-                      EndCase{250, 1.5, 1, true, true, 0.0},       // a long frame wraps six times
-                      EndCase{0, 0.1, 1, true, false, 0.0}));      // an empty clip has nothing to loop
+    ::testing::Values(EndCase{"Halfway", 250, 0.125, 1, false, true, 0.125},
+                      EndCase{"ExactlyAtTheLengthIsOver", 250, 0.125, 2, false, false, 0.0},
+                      EndCase{"PastTheLength", 250, 0.1, 3, false, false, 0.0},
+                      EndCase{"LoopWrappedOnce", 250, 0.1, 3, true, true, 0.05},
+                      EndCase{"LoopWrappedExactlyToTheStart", 250, 0.125, 2, true, true, 0.0},
+                      EndCase{"LoopWrappedManyTimes", 250, 0.1, 13, true, true, 0.05},
+                      EndCase{"LongFrameWrapsSixTimes", 250, 1.5, 1, true, true, 0.0},
+                      EndCase{"EmptyClipHasNothingToLoop", 0, 0.1, 1, true, false, 0.0}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AudioSourceTest, EachSourceHasItsOwnChannel) {
     AudioSource& music = Source(Clip(1000), true);
@@ -273,9 +283,13 @@ TEST_F(AudioSourceTest, ASourceWithoutAClipOrThatIsInactiveDoesNotPlayAndSaysSo)
 }
 
 struct VolumeCase {
+    const char* name;
     float set;
     float stored;
 };
+
+// Failure messages name the case and its volumes rather than dumping its bytes.
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name << " (set " << c.set << ", stored " << c.stored << ")"; }
 
 class VolumeClampTest : public AudioSourceTest, public ::testing::WithParamInterface<VolumeCase> {};
 
@@ -288,9 +302,11 @@ TEST_P(VolumeClampTest, ListenerAndSourceVolumesAreClampedToZeroToOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, VolumeClampTest,
-                         ::testing::Values(VolumeCase{-0.5f, 0.0f}, VolumeCase{0.0f, 0.0f}, VolumeCase{0.25f, 0.25f},
-                                           VolumeCase{1.0f, 1.0f}, VolumeCase{3.0f, 1.0f},
-                                           VolumeCase{std::numeric_limits<float>::quiet_NaN(), 0.0f}));
+                         ::testing::Values(VolumeCase{"NegativeIsZero", -0.5f, 0.0f}, VolumeCase{"Zero", 0.0f, 0.0f},
+                                           VolumeCase{"Quarter", 0.25f, 0.25f}, VolumeCase{"Full", 1.0f, 1.0f},
+                                           VolumeCase{"AboveFullIsFull", 3.0f, 1.0f},
+                                           VolumeCase{"NaNIsZero", std::numeric_limits<float>::quiet_NaN(), 0.0f}),
+                         [](const ::testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AudioSourceTest, TheListenerVolumeScalesEverySourceAtOnce) {
     AudioSource& music = Source(Clip(1000), true);

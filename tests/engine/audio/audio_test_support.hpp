@@ -26,7 +26,7 @@ inline const std::vector<std::string>& ShippedClips() {
 
 // The bytes of a WAV file: a format chunk (formatTag 0xFFFE writes the extensible layout with
 // subFormat as its encoding), optional chunks before the data, and frames of silence.
-struct WavSpec {
+struct WavFormat {
     int channels = 1;
     int frequency = 22050;
     int bits = 16;
@@ -46,37 +46,37 @@ inline void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
 }
 inline void PutTag(std::vector<std::uint8_t>& b, std::string_view tag) { b.insert(b.end(), tag.begin(), tag.end()); }
 
-inline std::vector<std::uint8_t> MakeWav(const WavSpec& spec) {
-    const std::uint32_t block = static_cast<std::uint32_t>(spec.channels * spec.bits / 8);
+inline std::vector<std::uint8_t> MakeWav(const WavFormat& format) {
+    const std::uint32_t block = static_cast<std::uint32_t>(format.channels * format.bits / 8);
     std::vector<std::uint8_t> b;
     PutTag(b, "RIFF");
     Put32(b, 0);  // patched below
     PutTag(b, "WAVE");
     PutTag(b, "fmt ");
-    const bool extensible = spec.formatTag == 0xFFFE;
+    const bool extensible = format.formatTag == 0xFFFE;
     Put32(b, extensible ? 40 : 16);
-    Put16(b, spec.formatTag);
-    Put16(b, static_cast<std::uint32_t>(spec.channels));
-    Put32(b, static_cast<std::uint32_t>(spec.frequency));
-    Put32(b, static_cast<std::uint32_t>(spec.frequency) * block);
+    Put16(b, format.formatTag);
+    Put16(b, static_cast<std::uint32_t>(format.channels));
+    Put32(b, static_cast<std::uint32_t>(format.frequency));
+    Put32(b, static_cast<std::uint32_t>(format.frequency) * block);
     Put16(b, block);
-    Put16(b, static_cast<std::uint32_t>(spec.bits));
+    Put16(b, static_cast<std::uint32_t>(format.bits));
     if (extensible) {
         Put16(b, 22);
-        Put16(b, static_cast<std::uint32_t>(spec.bits));
-        Put32(b, spec.channels == 1 ? 0x4 : 0x3);
-        Put16(b, spec.subFormat);
+        Put16(b, static_cast<std::uint32_t>(format.bits));
+        Put32(b, format.channels == 1 ? 0x4 : 0x3);
+        Put16(b, format.subFormat);
         static const std::uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                                    0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         b.insert(b.end(), kGuidTail, kGuidTail + 14);
     }
-    for (const auto& [id, size] : spec.chunksBeforeData) {
+    for (const auto& [id, size] : format.chunksBeforeData) {
         PutTag(b, id);
         Put32(b, size);
         b.insert(b.end(), size + (size & 1), 0);
     }
     PutTag(b, "data");
-    const auto dataBytes = static_cast<std::uint32_t>(spec.frames * block);
+    const auto dataBytes = static_cast<std::uint32_t>(format.frames * block);
     Put32(b, dataBytes);
     b.insert(b.end(), dataBytes, 0);
     const auto riff = static_cast<std::uint32_t>(b.size() - 8);

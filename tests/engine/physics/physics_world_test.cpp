@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,16 @@ TEST_P(PhysicsLandingSpeed, RelativeVelocityIsTheSpeedBeforeTheImpact) {
     EXPECT_NEAR(hears.collisions.front().relativeVelocity().y, expected, 0.2f + 0.05f * -expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drops, PhysicsLandingSpeed, ::testing::Values(0.3f, 1.0f, 1.5f, 2.2f, 5.0f, 20.0f));
+// Named by the height of the drop, with an underscore for the decimal point: Drop0_3, Drop20.
+INSTANTIATE_TEST_SUITE_P(Drops, PhysicsLandingSpeed, ::testing::Values(0.3f, 1.0f, 1.5f, 2.2f, 5.0f, 20.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             std::ostringstream height;
+                             height << info.param;
+                             std::string name = "Drop" + height.str();
+                             for (char& ch : name)
+                                 if (ch == '.') ch = '_';
+                             return name;
+                         });
 
 TEST_F(PhysicsContacts, SlidingKeepsTheContactAndLandingAgainEntersAgain) {
     Ground();

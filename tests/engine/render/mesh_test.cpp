@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -25,6 +26,9 @@ struct ShapeCase {
     const char* name;
     MeshShape shape;
 };
+
+// Failure messages name the shape rather than dumping the case's bytes.
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name << " (shape " << static_cast<int>(c.shape) << ")"; }
 
 class GeneratedShapes : public ::testing::TestWithParam<ShapeCase> {};
 

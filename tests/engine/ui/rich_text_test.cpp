@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,17 @@ std::vector<std::string> Describe(std::string_view text) {
 }
 
 struct MarkupCase {
+    const char* name;
     const char* text;
     std::vector<std::string> spans;
 };
+
+// Failure messages name the case and show the markup and the spans it should give.
+void PrintTo(const MarkupCase& c, std::ostream* os) {
+    *os << c.name << " (\"" << c.text << "\" gives";
+    for (std::size_t i = 0; i < c.spans.size(); ++i) *os << (i == 0 ? " \"" : ", \"") << c.spans[i] << "\"";
+    *os << ")";
+}
 
 class RichTextMarkup : public ::testing::TestWithParam<MarkupCase> {};
 
@@ -41,20 +50,22 @@ TEST_P(RichTextMarkup, SplitsIntoStyledSpans) { EXPECT_EQ(Describe(GetParam().te
 INSTANTIATE_TEST_SUITE_P(
     Tags, RichTextMarkup,
     ::testing::Values(
-        MarkupCase{"plain", {"plain|-"}},
-        MarkupCase{"<color=#ff8000>Best</color> 12m", {"Best|ff8000", " 12m|-"}},
-        MarkupCase{"a<color=#FFFFFF>b<color=#00ff00>c</color>d</color>e", {"a|-", "b|ffffff", "c|00ff00", "d|ffffff", "e|-"}},
-        MarkupCase{"<b>x</b><color=red>y</color>", {"x|-|b", "y|ff0000"}},
-        MarkupCase{"<color=#f00>short</color>", {"short|ff0000"}},
+        MarkupCase{"Plain", "plain", {"plain|-"}},
+        MarkupCase{"HexColour", "<color=#ff8000>Best</color> 12m", {"Best|ff8000", " 12m|-"}},
+        MarkupCase{"NestedColours", "a<color=#FFFFFF>b<color=#00ff00>c</color>d</color>e",
+                   {"a|-", "b|ffffff", "c|00ff00", "d|ffffff", "e|-"}},
+        MarkupCase{"BoldThenNamedColour", "<b>x</b><color=red>y</color>", {"x|-|b", "y|ff0000"}},
+        MarkupCase{"ShortHexColour", "<color=#f00>short</color>", {"short|ff0000"}},
         // Tags that are not understood or not matched are shown as typed.
-        MarkupCase{"<color=#zz0000>x</color>", {"<color=#zz0000>x</color>|-"}},
-        MarkupCase{"<color=#ff00>x</color>", {"<color=#ff00>x</color>|-"}},
-        MarkupCase{"<color=#ff0000>never closed", {"<color=#ff0000>never closed|-"}},
-        MarkupCase{"stray</color> end", {"stray</color> end|-"}},
-        MarkupCase{"<size=40>big</size>", {"<size=40>big</size>|-"}},
-        MarkupCase{"1 < 2 > 0", {"1 < 2 > 0|-"}},
-        MarkupCase{"<<b>x</b>", {"<|-", "x|-|b"}},
-        MarkupCase{"<b>open <b>twice</b>", {"<b>open |-", "twice|-|b"}}));
+        MarkupCase{"BadHexDigitsShownAsTyped", "<color=#zz0000>x</color>", {"<color=#zz0000>x</color>|-"}},
+        MarkupCase{"FourHexDigitsShownAsTyped", "<color=#ff00>x</color>", {"<color=#ff00>x</color>|-"}},
+        MarkupCase{"UnclosedColourShownAsTyped", "<color=#ff0000>never closed", {"<color=#ff0000>never closed|-"}},
+        MarkupCase{"StrayCloseShownAsTyped", "stray</color> end", {"stray</color> end|-"}},
+        MarkupCase{"UnknownTagShownAsTyped", "<size=40>big</size>", {"<size=40>big</size>|-"}},
+        MarkupCase{"LoneAngleBrackets", "1 < 2 > 0", {"1 < 2 > 0|-"}},
+        MarkupCase{"BracketBeforeBold", "<<b>x</b>", {"<|-", "x|-|b"}},
+        MarkupCase{"BoldOpenedTwice", "<b>open <b>twice</b>", {"<b>open |-", "twice|-|b"}}),
+    [](const ::testing::TestParamInfo<MarkupCase>& info) { return std::string(info.param.name); });
 
 TEST(RichTextColor, ReadsHexFormsAndNamesAndRefusesTheRest) {
     EXPECT_EQ(RichText::ParseColor("#ff000080"), (Color{1, 0, 0, 128.0f / 255.0f}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,10 +76,16 @@ TEST_F(RectTransformLayout, APositionWrittenThroughThePlainTransformMovesTheElem
 }
 
 struct ScaleCase {
+    const char* name;
     int width, height;
     float match;
     float scale;
 };
+
+// Failure messages name the screen and its numbers rather than dumping the case's bytes.
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.width << " x " << c.height << ", match " << c.match << ", scale " << c.scale << ")";
+}
 
 class CanvasScale : public testsupport::UiFixture, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -99,10 +106,13 @@ TEST_P(CanvasScale, ScalesTheReferenceLayoutToTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,
-                         ::testing::Values(ScaleCase{1080, 1920, 0.0f, 1.0f}, ScaleCase{540, 960, 0.0f, 0.5f},
-                                           ScaleCase{1080, 2400, 0.0f, 1.0f}, ScaleCase{1080, 2400, 1.0f, 1.25f},
-                                           ScaleCase{2160, 1920, 0.5f, 1.41421356f},
-                                           ScaleCase{720, 1280, 1.0f, 2.0f / 3.0f}));
+                         ::testing::Values(ScaleCase{"Reference1080x1920", 1080, 1920, 0.0f, 1.0f},
+                                           ScaleCase{"Half540x960", 540, 960, 0.0f, 0.5f},
+                                           ScaleCase{"Tall1080x2400MatchWidth", 1080, 2400, 0.0f, 1.0f},
+                                           ScaleCase{"Tall1080x2400MatchHeight", 1080, 2400, 1.0f, 1.25f},
+                                           ScaleCase{"Wide2160x1920MatchHalfway", 2160, 1920, 0.5f, 1.41421356f},
+                                           ScaleCase{"Small720x1280MatchHeight", 720, 1280, 1.0f, 2.0f / 3.0f}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 class GroupVisibility : public testsupport::UiFixture {
 protected:

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -169,6 +170,23 @@ struct PlayCase {
     bool loop;
     float volume;
 };
+
+const char* SourceName(On on) {
+    switch (on) {
+        case On::Buttons: return "buttons";
+        case On::Background: return "background";
+        case On::Effects: return "effects";
+        case On::Voice: return "voice";
+        case On::Given: return "given";
+    }
+    return "?";
+}
+
+// Failure messages name the operation and what it should play rather than dumping the case's bytes.
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.what << " (" << c.clip << " on the " << SourceName(c.source) << " source" << (c.loop ? ", looping" : "")
+        << ", volume " << c.volume << ")";
+}
 
 class SoundPlays : public Sound, public ::testing::WithParamInterface<PlayCase> {
 protected:

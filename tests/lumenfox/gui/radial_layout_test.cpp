@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,17 @@ namespace {
 using Lumenfox::GUI::RadialLayout;
 
 struct Arc {
+    const char* name;
     float distance, start, min, max;
     int children;
     std::vector<engine::Vector2> expected;
 };
+
+// Failure messages name the arc and its settings rather than dumping its bytes.
+void PrintTo(const Arc& arc, std::ostream* os) {
+    *os << arc.name << " (distance " << arc.distance << ", start " << arc.start << ", angles " << arc.min << ".."
+        << arc.max << ", " << arc.children << " children)";
+}
 
 class RadialLayoutTest : public testsupport::WorldFixture, public ::testing::WithParamInterface<Arc> {};
 
@@ -59,13 +67,16 @@ TEST_P(RadialLayoutTest, ChildrenSitOnTheArcCentredOnTheirAnchors) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arcs, RadialLayoutTest,
-    ::testing::Values(Arc{100.0f, 0.0f, 0.0f, 180.0f, 3, {{100.0f, 0.0f}, {0.0f, 100.0f}, {-100.0f, 0.0f}}},
+    ::testing::Values(Arc{"HalfTurnOfThree", 100.0f, 0.0f, 0.0f, 180.0f, 3,
+                          {{100.0f, 0.0f}, {0.0f, 100.0f}, {-100.0f, 0.0f}}},
                       // A full turn: the first and the last child coincide.
-                      Arc{50.0f, 90.0f, 0.0f, 360.0f, 3, {{0.0f, 50.0f}, {0.0f, -50.0f}, {0.0f, 50.0f}}},
+                      Arc{"FullTurnEndsMeet", 50.0f, 90.0f, 0.0f, 360.0f, 3,
+                          {{0.0f, 50.0f}, {0.0f, -50.0f}, {0.0f, 50.0f}}},
                       // One child: the step is 0/0, the child still sits at the start angle.
-                      Arc{10.0f, 45.0f, 0.0f, 90.0f, 1, {{7.0710678f, 7.0710678f}}},
+                      Arc{"SingleChildAtTheStart", 10.0f, 45.0f, 0.0f, 90.0f, 1, {{7.0710678f, 7.0710678f}}},
                       // The step comes from max - min, the first child from the start angle alone.
-                      Arc{20.0f, 180.0f, 30.0f, 120.0f, 2, {{-20.0f, 0.0f}, {0.0f, -20.0f}}}));
+                      Arc{"StepFromMaxMinusMin", 20.0f, 180.0f, 30.0f, 120.0f, 2, {{-20.0f, 0.0f}, {0.0f, -20.0f}}}),
+    [](const ::testing::TestParamInfo<Arc>& info) { return std::string(info.param.name); });
 
 TEST(RadialLayoutChildrenTest, ChildrenAddedLaterArePlacedBeforeTheInterfaceIsLaidOut) {
     engine::World world(std::make_unique<engine::ManualClock>(1.0 / 60.0));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -356,6 +357,9 @@ struct ByIdCase {
     bool (*changed)(const engine::Tween&);
 };
 
+// Failure messages name the operation rather than dumping the case's bytes.
+void PrintTo(const ByIdCase& c, std::ostream* os) { *os << c.name; }
+
 class TweenAnimationById : public TweenAnimation, public ::testing::WithParamInterface<ByIdCase> {};
 
 TEST_P(TweenAnimationById, OwnFormReachesOnlyTheOwnObjectAndAllFormReachesEveryTween) {
@@ -497,12 +501,20 @@ TEST_F(TweenAnimation, RewindGoesLastToFirstOverTweensThatHaveStarted) {
 }
 
 struct RestartCase {
+    const char* name;
     AnimType type;
     bool relative;
     bool fromHere;
     float startAfterRestart;  // x of the position right after the restart
     float end;                // x at the end of the restarted tween
 };
+
+// Failure messages name the case and its settings rather than dumping its bytes.
+void PrintTo(const RestartCase& c, std::ostream* os) {
+    *os << c.name << " (" << (c.type == AnimType::Move ? "Move" : c.type == AnimType::LocalMove ? "LocalMove" : "other")
+        << (c.relative ? ", relative" : ", absolute") << (c.fromHere ? ", from here" : ", from the start")
+        << ": starts again at " << c.startAfterRestart << ", ends at " << c.end << ")";
+}
 
 class TweenAnimationRestart : public TweenAnimation, public ::testing::WithParamInterface<RestartCase> {};
 
@@ -530,12 +542,14 @@ TEST_P(TweenAnimationRestart, FromHereRebasesOnlyRelativeMoves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TweenAnimationRestart,
-                         ::testing::Values(RestartCase{AnimType::LocalMove, true, true, 10.0f, 20.0f},
-                                           RestartCase{AnimType::LocalMove, true, false, 0.0f, 10.0f},
-                                           RestartCase{AnimType::LocalMove, false, true, 0.0f, 10.0f},
-                                           RestartCase{AnimType::Move, true, true, 110.0f, 120.0f},
-                                           RestartCase{AnimType::Move, true, false, 100.0f, 110.0f},
-                                           RestartCase{AnimType::Move, false, true, 100.0f, 110.0f}));
+                         ::testing::Values(
+                             RestartCase{"LocalRelativeFromHere", AnimType::LocalMove, true, true, 10.0f, 20.0f},
+                             RestartCase{"LocalRelativeFromStart", AnimType::LocalMove, true, false, 0.0f, 10.0f},
+                             RestartCase{"LocalAbsoluteFromHere", AnimType::LocalMove, false, true, 0.0f, 10.0f},
+                             RestartCase{"WorldRelativeFromHere", AnimType::Move, true, true, 110.0f, 120.0f},
+                             RestartCase{"WorldRelativeFromStart", AnimType::Move, true, false, 100.0f, 110.0f},
+                             RestartCase{"WorldAbsoluteFromHere", AnimType::Move, false, true, 100.0f, 110.0f}),
+                         [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TweenAnimation, RestartFromHereWithoutTweenObjectWarnsAndStillRestarts) {
     auto& owner = Inactive("owner");
