@@ -28,7 +28,10 @@ void AnimationCurve::Sort() {
 std::size_t AnimationCurve::AddKey(const Keyframe& key) {
     auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time,
                                [](float time, const Keyframe& k) { return time < k.time; });
-    return static_cast<std::size_t>(keys_.insert(at, key) - keys_.begin());
+    // The index is taken before inserting: the insert may move the keys to new storage.
+    const auto index = static_cast<std::size_t>(at - keys_.begin());
+    keys_.insert(at, key);
+    return index;
 }
 
 void AnimationCurve::keys(std::vector<Keyframe> keys) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/debug.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/text.hpp"
 
@@ -30,10 +31,6 @@ std::vector<TweenManager*>& Registry() {
 Object& Immortal() {
     static TweenAccessor immortal(nullptr, nullptr);
     return immortal;
-}
-
-bool NeedsParameters(Ease ease) {
-    return (ease >= Ease::InElastic && ease <= Ease::InOutBack) || (ease >= Ease::Flash && ease <= Ease::InOutFlash);
 }
 
 void Invoke(const TweenCallback& call) {
@@ -291,9 +288,9 @@ std::uint32_t TweenManager::Create(Kind kind, TweenProperty property, Object& an
     Timing t{};
     EaseParameters parameters = DefaultEaseParameters(h.ease);
     t.loops = 1;
-    t.easeA = parameters.overshootOrAmplitude;
-    t.easeB = parameters.period;
-    t.ownerToken = h.token;
+    h.easeA = parameters.overshootOrAmplitude;
+    h.easeB = parameters.period;
+    h.owner = h.token;
     t.slot = slot;
     t.loopType = LoopType::Restart;
     t.kind = kind;
@@ -314,7 +311,7 @@ Tween TweenManager::HandleOf(std::uint32_t slot) const { return Tween(serial_, s
 
 bool TweenManager::Alive(std::size_t dense) const {
     const Hot& h = hot_[dense];
-    return h.token->object && (!(h.flags & kOwnerDiffers) || timing_[dense].ownerToken->object);
+    return h.token->object && h.owner->object;
 }
 
 bool TweenManager::Same(std::uint32_t slot, std::uint32_t generation, std::uint32_t serial) const {
@@ -327,43 +324,57 @@ void TweenManager::Register(std::uint32_t slot, const Object* owner) {
     Slot& s = slots_[slot];
     const std::size_t i = s.dense;
     if (!owner) {
-        timing_[i].ownerToken = hot_[i].token;
-        hot_[i].flags &= ~kOwnerDiffers;
+        hot_[i].owner = hot_[i].token;
         return;
     }
     s.ownerKeep = owner->Token();
     s.ownerId = owner->InstanceId();
-    byTarget_[s.ownerId].push_back(slot);
-    timing_[i].ownerToken = s.ownerKeep.get();
-    if (s.ownerKeep.get() != s.tokenKeep.get())
-        hot_[i].flags |= kOwnerDiffers;
-    else
-        hot_[i].flags &= ~kOwnerDiffers;
+    s.targetStamp = ++stamp_;
+    byTarget_[s.ownerId].entries.push_back({slot, s.targetStamp});
+    hot_[i].owner = s.ownerKeep.get();
+}
+
+bool TweenManager::Current(const IndexEntry& entry, bool idList) const {
+    const Slot& s = slots_[entry.slot];
+    return (idList ? s.idStamp : s.targetStamp) == entry.stamp;
+}
+
+void TweenManager::Retire(IndexList& list, bool idList) {
+    if (++list.stale * 2 < list.entries.size()) return;
+    std::erase_if(list.entries, [&](const IndexEntry& e) { return !Current(e, idList); });
+    list.stale = 0;
 }
 
 void TweenManager::Unregister(std::uint32_t slot) {
     Slot& s = slots_[slot];
     if (s.ownerId == 0) return;
+    s.targetStamp = 0;
     auto it = byTarget_.find(s.ownerId);
     if (it != byTarget_.end()) {
-        std::erase(it->second, slot);
-        if (it->second.empty()) byTarget_.erase(it);
+        Retire(it->second, false);
+        if (it->second.entries.empty()) byTarget_.erase(it);
     }
     s.ownerId = 0;
+    // The record must not keep a pointer to the token about to be released.
+    if (s.dense != kNone) hot_[s.dense].owner = hot_[s.dense].token;
     s.ownerKeep.reset();
 }
 
 void TweenManager::IndexId(std::uint32_t slot, std::string id) {
     Slot& s = slots_[slot];
     if (!s.id.empty()) {
+        s.idStamp = 0;
         auto it = byId_.find(s.id);
         if (it != byId_.end()) {
-            std::erase(it->second, slot);
-            if (it->second.empty()) byId_.erase(it);
+            Retire(it->second, true);
+            if (it->second.entries.empty()) byId_.erase(it);
         }
     }
     s.id = std::move(id);
-    if (!s.id.empty()) byId_[s.id].push_back(slot);
+    if (!s.id.empty()) {
+        s.idStamp = ++stamp_;
+        byId_[s.id].entries.push_back({slot, s.idStamp});
+    }
 }
 
 void TweenManager::RefreshSpecial(std::size_t dense) {
@@ -666,7 +677,7 @@ float TweenManager::Eased(std::size_t dense, float t) const {
         const auto& curve = slots_[timing_[dense].slot].curve;
         return curve ? curve->Evaluate(t) : t;
     }
-    return EvaluateEase(h.ease, t, timing_[dense].easeA, timing_[dense].easeB);
+    return EvaluateEase(h.ease, t, h.easeA, h.easeB);
 }
 
 void TweenManager::Render(std::size_t dense) {
@@ -750,7 +761,9 @@ void TweenManager::RenderText(std::size_t dense, float eased) {
         }
     }
     if (d.mode == ScrambleMode::None) {
-        if (d.prefix.empty() && count + 1 < d.fromStarts.size()) d.buffer.append(d.from, d.fromStarts[count]);
+        // The old text shows through only while typing: the finished text is exactly the end text.
+        if (d.prefix.empty() && count < d.visible && count + 1 < d.fromStarts.size())
+            d.buffer.append(d.from, d.fromStarts[count]);
     } else {
         for (std::size_t r = count; r < d.visible; ++r) d.AppendScramble();
     }
@@ -770,20 +783,43 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
 
     // Tweens made during the walk (by callbacks) first update next frame.
     const std::size_t count = hot_.size();
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < count; ++i) {
+        // The targets live all over the heap: fetch a few tweens ahead the token, then the object
+        // behind the token fetched earlier, so that the writes below rarely wait for memory.
+        if (i + 2 * kAhead < count) __builtin_prefetch(hot_[i + 2 * kAhead].token);
+        if (i + kAhead < count && !(hot_[i + kAhead].flags & kSkip)) {
+            if (const char* ahead = reinterpret_cast<const char*>(hot_[i + kAhead].token->object)) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+        }
+        if (i + kAhead / 2 < count) {
+            // A transform's setter also reads its scene object (to mark the children's world poses).
+            const Hot& soon = hot_[i + kAhead / 2];
+            if (!(soon.flags & kSkip) && soon.property >= TweenProperty::TransformPosition &&
+                soon.property <= TweenProperty::TransformLocalRotation) {
+                if (const Object* object = soon.token->object)
+                    __builtin_prefetch(&static_cast<const Transform*>(object)->gameObject());
+            }
+        }
         const Hot& h = hot_[i];
         const std::uint16_t flags = h.flags;
-        if (flags & kSkip) continue;
+        if (flags & kSkip) {
+            // A paused tween dies with its target too, instead of lingering until someone touches it.
+            // Nested tweens are their sequence's to check.
+            if (!(flags & (kDead | kNested)) && !Alive(i)) KillSlot(timing_[i].slot);
+            continue;
+        }
         const float dt = (flags & kIndependent) ? unscaledDeltaTime : deltaTime;
         Object* target = h.token->object;
-        if (!(flags & kSlow) && target) {
+        if (!(flags & kSlow) && target && h.owner->object) {
             const float position = position_[i] + ((flags & kBackwards) ? -dt : dt);
             if (position > 0.0f && position < h.duration) {
                 position_[i] = position;
                 float p = position / h.duration;
                 if (flags & kMirror) p = 1.0f - p;
-                const float e = NeedsParameters(h.ease) ? EvaluateEase(h.ease, p, timing_[i].easeA, timing_[i].easeB)
-                                                        : EvaluateEase(h.ease, p, 0.0f, 0.0f);
+                const float e = EvaluateEase(h.ease, p, h.easeA, h.easeB);
                 float v[4];
                 for (int k = 0; k < 4; ++k) v[k] = h.start[k] + h.change[k] * e;
                 if (flags & kSnap) {
@@ -1244,66 +1280,63 @@ bool TweenManager::ApplyOperation(std::uint32_t slot, Operation operation, bool 
     return false;
 }
 
-int TweenManager::ApplyToSlots(const std::vector<std::uint32_t>& slots, const std::string_view* id,
-                               Operation operation, bool flag) {
-    // Handles first: the operations run callbacks that may change the lists and reuse slots.
+std::vector<Tween> TweenManager::Collect(const IndexList& list, bool idList, const std::string_view* id) const {
     std::vector<Tween> handles;
-    handles.reserve(slots.size());
-    for (std::uint32_t slot : slots) {
-        const Slot& s = slots_[slot];
-        if (!s.live || s.parent != kNone || (id && s.id != *id)) continue;
-        handles.push_back(HandleOf(slot));
+    handles.reserve(list.entries.size() - std::min(list.stale, list.entries.size()));
+    for (const IndexEntry& entry : list.entries) {
+        if (!Current(entry, idList)) continue;
+        const Slot& s = slots_[entry.slot];
+        if (!s.live || (id && s.id != *id)) continue;
+        handles.push_back(HandleOf(entry.slot));
     }
+    return handles;
+}
+
+int TweenManager::ApplyToHandles(const std::vector<Tween>& handles, Operation operation, bool flag) {
+    // Handles, not slots: the operations run callbacks that may change the lists and reuse slots.
     int changed = 0;
     for (const Tween& handle : handles) {
-        std::uint32_t slot = Resolve(handle);
-        if (slot != kNone && ApplyOperation(slot, operation, flag)) ++changed;
+        const std::uint32_t slot = Resolve(handle);
+        // Tweens inside sequences are reached through their sequences only.
+        if (slot != kNone && slots_[slot].parent == kNone && ApplyOperation(slot, operation, flag)) ++changed;
     }
     return changed;
 }
 
 int TweenManager::ApplyToTarget(const Object& target, Operation operation, bool flag) {
     auto it = byTarget_.find(target.InstanceId());
-    return it == byTarget_.end() ? 0 : ApplyToSlots(it->second, nullptr, operation, flag);
+    return it == byTarget_.end() ? 0 : ApplyToHandles(Collect(it->second, false, nullptr), operation, flag);
 }
 
 int TweenManager::ApplyToId(std::string_view id, Operation operation, bool flag) {
     if (id.empty()) return 0;
     auto it = byId_.find(id);
-    return it == byId_.end() ? 0 : ApplyToSlots(it->second, nullptr, operation, flag);
+    return it == byId_.end() ? 0 : ApplyToHandles(Collect(it->second, true, nullptr), operation, flag);
 }
 
 int TweenManager::ApplyToTargetAndId(const Object& target, std::string_view id, Operation operation, bool flag) {
     if (id.empty()) return 0;
     auto it = byTarget_.find(target.InstanceId());
-    return it == byTarget_.end() ? 0 : ApplyToSlots(it->second, &id, operation, flag);
+    return it == byTarget_.end() ? 0 : ApplyToHandles(Collect(it->second, false, &id), operation, flag);
 }
 
 int TweenManager::ApplyToAll(Operation operation, bool flag) {
-    std::vector<std::uint32_t> slots;
-    slots.reserve(hot_.size());
+    std::vector<Tween> handles;
+    handles.reserve(hot_.size());
     for (std::size_t i = 0; i < hot_.size(); ++i) {
-        if (!(hot_[i].flags & kDead)) slots.push_back(timing_[i].slot);
+        if (!(hot_[i].flags & kDead)) handles.push_back(HandleOf(timing_[i].slot));
     }
-    return ApplyToSlots(slots, nullptr, operation, flag);
+    return ApplyToHandles(handles, operation, flag);
 }
 
 std::vector<Tween> TweenManager::TweensOf(const Object& target) const {
-    std::vector<Tween> out;
     auto it = byTarget_.find(target.InstanceId());
-    if (it != byTarget_.end()) {
-        for (std::uint32_t slot : it->second) out.push_back(HandleOf(slot));
-    }
-    return out;
+    return it == byTarget_.end() ? std::vector<Tween>() : Collect(it->second, false, nullptr);
 }
 
 std::vector<Tween> TweenManager::TweensWithId(std::string_view id) const {
-    std::vector<Tween> out;
     auto it = byId_.find(id);
-    if (it != byId_.end()) {
-        for (std::uint32_t slot : it->second) out.push_back(HandleOf(slot));
-    }
-    return out;
+    return it == byId_.end() ? std::vector<Tween>() : Collect(it->second, true, nullptr);
 }
 
 std::size_t TweenManager::ActiveCount() const { return hot_.size() - deadCount_; }
@@ -1318,7 +1351,11 @@ std::size_t TweenManager::PlayingCount() const {
 
 // ---- one tween --------------------------------------------------------------------------------
 
-bool TweenManager::IsActive(const Tween& tween) const { return Resolve(tween) != kNone; }
+bool TweenManager::IsActive(const Tween& tween) const {
+    const std::uint32_t slot = Resolve(tween);
+    // A tween whose target is gone is dead already; the next update only tidies it away.
+    return slot != kNone && Alive(slots_[slot].dense);
+}
 
 void TweenManager::SetDelay(const Tween& tween, float seconds) {
     std::uint32_t slot = Resolve(tween);
@@ -1348,8 +1385,8 @@ void TweenManager::SetEase(const Tween& tween, Ease ease, float overshootOrAmpli
     if (slot == kNone) return;
     const std::size_t i = slots_[slot].dense;
     hot_[i].ease = ease;
-    timing_[i].easeA = overshootOrAmplitude;
-    timing_[i].easeB = period;
+    hot_[i].easeA = overshootOrAmplitude;
+    hot_[i].easeB = period;
     if (ease == Ease::CustomCurve && !slots_[slot].curve) slots_[slot].curve = std::make_shared<const AnimationCurve>();
     RefreshSpecial(i);
 }

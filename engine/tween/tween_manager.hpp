@@ -156,35 +156,37 @@ private:
         kSpecial = 1u << 9,    // not a plain lane value with a standard ease
         kPlayPending = 1u << 10,
         kUpdateCallback = 1u << 11,
-        kOwnerDiffers = 1u << 12,  // registered under an object other than the animated one
-        kComplete = 1u << 13,
-        kStartPending = 1u << 14,  // the start callback has not run yet
+        kComplete = 1u << 12,
+        kStartPending = 1u << 13,  // the start callback has not run yet
     };
     static constexpr std::uint16_t kSkip = kDead | kPaused | kNested;
     static constexpr std::uint16_t kSlow =
-        kDelaying | kUnstarted | kSpecial | kPlayPending | kUpdateCallback | kOwnerDiffers | kStartPending;
+        kDelaying | kUnstarted | kSpecial | kPlayPending | kUpdateCallback | kStartPending;
 
     enum class Kind : std::uint8_t { Value, Rotation, Punch, Shake, Text, Sequence };
 
-    // What the frame loop reads for every tween (48 bytes). The token's object is the target.
-    struct Hot {
+    // What the frame loop reads for every tween: one cache line. The token's object is the animated
+    // target, the owner's the registered one (the same token when they are one object); both are
+    // checked before every write.
+    struct alignas(64) Hot {
         float start[4];
         float change[4];
         LifeToken* token;
+        LifeToken* owner;
         float duration;
+        float easeA;
+        float easeB;
         std::uint16_t flags;
         Ease ease;
         TweenProperty property;
     };
+    static_assert(sizeof(Hot) == 64);
     // What the slow path reads.
     struct Timing {
         float delay;
         float delayElapsed;
         std::int32_t loops;
         std::int32_t loop;
-        float easeA;
-        float easeB;
-        LifeToken* ownerToken;
         std::uint32_t slot;
         LoopType loopType;
         Kind kind;
@@ -211,6 +213,8 @@ private:
         RotateMode rotateMode = RotateMode::Shortest;
         std::uint32_t parent = kNone;  // the sequence slot when nested
         std::uint64_t ownerId = 0;     // instance id of the registered target; 0 for none
+        std::uint64_t targetStamp = 0;  // the entry of this tween in its target's index list; 0 for none
+        std::uint64_t idStamp = 0;      // the same in its id's index list
         std::string id;
         float endInput[4] = {0, 0, 0, 0};
         float baseStart[4] = {0, 0, 0, 0};
@@ -226,6 +230,18 @@ private:
         std::unique_ptr<TextData> text;
         std::unique_ptr<ShakeData> shake;
         std::shared_ptr<SequenceData> sequence;
+    };
+
+    // The tweens of one target or one id, in the order they joined. Leaving is O(1): an entry whose
+    // stamp is no longer its slot's is stale, skipped by readers and swept out once it makes up half
+    // the list, so that killing k tweens of a target or an id costs O(k), whatever else is alive.
+    struct IndexEntry {
+        std::uint32_t slot;
+        std::uint64_t stamp;
+    };
+    struct IndexList {
+        std::vector<IndexEntry> entries;
+        std::size_t stale = 0;
     };
 
     struct StringHash {
@@ -272,8 +288,10 @@ private:
     bool CompleteSlot(std::uint32_t slot, bool withCallbacks);
     bool KillSlotFrom(std::uint32_t slot, bool complete);
     bool ApplyOperation(std::uint32_t slot, Operation operation, bool flag);
-    int ApplyToSlots(const std::vector<std::uint32_t>& slots, const std::string_view* id, Operation operation,
-                     bool flag);
+    bool Current(const IndexEntry& entry, bool idList) const;
+    void Retire(IndexList& list, bool idList);
+    std::vector<Tween> Collect(const IndexList& list, bool idList, const std::string_view* id) const;
+    int ApplyToHandles(const std::vector<Tween>& handles, Operation operation, bool flag);
 
     World& world_;
     std::uint32_t serial_;
@@ -289,8 +307,9 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     // Objects a killed tween still needs until the current update has left it.
     std::vector<std::unique_ptr<TweenAccessor>> graveyard_;
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> byTarget_;
-    std::unordered_map<std::string, std::vector<std::uint32_t>, StringHash, std::equal_to<>> byId_;
+    std::uint64_t stamp_ = 0;
+    std::unordered_map<std::uint64_t, IndexList> byTarget_;
+    std::unordered_map<std::string, IndexList, StringHash, std::equal_to<>> byId_;
 };
 
 }  // namespace engine

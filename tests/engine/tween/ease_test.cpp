@@ -99,8 +99,16 @@ TEST(Eases, InOutFormsAreContinuousAtTheMiddle) {
     const Ease inOuts[] = {Ease::InOutSine, Ease::InOutQuad,    Ease::InOutCubic, Ease::InOutQuart, Ease::InOutQuint,
                            Ease::InOutExpo, Ease::InOutCirc,    Ease::InOutBack,  Ease::InOutElastic,
                            Ease::InOutBounce, Ease::InOutFlash};
+    // In-out circular meets the middle with a vertical tangent (its gap grows like the square root
+    // of the distance), so a fixed tolerance cannot tell steep from broken. A continuous ease's gap
+    // across the middle shrinks as the distance does; a jump keeps its size.
+    auto gap = [](Ease ease, float h) { return std::fabs(EvaluateEase(ease, 0.5f + h) - EvaluateEase(ease, 0.5f - h)); };
     for (Ease ease : inOuts) {
-        EXPECT_NEAR(EvaluateEase(ease, 0.4999f), EvaluateEase(ease, 0.5001f), 2e-3f) << Name(ease);
+        EXPECT_NEAR(EvaluateEase(ease, 0.5f), 0.5f, 1e-5f) << Name(ease);
+        const float wide = gap(ease, 1e-2f);
+        const float narrow = gap(ease, 1e-6f);
+        EXPECT_LT(narrow, 0.05f) << Name(ease);
+        EXPECT_LE(narrow, 0.05f * wide + 1e-5f) << Name(ease);
     }
 }
 
