@@ -263,8 +263,11 @@ void World::DestroyTree(GameObject& object) {
 }
 
 void World::DeleteObject(GameObject& object) {
+    // Searched from the back: teardown and most destroys take the newest objects first, which keeps
+    // destroying many objects linear.
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
-    std::erase(siblings, &object);
+    if (auto at = std::find(siblings.rbegin(), siblings.rend(), &object); at != siblings.rend())
+        siblings.erase(std::next(at).base());
     for (Component* c : [&] {
              std::vector<Component*> all;
              for (auto& owned : object.components_) all.push_back(owned.get());
@@ -276,8 +279,8 @@ void World::DeleteObject(GameObject& object) {
             updatablesDirty_ = true;
         }
     }
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
-    if (it != objects_.end()) objects_.erase(it);
+    auto it = std::find_if(objects_.rbegin(), objects_.rend(), [&](const auto& o) { return o.get() == &object; });
+    if (it != objects_.rend()) objects_.erase(std::next(it).base());
 }
 
 void World::FlushDestroyed() {
