@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -13,12 +12,12 @@
 #include <vector>
 
 #include "app/zephyrcraft/commands.hpp"
+#include "app/zephyrcraft/demo_support.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/character_rig.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
-#include "engine/core/clock.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -30,9 +29,6 @@
 #include "engine/physics/collision.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/platform_sdl/window.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/light.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/renderer3d.hpp"
 
@@ -211,43 +207,25 @@ private:
     float elapsed_ = 0.0f;
 };
 
-engine::GameObject& Shape(engine::World& world, const char* name, engine::MeshShape shape, engine::Vector3 position,
-                          engine::Vector3 scale, engine::Color color) {
-    engine::GameObject& object = world.CreateGameObject(name);
-    object.transform().position(position);
-    object.transform().localScale(scale);
-    auto& renderer = object.AddComponent<engine::MeshRenderer>();
-    renderer.shape(shape);
-    renderer.material().color(color);
-    return object;
-}
-
 SlideRunner& BuildScene(engine::World& world, RunLog& log) {
-    engine::GameObject& cameraObject = world.CreateGameObject("Main Camera");
-    cameraObject.tag("MainCamera");
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.backgroundColor({0.55f, 0.75f, 0.95f, 1.0f});
-    camera.fieldOfView(60.0f);
-
-    engine::GameObject& sun = world.CreateGameObject("Sun");
-    sun.transform().eulerAngles({50.0f, -30.0f, 0.0f});
-    auto& light = sun.AddComponent<engine::Light>();
-    light.color({1.0f, 0.96f, 0.9f, 1.0f});
-    light.ambient({0.38f, 0.40f, 0.48f, 1.0f});
+    engine::GameObject& cameraObject = AddMainCamera(world, {0.55f, 0.75f, 0.95f, 1.0f}).gameObject();
+    AddSun(world);
 
     // The box colliders take their size from the object's scale, as the drawn boxes do.
-    engine::GameObject& ground = Shape(world, "Ground", engine::MeshShape::Box, {0.0f, -0.5f, 105.0f},
-                                       {30.0f, 1.0f, 220.0f}, {0.45f, 0.70f, 0.35f, 1.0f});
+    engine::GameObject& ground = AddShape(world, "Ground", engine::MeshShape::Box, {0.0f, -0.5f, 105.0f},
+                                          {30.0f, 1.0f, 220.0f}, {0.45f, 0.70f, 0.35f, 1.0f})
+                                     .gameObject();
     ground.tag("Ground");
     ground.AddComponent<engine::BoxCollider>();
     // Markers every 10 units along the track, so the slide-out reads on screen.
     for (int z = 30; z <= 130; z += 10) {
-        Shape(world, "Marker", engine::MeshShape::Box, {-3.0f, 0.05f, static_cast<float>(z)}, {1.5f, 0.1f, 0.3f},
-              {0.95f, 0.95f, 0.95f, 1.0f});
+        AddShape(world, "Marker", engine::MeshShape::Box, {-3.0f, 0.05f, static_cast<float>(z)}, {1.5f, 0.1f, 0.3f},
+                 {0.95f, 0.95f, 0.95f, 1.0f});
     }
 
-    engine::GameObject& ramp = Shape(world, "Ramp", engine::MeshShape::Box, kRampCentre,
-                                     {3.0f, kRampThickness, kRampLength}, {0.95f, 0.55f, 0.20f, 1.0f});
+    engine::GameObject& ramp = AddShape(world, "Ramp", engine::MeshShape::Box, kRampCentre,
+                                        {3.0f, kRampThickness, kRampLength}, {0.95f, 0.55f, 0.20f, 1.0f})
+                                   .gameObject();
     ramp.transform().rotation(glm::angleAxis(glm::radians(kRampDegrees), engine::Vector3(1.0f, 0.0f, 0.0f)));
     ramp.AddComponent<engine::BoxCollider>();
     const engine::Quaternion slope = ramp.transform().rotation();
@@ -256,8 +234,9 @@ SlideRunner& BuildScene(engine::World& world, RunLog& log) {
     const engine::Vector3 end = kRampCentre + surface + slope * engine::Vector3(0.0f, 0.0f, kRampLength * 0.5f);
 
     // The trigger volume over the last three units of the slope; drawn as a faint box.
-    engine::GameObject& finish = Shape(world, "Finish", engine::MeshShape::Box, end + engine::Vector3(0.0f, 1.0f, -1.5f),
-                                       {3.2f, 3.0f, 3.0f}, {1.0f, 1.0f, 1.0f, 0.18f});
+    engine::GameObject& finish = AddShape(world, "Finish", engine::MeshShape::Box, end + engine::Vector3(0.0f, 1.0f, -1.5f),
+                                          {3.2f, 3.0f, 3.0f}, {1.0f, 1.0f, 1.0f, 0.18f})
+                                     .gameObject();
     finish.tag("Finish");
     finish.AddComponent<engine::BoxCollider>().isTrigger(true);
 
@@ -339,19 +318,11 @@ std::filesystem::path ShotPath(const std::string& base, const std::string& label
 }
 
 int RunPhysicsDemo(const PhysicsDemoOptions& options) {
-    const bool display = !options.headless && (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr);
-    std::unique_ptr<engine::Clock> clock;
-    if (!display) clock = std::make_unique<engine::ManualClock>(1.0 / 60.0);
-    engine::World world(std::move(clock));
-
-    bool windowed = false;
-    if (display) {
+    const bool windowed = ShouldOpenWindow(options.headless);
+    engine::World world(DemoClock(!windowed));
+    if (windowed) {
         world.Extension<engine::AudioSystem>().UseBackend(engine::AudioBackendKind::SdlMixer);
-        windowed = world.Extension<engine::Window>().Open();
-        if (!windowed) {
-            std::cerr << "demo physics: a display is set but no OpenGL 3.3 window opens on it\n";
-            return 1;
-        }
+        if (!OpenDemoWindow(world, "physics")) return 1;
     }
     world.Extension<engine::PhysicsWorld>().gravity({0.0f, -9.81f, 0.0f});
 
@@ -390,12 +361,7 @@ int RunPhysicsDemo(const PhysicsDemoOptions& options) {
     }
     if (windowed) {
         for (const auto& path : wanted) {
-            std::error_code error;
-            if (!std::filesystem::exists(path, error)) {
-                std::cerr << "demo physics: the screenshot " << path.string() << " was not written\n";
-                return 1;
-            }
-            std::cout << "demo physics: screenshot written to " << path.string() << '\n';
+            if (!ReportScreenshot("physics", path)) return 1;
         }
     } else if (!options.screenshot.empty()) {
         std::cout << "demo physics: no display, no screenshot written\n";

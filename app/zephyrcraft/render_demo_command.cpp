@@ -2,14 +2,12 @@
 // texture, transparency, a sprite, an interface over the view) and can save a screenshot.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/zephyrcraft/commands.hpp"
-#include "engine/core/clock.hpp"
+#include "app/zephyrcraft/demo_support.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -17,7 +15,6 @@
 #include "engine/fx/trail_renderer.hpp"
 #include "engine/platform_sdl/window.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/light.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/renderer3d.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -53,17 +50,6 @@ private:
     float angle_ = 0.0f;
 };
 
-engine::MeshRenderer& AddShape(engine::World& world, const char* name, engine::MeshShape shape, engine::Vector3 position,
-                               engine::Vector3 scale, engine::Color color) {
-    engine::GameObject& object = world.CreateGameObject(name);
-    object.transform().position(position);
-    object.transform().localScale(scale);
-    auto& renderer = object.AddComponent<engine::MeshRenderer>();
-    renderer.shape(shape);
-    renderer.material().color(color);
-    return renderer;
-}
-
 std::shared_ptr<engine::Texture> Checker(int size, int cell, engine::Color a, engine::Color b) {
     auto texture = std::make_shared<engine::Texture>(size, size);
     for (int y = 0; y < size; ++y) {
@@ -89,19 +75,10 @@ std::shared_ptr<engine::Texture> Coin(int size) {
 }
 
 void BuildScene(engine::World& world) {
-    engine::GameObject& cameraObject = world.CreateGameObject("Main Camera");
-    cameraObject.tag("MainCamera");
-    cameraObject.transform().position({0.0f, 7.0f, -13.0f});
-    cameraObject.transform().eulerAngles({22.0f, 0.0f, 0.0f});
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.backgroundColor({0.55f, 0.75f, 0.95f, 1.0f});
-    camera.fieldOfView(60.0f);
-
-    engine::GameObject& lightObject = world.CreateGameObject("Sun");
-    lightObject.transform().eulerAngles({50.0f, -30.0f, 0.0f});
-    auto& light = lightObject.AddComponent<engine::Light>();
-    light.color({1.0f, 0.96f, 0.9f, 1.0f});
-    light.ambient({0.38f, 0.40f, 0.48f, 1.0f});
+    engine::Camera& camera = AddMainCamera(world, {0.55f, 0.75f, 0.95f, 1.0f});
+    camera.transform().position({0.0f, 7.0f, -13.0f});
+    camera.transform().eulerAngles({22.0f, 0.0f, 0.0f});
+    AddSun(world);
 
     AddShape(world, "Ground", engine::MeshShape::Plane, {0.0f, 0.0f, 8.0f}, {3.0f, 1.0f, 4.0f}, {0.45f, 0.70f, 0.35f, 1.0f});
     AddShape(world, "Ramp", engine::MeshShape::Ramp, {0.0f, 2.5f, 2.0f}, {3.0f, 5.0f, 10.0f}, {0.95f, 0.55f, 0.20f, 1.0f});
@@ -183,19 +160,9 @@ void BuildInterface(engine::UiDrawList& list, engine::UiAtlasImage& atlas) {
 }
 
 int RunRenderDemo(const RenderDemoOptions& options) {
-    bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    std::unique_ptr<engine::Clock> clock;
-    if (!display) clock = std::make_unique<engine::ManualClock>(1.0 / 60.0);
-    engine::World world(std::move(clock));
-
-    bool windowed = false;
-    if (display) {
-        windowed = world.Extension<engine::Window>().Open();
-        if (!windowed) {
-            std::cerr << "demo render: a display is set but no OpenGL 3.3 window opens on it\n";
-            return 1;
-        }
-    }
+    const bool windowed = ShouldOpenWindow(false);
+    engine::World world(DemoClock(!windowed));
+    if (windowed && !OpenDemoWindow(world, "render")) return 1;
 
     BuildScene(world);
     engine::UiDrawList list;
@@ -219,14 +186,8 @@ int RunRenderDemo(const RenderDemoOptions& options) {
     std::cout << "demo render: " << frame << " frames in a " << engine::Screen::width() << " x " << engine::Screen::height()
               << " window, " << renderer.drawCalls() << " draw calls a frame, v-sync "
               << (world.Extension<engine::Window>().vsync() ? "on" : "off (paced to 60 fps)") << '\n';
-    if (!options.screenshot.empty()) {
-        std::error_code error;
-        if (frame < options.frames || !std::filesystem::exists(options.screenshot, error)) {
-            std::cerr << "demo render: the screenshot " << options.screenshot << " was not written\n";
-            return 1;
-        }
-        std::cout << "demo render: screenshot written to " << options.screenshot << '\n';
-    }
+    // A run cut short never asked for its screenshot: a file of that name is an old one.
+    if (!options.screenshot.empty() && !ReportScreenshot("render", options.screenshot, frame == options.frames)) return 1;
     return 0;
 }
 

@@ -3,8 +3,6 @@
 // the back key returns. Headless it plays a scripted click sequence and prints what happened; with a
 // display it runs until the window closes, or plays the same script (--script) and can write a
 // screenshot before and after the click that opens the second screen.
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -12,11 +10,9 @@
 #include <vector>
 
 #include "app/zephyrcraft/commands.hpp"
-#include "engine/core/clock.hpp"
+#include "app/zephyrcraft/demo_support.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform_sdl/window.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/render/renderer3d.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -232,9 +228,7 @@ struct Scene {
 };
 
 Scene BuildScene(engine::World& world) {
-    engine::GameObject& cameraObject = world.CreateGameObject("Main Camera");
-    cameraObject.tag("MainCamera");
-    cameraObject.AddComponent<engine::Camera>().backgroundColor({0.08f, 0.08f, 0.1f, 1.0f});
+    AddMainCamera(world, {0.08f, 0.08f, 0.1f, 1.0f});
 
     engine::GameObject& root = world.CreateGameObject("UI", nullptr, std::make_unique<engine::RectTransform>());
     auto& canvas = root.AddComponent<engine::Canvas>();
@@ -364,20 +358,15 @@ std::string ActiveNames(const CanvasController& controller) {
 }
 
 int RunUiDemo(const UiDemoOptions& options) {
-    bool display = !options.headless && (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr);
-    bool scripted = !display || options.script;
-    std::unique_ptr<engine::Clock> clock;
+    const bool display = ShouldOpenWindow(options.headless);
+    const bool scripted = !display || options.script;
     // The script counts frames; a fixed frame time makes its animations end where it expects.
-    if (scripted) clock = std::make_unique<engine::ManualClock>(1.0 / 60.0);
-    engine::World world(std::move(clock));
+    engine::World world(DemoClock(scripted));
     if (!display) engine::Screen::SetSize(540, 960);
 
     engine::Renderer3D* renderer = nullptr;
     if (display) {
-        if (!world.Extension<engine::Window>().Open()) {
-            std::cerr << "demo ui: a display is set but no OpenGL 3.3 window opens on it\n";
-            return 1;
-        }
+        if (!OpenDemoWindow(world, "ui")) return 1;
         renderer = &world.Extension<engine::Renderer3D>();
     }
 
@@ -394,13 +383,7 @@ int RunUiDemo(const UiDemoOptions& options) {
             result = 1;
         }
         for (const std::string& path : script.written()) {
-            std::error_code error;
-            if (std::filesystem::exists(path, error)) {
-                Say("screenshot written to " + path);
-            } else {
-                std::cerr << "demo ui: the screenshot " << path << " was not written\n";
-                result = 1;
-            }
+            if (!ReportScreenshot("ui", path)) result = 1;
         }
         if (!display && !options.screenshot.empty()) Say("no display, no screenshots written");
     } else {

@@ -1,7 +1,6 @@
 #include "engine/audio/audio_system.hpp"
 
-#include <filesystem>
-#include <system_error>
+#include <string_view>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_listener.hpp"
@@ -12,21 +11,6 @@
 #include "engine/core/resources.hpp"
 
 namespace engine {
-
-namespace fs = std::filesystem;
-
-namespace {
-
-// A name that stays inside the asset folder: relative, without "..".
-bool IsPlainName(std::string_view name) {
-    if (name.empty() || name.front() == '/') return false;
-    for (const auto& part : fs::path(name)) {
-        if (part == "..") return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 AudioSystem::AudioSystem(World& world) : world_(world) {
     // At the start of the frame, right after the clock: every component then reads positions
@@ -68,19 +52,12 @@ AudioBackend& AudioSystem::backend() {
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view name) {
     std::string key(name);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second;
-    if (IsPlainName(name)) {
-        static constexpr std::string_view kExtensions[] = {".ogg", ".wav"};
-        std::error_code ec;
-        for (const fs::path& dir : Resources::SearchPaths()) {
-            for (std::string_view ext : kExtensions) {
-                fs::path file = dir / "audio" / (key + std::string(ext));
-                if (!fs::is_regular_file(file, ec)) continue;
-                std::shared_ptr<AudioClip> clip = AudioClip::FromFile(key, file);
-                if (!clip || !backend().Prepare(clip)) return nullptr;
-                clips_.emplace(key, clip);
-                return clip;
-            }
-        }
+    static constexpr std::string_view kExtensions[] = {".ogg", ".wav"};
+    if (const auto files = Resources::FindFiles(name, kExtensions, "audio"); !files.empty()) {
+        std::shared_ptr<AudioClip> clip = AudioClip::FromFile(key, files.front());
+        if (!clip || !backend().Prepare(clip)) return nullptr;
+        clips_.emplace(key, clip);
+        return clip;
     }
     Debug::LogError("AudioClip \"" + key + "\": no such clip in the asset folders (audio/" + key + ".ogg or .wav)");
     return nullptr;

@@ -18,6 +18,7 @@ fs::path ExecutableDir() {
     return ec ? fs::path() : exe.parent_path();
 }
 
+// A name that stays inside the asset folder: relative, without "..".
 bool IsPlainName(std::string_view name) {
     if (name.empty() || name.front() == '/') return false;
     for (const auto& part : fs::path(name)) {
@@ -46,20 +47,29 @@ std::vector<fs::path> Resources::SearchPaths() {
     return existing;
 }
 
-std::optional<TextAsset> Resources::LoadText(std::string_view name) {
-    if (!IsPlainName(name)) return std::nullopt;
-    static constexpr std::string_view kExtensions[] = {".csv", ".txt", ".json", ""};
+std::vector<fs::path> Resources::FindFiles(std::string_view name, std::span<const std::string_view> extensions,
+                                           std::string_view folder) {
+    std::vector<fs::path> files;
+    if (!IsPlainName(name)) return files;
     std::error_code ec;
     for (const fs::path& dir : SearchPaths()) {
-        for (std::string_view ext : kExtensions) {
-            fs::path file = dir / (std::string(name) + std::string(ext));
-            if (!fs::is_regular_file(file, ec)) continue;
-            std::ifstream in(file, std::ios::binary);
-            if (!in) continue;
-            std::ostringstream text;
-            text << in.rdbuf();
-            return TextAsset(std::string(name), text.str());
+        const fs::path base = folder.empty() ? dir : dir / folder;
+        for (std::string_view ext : extensions) {
+            fs::path file = base / (std::string(name) + std::string(ext));
+            if (fs::is_regular_file(file, ec)) files.push_back(std::move(file));
         }
+    }
+    return files;
+}
+
+std::optional<TextAsset> Resources::LoadText(std::string_view name) {
+    static constexpr std::string_view kExtensions[] = {".csv", ".txt", ".json", ""};
+    for (const fs::path& file : FindFiles(name, kExtensions)) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        return TextAsset(std::string(name), text.str());
     }
     return std::nullopt;
 }

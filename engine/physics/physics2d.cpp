@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -12,6 +12,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider2d.hpp"
+#include "engine/physics/physics_registry.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 
 namespace engine {
@@ -59,31 +60,34 @@ bool Overlaps(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b
     return output.distance < 10.0f * b2_epsilon;
 }
 
+struct BodyEntry2D {
+    Rigidbody2D* rigidbody = nullptr;
+    b2Body* body = nullptr;
+    bool dirty = true;
+    bool massDirty = true;
+    Vector2 position{0.0f};
+    float angle = 0.0f;
+};
+
+struct ColliderEntry2D {
+    Collider2D* collider = nullptr;
+    std::uint64_t serial = 0;
+    BodyEntry2D* body = nullptr;
+    b2Body* ownBody = nullptr;  // the static body of a collider without a Rigidbody2D
+    b2Fixture* fixture = nullptr;
+    bool dirty = true;
+    bool trigger = false;
+    Vector3 scale{0.0f};
+    // Own body: the object pose last synced. On a body: the pose relative to its object.
+    Vector2 position{0.0f};
+    float angle = 0.0f;
+};
+
 }  // namespace
 
-struct Physics2D::Impl {
-    struct BodyEntry {
-        Rigidbody2D* rigidbody = nullptr;
-        b2Body* body = nullptr;
-        bool dirty = true;
-        bool massDirty = true;
-        Vector2 position{0.0f};
-        float angle = 0.0f;
-    };
-
-    struct ColliderEntry {
-        Collider2D* collider = nullptr;
-        std::uint64_t serial = 0;
-        BodyEntry* body = nullptr;
-        b2Body* ownBody = nullptr;  // the static body of a collider without a Rigidbody2D
-        b2Fixture* fixture = nullptr;
-        bool dirty = true;
-        bool trigger = false;
-        Vector3 scale{0.0f};
-        // Own body: the object pose last synced. On a body: the pose relative to its object.
-        Vector2 position{0.0f};
-        float angle = 0.0f;
-    };
+struct Physics2D::Impl : PhysicsRegistry<Collider2D, ColliderEntry2D, Rigidbody2D, BodyEntry2D> {
+    using BodyEntry = BodyEntry2D;
+    using ColliderEntry = ColliderEntry2D;
 
     // Gathers the fixtures whose boxes overlap a query box.
     struct Candidates final : b2QueryCallback {
@@ -102,16 +106,6 @@ struct Physics2D::Impl {
         bodies.clear();
     }
 
-    ColliderEntry* Find(const Collider2D& c) const {
-        auto it = colliderIndex.find(&c);
-        return it == colliderIndex.end() ? nullptr : it->second;
-    }
-
-    BodyEntry* Find(const Rigidbody2D& rb) const {
-        auto it = bodyIndex.find(&rb);
-        return it == bodyIndex.end() ? nullptr : it->second;
-    }
-
     void DropFixture(ColliderEntry& c) {
         if (c.fixture) {
             c.fixture->GetBody()->DestroyFixture(c.fixture);
@@ -126,15 +120,6 @@ struct Physics2D::Impl {
         c.ownBody = nullptr;
     }
 
-    BodyEntry* NearestBody(const Collider2D& c) const {
-        for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
-            for (Rigidbody2D* rb : o->GetComponents<Rigidbody2D>()) {
-                if (BodyEntry* b = Find(*rb)) return b;
-            }
-        }
-        return nullptr;
-    }
-
     void ResolveAttachments() {
         attachmentsDirty = false;
         for (auto& c : colliders) {
@@ -144,10 +129,6 @@ struct Physics2D::Impl {
             c->body = body;
             c->dirty = true;
         }
-    }
-
-    static bool OnBodyObject(const ColliderEntry& c) {
-        return &c.collider->gameObject() == &c.body->rigidbody->gameObject();
     }
 
     static void RelativePose(const ColliderEntry& c, Vector2& position, float& angle) {
@@ -310,20 +291,10 @@ struct Physics2D::Impl {
             if (!Overlaps(shape, xf, *fixture->GetShape(), fixture->GetBody()->GetTransform())) continue;
             if (std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);
         }
-        std::sort(found.begin(), found.end(), [](const auto* a, const auto* b) { return a->serial < b->serial; });
-        std::vector<Collider2D*> out;
-        out.reserve(found.size());
-        for (auto* entry : found) out.push_back(entry->collider);
-        return out;
+        return InJoinOrder(std::move(found));
     }
 
     b2World world{b2Vec2(0.0f, -9.81f)};
-    // In the order they joined, which keeps the simulation repeatable.
-    std::vector<std::unique_ptr<ColliderEntry>> colliders;
-    std::unordered_map<const Collider2D*, ColliderEntry*> colliderIndex;
-    std::vector<std::unique_ptr<BodyEntry>> bodies;
-    std::unordered_map<const Rigidbody2D*, BodyEntry*> bodyIndex;
-    bool attachmentsDirty = false;
 };
 
 Physics2D::Physics2D(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
@@ -385,12 +356,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircle(const Vector2& center, float r
 
 void Physics2D::Add(Collider2D& collider) {
     if (collider.physics_) return;
-    auto entry = std::make_unique<Impl::ColliderEntry>();
-    entry->collider = &collider;
-    entry->serial = collider.InstanceId();
-    impl_->colliderIndex.emplace(&collider, entry.get());
-    impl_->colliders.push_back(std::move(entry));
-    impl_->attachmentsDirty = true;
+    impl_->Add(collider);
     collider.physics_ = this;
 }
 
@@ -400,8 +366,7 @@ void Physics2D::Remove(Collider2D& collider) {
     if (!entry) return;
     impl_->DropFixture(*entry);
     impl_->DropOwnBody(*entry);
-    impl_->colliderIndex.erase(&collider);
-    std::erase_if(impl_->colliders, [entry](const auto& c) { return c.get() == entry; });
+    impl_->Erase(entry);
 }
 
 void Physics2D::Changed(Collider2D& collider) {
@@ -410,17 +375,12 @@ void Physics2D::Changed(Collider2D& collider) {
 
 Rigidbody2D* Physics2D::AttachedBody(const Collider2D& collider) {
     if (impl_->attachmentsDirty) impl_->ResolveAttachments();
-    const Impl::ColliderEntry* entry = impl_->Find(collider);
-    return entry && entry->body ? entry->body->rigidbody : nullptr;
+    return impl_->AttachedBody(collider);
 }
 
 void Physics2D::Add(Rigidbody2D& body) {
     if (body.physics_) return;
-    auto entry = std::make_unique<Impl::BodyEntry>();
-    entry->rigidbody = &body;
-    impl_->bodyIndex.emplace(&body, entry.get());
-    impl_->bodies.push_back(std::move(entry));
-    impl_->attachmentsDirty = true;
+    impl_->Add(body);
     body.physics_ = this;
 }
 
@@ -436,9 +396,7 @@ void Physics2D::Remove(Rigidbody2D& body) {
         c->dirty = true;
     }
     if (entry->body) impl_->world.DestroyBody(entry->body);
-    impl_->bodyIndex.erase(&body);
-    std::erase_if(impl_->bodies, [entry](const auto& b) { return b.get() == entry; });
-    impl_->attachmentsDirty = true;
+    impl_->Erase(entry);
 }
 
 void Physics2D::Changed(Rigidbody2D& body) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -13,6 +13,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
+#include "engine/physics/physics_registry.hpp"
 #include "engine/physics/rigidbody.hpp"
 
 namespace engine {
@@ -45,50 +46,53 @@ constexpr float kSweptSphereShare = 0.9f;
 // A body with no solid collider still flies; this stands in for its shape's inertia.
 constexpr float kStandInRadius = 0.5f;
 
+struct BodyEntry3D;
+
+// A registered collider and its part in the simulation: its own Bullet object (a static
+// collider or a trigger) or a solid part of its body's shape.
+struct ColliderEntry3D {
+    Collider* collider = nullptr;
+    std::uint64_t serial = 0;
+    BodyEntry3D* body = nullptr;
+    bool trigger = false;
+    bool part = false;
+    bool shapeDirty = true;
+    Vector3 scale{0.0f};
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    bool inWorld = false;
+    // Own objects: the object pose last synced. Parts on another object than their body's:
+    // the pose relative to the body's object.
+    Vector3 position{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Own objects: the shape's frame in the object's frame. Parts: in the body object's frame.
+    btTransform frame = btTransform::getIdentity();
+};
+
+struct BodyEntry3D {
+    Rigidbody* rigidbody = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionShape> ownShape;
+    std::vector<ColliderEntry3D*> parts;
+    // The Bullet body's frame in the object's frame (a single part's offset).
+    btTransform offset = btTransform::getIdentity();
+    btTransform offsetInverse = btTransform::getIdentity();
+    bool compound = false;
+    bool kinematic = false;
+    bool dirty = true;
+    bool inWorld = false;
+    Vector3 position{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    btVector3 velocityBefore{0.0f, 0.0f, 0.0f};
+    float dampingFor = -1.0f;
+    float dampingStep = 0.0f;
+};
+
 }  // namespace
 
-struct PhysicsWorld::Impl {
-    struct BodyEntry;
-
-    // A registered collider and its part in the simulation: its own Bullet object (a static
-    // collider or a trigger) or a solid part of its body's shape.
-    struct ColliderEntry {
-        Collider* collider = nullptr;
-        std::uint64_t serial = 0;
-        BodyEntry* body = nullptr;
-        bool trigger = false;
-        bool part = false;
-        bool shapeDirty = true;
-        Vector3 scale{0.0f};
-        std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btCollisionObject> object;
-        bool inWorld = false;
-        // Own objects: the object pose last synced. Parts on another object than their body's:
-        // the pose relative to the body's object.
-        Vector3 position{0.0f};
-        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        // Own objects: the shape's frame in the object's frame. Parts: in the body object's frame.
-        btTransform frame = btTransform::getIdentity();
-    };
-
-    struct BodyEntry {
-        Rigidbody* rigidbody = nullptr;
-        std::unique_ptr<btRigidBody> body;
-        std::unique_ptr<btCollisionShape> ownShape;
-        std::vector<ColliderEntry*> parts;
-        // The Bullet body's frame in the object's frame (a single part's offset).
-        btTransform offset = btTransform::getIdentity();
-        btTransform offsetInverse = btTransform::getIdentity();
-        bool compound = false;
-        bool kinematic = false;
-        bool dirty = true;
-        bool inWorld = false;
-        Vector3 position{0.0f};
-        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        btVector3 velocityBefore{0.0f, 0.0f, 0.0f};
-        float dampingFor = -1.0f;
-        float dampingStep = 0.0f;
-    };
+struct PhysicsWorld::Impl : PhysicsRegistry<Collider, ColliderEntry3D, Rigidbody, BodyEntry3D> {
+    using BodyEntry = BodyEntry3D;
+    using ColliderEntry = ColliderEntry3D;
 
     // A pair of colliders touching after the last step, keyed by their serials (lo < hi).
     struct PairState {
@@ -204,16 +208,6 @@ struct PhysicsWorld::Impl {
 
     // ---- registration ------------------------------------------------------------------------
 
-    ColliderEntry* Find(const Collider& c) const {
-        auto it = colliderIndex.find(&c);
-        return it == colliderIndex.end() ? nullptr : it->second;
-    }
-
-    BodyEntry* Find(const Rigidbody& rb) const {
-        auto it = bodyIndex.find(&rb);
-        return it == bodyIndex.end() ? nullptr : it->second;
-    }
-
     void TakeOut(BodyEntry& b) {
         if (b.inWorld) world.removeRigidBody(b.body.get());
         b.inWorld = false;
@@ -223,15 +217,6 @@ struct PhysicsWorld::Impl {
     void TakeOut(ColliderEntry& c) {
         if (c.inWorld) world.removeCollisionObject(c.object.get());
         c.inWorld = false;
-    }
-
-    BodyEntry* NearestBody(const Collider& c) const {
-        for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
-            for (Rigidbody* rb : o->GetComponents<Rigidbody>()) {
-                if (BodyEntry* b = Find(*rb)) return b;
-            }
-        }
-        return nullptr;
     }
 
     void ResolveAttachments() {
@@ -258,10 +243,6 @@ struct PhysicsWorld::Impl {
         const Quaternion inverse = glm::inverse(bodyRotation);
         position = inverse * (t.position() - bodyPosition);
         rotation = glm::normalize(inverse * t.rotation());
-    }
-
-    static bool OnBodyObject(const ColliderEntry& c) {
-        return &c.collider->gameObject() == &c.body->rigidbody->gameObject();
     }
 
     void Sync(const Vector3& gravity, float step) {
@@ -773,13 +754,6 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     btDiscreteDynamicsWorld world;
 
-    // In the order they joined, which keeps the simulation repeatable.
-    std::vector<std::unique_ptr<ColliderEntry>> colliders;
-    std::unordered_map<const Collider*, ColliderEntry*> colliderIndex;
-    std::vector<std::unique_ptr<BodyEntry>> bodies;
-    std::unordered_map<const Rigidbody*, BodyEntry*> bodyIndex;
-    bool attachmentsDirty = false;
-
     std::vector<PairState> touching;  // sorted by (lo, hi)
     std::vector<PairState> scratch;
     std::vector<Touch> touches;
@@ -821,12 +795,7 @@ void PhysicsWorld::SyncTransforms() { impl_->Sync(gravity_, world_.time().fixedD
 
 void PhysicsWorld::Add(Collider& collider) {
     if (collider.physics_) return;
-    auto entry = std::make_unique<Impl::ColliderEntry>();
-    entry->collider = &collider;
-    entry->serial = collider.InstanceId();
-    impl_->colliderIndex.emplace(&collider, entry.get());
-    impl_->colliders.push_back(std::move(entry));
-    impl_->attachmentsDirty = true;
+    impl_->Add(collider);
     collider.physics_ = this;
 }
 
@@ -842,8 +811,7 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
         std::erase(entry->body->parts, entry);
     }
     impl.TakeOut(*entry);
-    impl.colliderIndex.erase(&collider);
-    std::erase_if(impl.colliders, [entry](const auto& c) { return c.get() == entry; });
+    impl.Erase(entry);
 
     std::vector<Impl::PairState> ended;
     for (auto& state : impl.touching) {
@@ -866,17 +834,12 @@ void PhysicsWorld::Changed(Collider& collider) {
 
 Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) {
     if (impl_->attachmentsDirty) impl_->ResolveAttachments();
-    const Impl::ColliderEntry* entry = impl_->Find(collider);
-    return entry && entry->body ? entry->body->rigidbody : nullptr;
+    return impl_->AttachedBody(collider);
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
     if (body.physics_) return;
-    auto entry = std::make_unique<Impl::BodyEntry>();
-    entry->rigidbody = &body;
-    impl_->bodyIndex.emplace(&body, entry.get());
-    impl_->bodies.push_back(std::move(entry));
-    impl_->attachmentsDirty = true;
+    impl_->Add(body);
     body.physics_ = this;
 }
 
@@ -892,10 +855,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
         c->part = false;
         c->shapeDirty = true;
     }
-    impl.bodyIndex.erase(&body);
-    std::erase_if(impl.bodies, [entry](const auto& b) { return b.get() == entry; });
-    // Its colliders may belong to a body further up now, or become static.
-    impl.attachmentsDirty = true;
+    impl.Erase(entry);
 }
 
 void PhysicsWorld::Changed(Rigidbody& body) {
@@ -971,11 +931,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     for (Impl::ColliderEntry* entry : collector.found) {
         if (LayerMask::Contains(layerMask, entry->collider->gameObject().layer())) entries.push_back(entry);
     }
-    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->serial < b->serial; });
-    std::vector<Collider*> out;
-    out.reserve(entries.size());
-    for (auto* entry : entries) out.push_back(entry->collider);
-    return out;
+    return Impl::InJoinOrder(std::move(entries));
 }
 
 }  // namespace engine

@@ -1,11 +1,8 @@
 // `zephyrcraft demo render` draws in a real window (under a virtual X server when there is no
 // display) and its screenshot shows what the scene puts where.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,68 +13,13 @@
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/texture.hpp"
+#include "tests/support/process_runner.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The program of that name on PATH, or empty.
-std::string OnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
-        if (!candidate.parent_path().empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return {};
-}
-
-struct SpawnResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs argv (no shell) with the test's environment plus extra entries, collecting its output.
-SpawnResult Spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings(extraEnv);
-    for (char** e = environ; *e; ++e) {
-        std::string entry(*e);
-        bool replaced = false;
-        for (const std::string& extra : extraEnv) replaced = replaced || entry.substr(0, entry.find('=') + 1) == extra.substr(0, extra.find('=') + 1);
-        if (!replaced) envStrings.push_back(std::move(entry));
-    }
-    std::vector<char*> envp;
-    for (auto& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    int fds[2];
-    if (pipe(fds) != 0) return {-1, "pipe failed"};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    SpawnResult result;
-    std::array<char, 4096> buffer{};
-    ssize_t n = 0;
-    while ((n = read(fds[0], buffer.data(), buffer.size())) > 0) result.out.append(buffer.data(), static_cast<std::size_t>(n));
-    close(fds[0]);
-    if (spawned != 0) return {-1, "spawn failed"};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using testsupport::ProcessRunner;
 
 // The colour at a pixel (from the bottom-left), as 0..255 channels.
 struct Rgb {
@@ -96,7 +38,7 @@ protected:
 
     // The command line that draws: under xvfb-run when it is installed, else on the display.
     std::vector<std::string> Launcher() {
-        std::string xvfb = OnPath("xvfb-run");
+        std::string xvfb = ProcessRunner::FindOnPath("xvfb-run");
         if (!xvfb.empty()) return {xvfb, "-a", "-s", "-screen 0 1080x1920x24"};
         if (std::getenv("DISPLAY")) return {};
         return {"none"};
@@ -112,8 +54,9 @@ TEST_F(RenderDemo, ScreenshotShowsTheSkyTheShapesAndTheInterface) {
     // Mesa's simple software rasteriser starts fastest; the full unwinder lets the leak check name
     // the driver's own allocations (see tests/lsan.supp).
     const char* asan = std::getenv("ASAN_OPTIONS");
-    SpawnResult run = Spawn(args, {"GALLIUM_DRIVER=softpipe", "LSAN_OPTIONS=suppressions=" ZC_SOURCE_DIR "/tests/lsan.supp",
-                           std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "fast_unwind_on_malloc=0"});
+    ProcessRunner::Result run = ProcessRunner::Run(
+        args, {"GALLIUM_DRIVER=softpipe", "LSAN_OPTIONS=suppressions=" ZC_SOURCE_DIR "/tests/lsan.supp",
+               std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "fast_unwind_on_malloc=0"});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("screenshot written to"), std::string::npos) << run.out;
 

@@ -1,12 +1,8 @@
 // The interface demo run as a user runs it: headless with its scripted clicks, and in a real window
 // on a virtual display, whose screenshots are read back.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -16,56 +12,14 @@
 #include "engine/core/color.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/render/texture.hpp"
+#include "tests/support/process_runner.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode;
-    std::string out;  // stdout and stderr together
-};
-
-// Spawns a program found on PATH with exactly these arguments (no shell) and these extra
-// environment entries, and collects its output.
-Result Spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv = {}) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // The extra entries replace inherited ones of the same name (a shell keeps the last duplicate).
-    std::vector<std::string> envText(extraEnv);
-    for (char** e = environ; *e; ++e) {
-        std::string entry(*e);
-        std::string name = entry.substr(0, entry.find('=') + 1);
-        bool replaced = false;
-        for (const auto& extra : extraEnv) replaced = replaced || extra.rfind(name, 0) == 0;
-        if (!replaced) envText.push_back(std::move(entry));
-    }
-    std::vector<char*> envp;
-    for (auto& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    int fds[2];
-    if (pipe(fds) != 0) return {-1, "pipe failed"};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string out;
-    std::array<char, 4096> buffer{};
-    ssize_t n = 0;
-    while ((n = read(fds[0], buffer.data(), buffer.size())) > 0) out.append(buffer.data(), static_cast<std::size_t>(n));
-    close(fds[0]);
-    if (spawned != 0) return {-1, "spawn failed"};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using testsupport::ProcessRunner;
+using Result = ProcessRunner::Result;
 
 // The demo's own journal lines, without the "demo ui: " prefix, in order.
 std::vector<std::string> Journal(const std::string& out) {
@@ -90,18 +44,8 @@ const std::vector<std::string> kSequence{
     "MainMenu opened",
 };
 
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::istringstream dirs(path);
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
 TEST(UiDemo, HeadlessPlaysTheScriptedClicksAndPrintsWhatHappened) {
-    Result r = Spawn({ZC_APP_BINARY, "demo", "ui", "--headless", "--screenshot", "/nonexistent/x"});
+    Result r = ProcessRunner::Run({ZC_APP_BINARY, "demo", "ui", "--headless", "--screenshot", "/nonexistent/x"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::vector<std::string> expected = kSequence;
     expected.push_back("no display, no screenshots written");
@@ -117,16 +61,16 @@ void ExpectNear(const engine::Color& actual, const engine::Color& expected, cons
 }
 
 TEST(UiDemo, InAWindowTheClickSwitchesTheDrawnScreen) {
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (ProcessRunner::FindOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path dir = fs::temp_directory_path() / ("zc_ui_demo_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::string prefix = (dir / "shot").string();
 
     // The GL driver under Xvfb leaks at exit and that is not ours to fix: the windowed child skips
     // the leak check, which the headless run of the same scene above keeps.
-    Result r = Spawn({"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", ZC_APP_BINARY, "demo", "ui", "--script",
-                      "--screenshot", prefix},
-                     {"ASAN_OPTIONS=detect_leaks=0"});
+    Result r = ProcessRunner::Run({"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", ZC_APP_BINARY, "demo", "ui",
+                                   "--script", "--screenshot", prefix},
+                                  {"ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::vector<std::string> expected = kSequence;
     expected.push_back("screenshot written to " + prefix + "-1.png");

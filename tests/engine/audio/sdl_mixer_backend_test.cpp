@@ -12,6 +12,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "tests/engine/audio/audio_test_support.hpp"
+#include "tests/support/scoped_env.hpp"
 #include "tests/support/world_fixture.hpp"
 
 namespace {
@@ -59,7 +60,7 @@ protected:
         return true;
     }
 
-    audiotest::ScopedEnv driver_;
+    testsupport::ScopedEnv driver_;  // SDL reads its driver choice from the environment
     audiotest::ListenerVolumeGuard listener_;
 };
 

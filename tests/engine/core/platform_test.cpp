@@ -13,12 +13,14 @@
 #include <unistd.h>
 
 #include "engine/core/debug.hpp"
+#include "tests/support/scoped_env.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::NetworkReachability;
 using engine::Platform;
+using testsupport::ScopedEnv;
 using namespace std::chrono_literals;
 
 class TempDir {
@@ -45,27 +47,6 @@ void WriteText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << text;
 }
-
-// Sets an environment variable for its lifetime.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 // Works in another folder for its lifetime.
 class ScopedCwd {

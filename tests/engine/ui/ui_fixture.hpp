@@ -3,21 +3,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/screen.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "tests/support/world_fixture.hpp"
+#include "tests/support/screen_fixture.hpp"
 
 namespace testsupport {
 
 // A headless world with a portrait screen at the reference size (one unit is one pixel), a root
 // canvas and helpers to place elements and click them.
-class UiFixture : public WorldFixture {
+class UiFixture : public ScreenFixture {
 protected:
-    UiFixture() { engine::Screen::SetSize(1080, 1920); }
-    ~UiFixture() override { engine::Screen::SetSize(540, 960); }
-
     void SetUp() override { canvas_ = &MakeCanvas("Canvas"); }
 
     engine::Canvas& MakeCanvas(const std::string& name, engine::GameObject* parent = nullptr) {
@@ -45,17 +41,6 @@ protected:
     engine::RectTransform& Box(const std::string& name, engine::Vector2 position, float side = 100.0f,
                                engine::GameObject* parent = nullptr) {
         return Element(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {side, side}, parent);
-    }
-
-    // Screen point of a position given from the screen centre.
-    static engine::Vector2 At(engine::Vector2 fromCentre) { return engine::Vector2(540.0f, 960.0f) + fromCentre; }
-
-    // Press and release the pointer, a frame each.
-    void Click(engine::Vector2 screen) {
-        Pointer(true, screen);
-        Step();
-        Pointer(false, screen);
-        Step();
     }
 
 private:

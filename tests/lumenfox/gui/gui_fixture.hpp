@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -16,7 +15,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
-#include "tests/support/world_fixture.hpp"
+#include "tests/support/screen_fixture.hpp"
 
 namespace guitest {
 
@@ -53,11 +52,8 @@ public:
 
 // A headless world with a portrait screen at the reference size (one unit is one pixel) and a root
 // canvas, with helpers that build screens the way a scene does.
-class GuiFixture : public testsupport::WorldFixture {
+class GuiFixture : public testsupport::ScreenFixture {
 protected:
-    GuiFixture() { engine::Screen::SetSize(1080, 1920); }
-    ~GuiFixture() override { engine::Screen::SetSize(540, 960); }
-
     engine::GameObject& Root() {
         if (!root_) {
             root_ = &world().CreateGameObject("UI", nullptr, std::make_unique<engine::RectTransform>());
@@ -99,15 +95,7 @@ protected:
         return object.AddComponent<engine::Button>();
     }
 
-    static engine::Vector2 At(engine::Vector2 fromCentre) { return engine::Vector2(540.0f, 960.0f) + fromCentre; }
-
-    // Press and release the pointer, a frame each.
-    void Click(engine::Vector2 screen) {
-        Pointer(true, screen);
-        Step();
-        Pointer(false, screen);
-        Step();
-    }
+    // Press and release a key, a frame each.
     void PressKey(engine::KeyCode key) {
         input().QueueKey(key, true);
         Step();

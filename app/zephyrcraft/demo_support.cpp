@@ -1,0 +1,68 @@
+#include "app/zephyrcraft/demo_support.hpp"
+
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/platform_sdl/window.hpp"
+
+namespace zephyrcraft_app {
+
+engine::MeshRenderer& AddShape(engine::World& world, const char* name, engine::MeshShape shape, engine::Vector3 position,
+                               engine::Vector3 scale, engine::Color color) {
+    engine::GameObject& object = world.CreateGameObject(name);
+    object.transform().position(position);
+    object.transform().localScale(scale);
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
+    renderer.shape(shape);
+    renderer.material().color(color);
+    return renderer;
+}
+
+engine::Camera& AddMainCamera(engine::World& world, engine::Color background) {
+    engine::GameObject& object = world.CreateGameObject("Main Camera");
+    object.tag("MainCamera");
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.backgroundColor(background);
+    camera.fieldOfView(60.0f);
+    return camera;
+}
+
+engine::Light& AddSun(engine::World& world) {
+    engine::GameObject& object = world.CreateGameObject("Sun");
+    object.transform().eulerAngles({50.0f, -30.0f, 0.0f});
+    auto& light = object.AddComponent<engine::Light>();
+    light.color({1.0f, 0.96f, 0.9f, 1.0f});
+    light.ambient({0.38f, 0.40f, 0.48f, 1.0f});
+    return light;
+}
+
+bool ShouldOpenWindow(bool headless) {
+    return !headless && (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr);
+}
+
+std::unique_ptr<engine::Clock> DemoClock(bool fixedStep) {
+    if (!fixedStep) return nullptr;
+    return std::make_unique<engine::ManualClock>(1.0 / 60.0);
+}
+
+bool OpenDemoWindow(engine::World& world, std::string_view demo) {
+    if (world.Extension<engine::Window>().Open()) return true;
+    std::cerr << "demo " << demo << ": a display is set but no OpenGL 3.3 window opens on it\n";
+    return false;
+}
+
+bool ReportScreenshot(std::string_view demo, const std::filesystem::path& path, bool requested) {
+    std::error_code error;
+    if (!requested || !std::filesystem::exists(path, error)) {
+        std::cerr << "demo " << demo << ": the screenshot " << path.string() << " was not written\n";
+        return false;
+    }
+    // Flushed, so that the line keeps its place among what the demo prints to stderr.
+    std::cout << "demo " << demo << ": screenshot written to " << path.string() << '\n' << std::flush;
+    return true;
+}
+
+}  // namespace zephyrcraft_app

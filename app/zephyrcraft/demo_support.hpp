@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/color.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/renderer.hpp"
+
+// What the demo commands build and report alike: their plain shapes, camera and sun, the choice
+// between a window and a headless run, and the lines that say whether a screenshot was written.
+namespace zephyrcraft_app {
+
+// An object of that name at position and scale, drawn as shape in one colour.
+engine::MeshRenderer& AddShape(engine::World& world, const char* name, engine::MeshShape shape, engine::Vector3 position,
+                               engine::Vector3 scale, engine::Color color);
+
+// The "Main Camera", tagged so: a 60-degree view over the background colour.
+engine::Camera& AddMainCamera(engine::World& world, engine::Color background);
+
+// The "Sun": a warm light from above and to the side, with a cool ambient.
+engine::Light& AddSun(engine::World& world);
+
+// Whether the demo draws: a display is set and the run was not asked to be headless.
+bool ShouldOpenWindow(bool headless);
+
+// A clock of fixed 60 frames a second when fixedStep (a headless or scripted run counts frames),
+// else none, which leaves the world on real time.
+std::unique_ptr<engine::Clock> DemoClock(bool fixedStep);
+
+// Opens the world's window; when none opens, says so on stderr as "demo <demo>: ...".
+bool OpenDemoWindow(engine::World& world, std::string_view demo);
+
+// Prints that the screenshot was written, or on stderr that it was not (also when it was never
+// requested); true when it was written.
+bool ReportScreenshot(std::string_view demo, const std::filesystem::path& path, bool requested = true);
+
+}  // namespace zephyrcraft_app

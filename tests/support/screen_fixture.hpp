@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/math.hpp"
+#include "engine/core/screen.hpp"
+#include "tests/support/world_fixture.hpp"
+
+namespace testsupport {
+
+// A headless world with a portrait screen at the reference size (one unit is one pixel), and
+// pointer clicks at screen points.
+class ScreenFixture : public WorldFixture {
+protected:
+    ScreenFixture() { engine::Screen::SetSize(1080, 1920); }
+    ~ScreenFixture() override { engine::Screen::SetSize(540, 960); }
+
+    // Screen point of a position given from the screen centre.
+    static engine::Vector2 At(engine::Vector2 fromCentre) { return engine::Vector2(540.0f, 960.0f) + fromCentre; }
+
+    // Press and release the pointer, a frame each.
+    void Click(engine::Vector2 screen) {
+        Pointer(true, screen);
+        Step();
+        Pointer(false, screen);
+        Step();
+    }
+};
+
+}  // namespace testsupport
