@@ -8,27 +8,26 @@
 
 namespace engine {
 
+// A transform is only made clean by computing its matrix, which makes every ancestor clean first,
+// so a dirty transform's subtree is dirty too and the walk can stop there.
 void Transform::Invalidate() const {
-    if (worldDirty_) return;  // a dirty transform's subtree is dirty too
+    if (worldDirty_) return;
     worldDirty_ = true;
     for (const GameObject* child : gameObject().children()) child->transform().Invalidate();
 }
 
 void Transform::localPosition(const Vector3& value) {
     localPosition_ = value;
-    worldDirty_ = false;
     Invalidate();
 }
 
 void Transform::localRotation(const Quaternion& value) {
     localRotation_ = glm::normalize(value);
-    worldDirty_ = false;
     Invalidate();
 }
 
 void Transform::localScale(const Vector3& value) {
     localScale_ = value;
-    worldDirty_ = false;
     Invalidate();
 }
 

@@ -146,6 +146,8 @@ void World::Reparent(GameObject& object, GameObject* parent) {
     std::erase(oldSiblings, &object);
     object.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&object);
+    // The world matrix now depends on another parent; mark it before any hook can read it.
+    object.transform().Invalidate();
 
     bool nowActive = object.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
     if (nowActive && !object.activeInHierarchy_)

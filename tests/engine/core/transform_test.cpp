@@ -59,6 +59,31 @@ TEST_F(Transforms, WorldValuesComposeThroughParentsAndStayWhenReparented) {
     ExpectNear(child.transform().position(), {0, 10, 0});
 }
 
+// World matrices are cached; every way of changing an ancestor must reach the cached values below
+// it, also when the ancestor is written several times between reads.
+TEST_F(Transforms, CachedWorldValuesFollowEveryAncestorChange) {
+    auto& grandparent = world().CreateGameObject("grandparent");
+    auto& parent = world().CreateGameObject("parent", &grandparent);
+    auto& child = world().CreateGameObject("child", &parent);
+    child.transform().localPosition({0, 0, 1});
+    ExpectNear(child.transform().position(), {0, 0, 1});
+
+    grandparent.transform().localPosition({1, 0, 0});
+    grandparent.transform().localPosition({2, 0, 0});  // written again before anything was read
+    parent.transform().localScale({3, 3, 3});
+    ExpectNear(child.transform().position(), {2, 0, 3});
+
+    grandparent.transform().localRotation(engine::EulerToQuaternion({0, 90, 0}));
+    ExpectNear(child.transform().position(), {5, 0, 0});
+
+    // A new parent that is itself waiting for its matrix to be recomputed.
+    auto& other = world().CreateGameObject("other");
+    ExpectNear(other.transform().position(), {0, 0, 0});
+    other.transform().localPosition({0, 7, 0});
+    child.SetParent(&other, false);
+    ExpectNear(child.transform().position(), {0, 7, 1});
+}
+
 TEST_F(Transforms, SiblingOrderIsKeptAndEditable) {
     auto& root = world().CreateGameObject("root");
     auto& a = world().CreateGameObject("a", &root);
