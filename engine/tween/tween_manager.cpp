@@ -1536,35 +1536,30 @@ void TweenManager::SetCallback(const Tween& tween, CallbackKind kind, TweenCallb
     }
 }
 
-bool TweenManager::Play(const Tween& tween) {
+// The handle operations: a stale handle does nothing, a tween nested in a sequence is refused.
+bool TweenManager::ApplyToHandle(const Tween& tween, Operation operation, const char* name, bool flag) {
     std::uint32_t slot = Resolve(tween);
-    return slot != kNone && !NestedRefusal(slot, "Play") && ApplyOperation(slot, Operation::Play, false);
+    return slot != kNone && !NestedRefusal(slot, name) && ApplyOperation(slot, operation, flag);
 }
 
-bool TweenManager::Pause(const Tween& tween) {
-    std::uint32_t slot = Resolve(tween);
-    return slot != kNone && !NestedRefusal(slot, "Pause") && ApplyOperation(slot, Operation::Pause, false);
-}
+bool TweenManager::Play(const Tween& tween) { return ApplyToHandle(tween, Operation::Play, "Play", false); }
+
+bool TweenManager::Pause(const Tween& tween) { return ApplyToHandle(tween, Operation::Pause, "Pause", false); }
 
 bool TweenManager::TogglePause(const Tween& tween) {
-    std::uint32_t slot = Resolve(tween);
-    return slot != kNone && !NestedRefusal(slot, "TogglePause") && ApplyOperation(slot, Operation::TogglePause, false);
+    return ApplyToHandle(tween, Operation::TogglePause, "TogglePause", false);
 }
 
 bool TweenManager::PlayForward(const Tween& tween) {
-    std::uint32_t slot = Resolve(tween);
-    return slot != kNone && !NestedRefusal(slot, "PlayForward") && ApplyOperation(slot, Operation::PlayForward, false);
+    return ApplyToHandle(tween, Operation::PlayForward, "PlayForward", false);
 }
 
 bool TweenManager::PlayBackwards(const Tween& tween) {
-    std::uint32_t slot = Resolve(tween);
-    return slot != kNone && !NestedRefusal(slot, "PlayBackwards") &&
-           ApplyOperation(slot, Operation::PlayBackwards, false);
+    return ApplyToHandle(tween, Operation::PlayBackwards, "PlayBackwards", false);
 }
 
 bool TweenManager::Rewind(const Tween& tween, bool includeDelay) {
-    std::uint32_t slot = Resolve(tween);
-    return slot != kNone && !NestedRefusal(slot, "Rewind") && ApplyOperation(slot, Operation::Rewind, includeDelay);
+    return ApplyToHandle(tween, Operation::Rewind, "Rewind", includeDelay);
 }
 
 bool TweenManager::Restart(const Tween& tween, bool includeDelay, float changeDelayTo) {
@@ -1624,8 +1619,7 @@ bool TweenManager::Goto(const Tween& tween, float seconds, bool andPlay) {
 }
 
 bool TweenManager::Complete(const Tween& tween, bool withCallbacks) {
-    std::uint32_t slot = Resolve(tween);
-    return slot != kNone && !NestedRefusal(slot, "Complete") && ApplyOperation(slot, Operation::Complete, withCallbacks);
+    return ApplyToHandle(tween, Operation::Complete, "Complete", withCallbacks);
 }
 
 bool TweenManager::Kill(const Tween& tween, bool complete) {

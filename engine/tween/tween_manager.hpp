@@ -288,6 +288,7 @@ private:
     bool CompleteSlot(std::uint32_t slot, bool withCallbacks);
     bool KillSlotFrom(std::uint32_t slot, bool complete);
     bool ApplyOperation(std::uint32_t slot, Operation operation, bool flag);
+    bool ApplyToHandle(const Tween& tween, Operation operation, const char* name, bool flag);
     bool Current(const IndexEntry& entry, bool idList) const;
     void Retire(IndexList& list, bool idList);
     std::vector<Tween> Collect(const IndexList& list, bool idList, const std::string_view* id) const;
