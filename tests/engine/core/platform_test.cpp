@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/core/debug.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/scoped_env.hpp"
 
 namespace {
@@ -23,24 +24,10 @@ using engine::Platform;
 using testsupport::ScopedEnv;
 using namespace std::chrono_literals;
 
-class TempDir {
+// A fresh folder for one test, named after this file's tests.
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zc_platform_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    fs::path operator/(const fs::path& name) const { return path_ / name; }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
+    TempDir() : testsupport::TempDir("zc_platform") {}
 };
 
 void WriteText(const fs::path& path, const std::string& text) {

@@ -20,6 +20,7 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/player_prefs.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -27,25 +28,10 @@ namespace fs = std::filesystem;
 using engine::Preferences;
 using engine::PreferencesError;
 
-// A fresh folder for one test, removed afterwards.
-class TempDir {
+// A fresh folder for one test, named after this file's tests.
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zc_prefs_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& Path() const { return path_; }
-    fs::path operator/(const fs::path& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
+    TempDir() : testsupport::TempDir("zc_prefs") {}
 };
 
 std::string ReadBytes(const fs::path& path) {
