@@ -332,6 +332,11 @@ void TweenManager::Register(std::uint32_t slot, const Object* owner) {
     s.targetStamp = ++stamp_;
     byTarget_[s.ownerId].entries.push_back({slot, s.targetStamp});
     hot_[i].owner = s.ownerKeep.get();
+    // A component dies no later than its scene object, so when the registered target owns the
+    // animated component, the component's token alone answers for both (one fewer heap read a frame).
+    if (const auto* component = dynamic_cast<const Component*>(hot_[i].token->object);
+        component && &component->gameObject() == owner)
+        hot_[i].owner = hot_[i].token;
 }
 
 bool TweenManager::Current(const IndexEntry& entry, bool idList) const {

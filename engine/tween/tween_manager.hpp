@@ -166,8 +166,8 @@ private:
     enum class Kind : std::uint8_t { Value, Rotation, Punch, Shake, Text, Sequence };
 
     // What the frame loop reads for every tween: one cache line. The token's object is the animated
-    // target, the owner's the registered one (the same token when they are one object); both are
-    // checked before every write.
+    // target, the owner's the registered one (the same token when they are one object, or when the
+    // registered object owns the animated component); both are checked before every write.
     struct alignas(64) Hot {
         float start[4];
         float change[4];
