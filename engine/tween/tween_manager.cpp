@@ -17,6 +17,14 @@ namespace engine {
 
 namespace {
 
+// Sets or clears one bit of a tween's flags.
+void SetFlag(std::uint16_t& flags, std::uint16_t bit, bool on) {
+    if (on)
+        flags |= bit;
+    else
+        flags &= static_cast<std::uint16_t>(~bit);
+}
+
 constexpr float kPi = 3.14159265358979323846f;
 
 std::atomic<std::uint32_t> nextManagerSerial{1};
@@ -384,10 +392,7 @@ void TweenManager::IndexId(std::uint32_t slot, std::string id) {
 
 void TweenManager::RefreshSpecial(std::size_t dense) {
     Hot& h = hot_[dense];
-    if (timing_[dense].kind != Kind::Value || h.ease == Ease::CustomCurve)
-        h.flags |= kSpecial;
-    else
-        h.flags &= ~kSpecial;
+    SetFlag(h.flags, kSpecial, timing_[dense].kind != Kind::Value || h.ease == Ease::CustomCurve);
 }
 
 void TweenManager::KillSlot(std::uint32_t slot) {
@@ -664,10 +669,7 @@ void TweenManager::ApplySpeed(std::size_t dense) {
 void TweenManager::SyncLoop(std::size_t dense) {
     Hot& h = hot_[dense];
     const Timing& tm = timing_[dense];
-    if (tm.loopType == LoopType::Yoyo && (tm.loop & 1))
-        h.flags |= kMirror;
-    else
-        h.flags &= ~kMirror;
+    SetFlag(h.flags, kMirror, tm.loopType == LoopType::Yoyo && (tm.loop & 1));
     const Slot& s = slots_[tm.slot];
     const bool lanesStart =
         tm.kind == Kind::Value || (tm.kind == Kind::Rotation && s.rotateMode == RotateMode::Full);
@@ -1121,10 +1123,7 @@ void TweenManager::GotoChild(std::uint32_t slot, float seconds, bool callbacks) 
     }
     position_[i] = position;
     timing_[i].loop = loop;
-    if (complete)
-        hot_[i].flags |= kComplete;
-    else
-        hot_[i].flags &= ~kComplete;
+    SetFlag(hot_[i].flags, kComplete, complete);
     SyncLoop(i);
     if (timing_[i].kind == Kind::Sequence) {
         if (!SweepTo(slot, Timeline(i), callbacks)) return;
@@ -1370,10 +1369,7 @@ void TweenManager::SetDelay(const Tween& tween, float seconds) {
     tm.delay = seconds > 0.0f ? seconds : 0.0f;
     // A tween that has started keeps going; the new delay applies from its next restart.
     if (slots_[slot].startedOnce) return;
-    if (tm.delayElapsed < tm.delay)
-        hot_[i].flags |= kDelaying;
-    else
-        hot_[i].flags &= ~kDelaying;
+    SetFlag(hot_[i].flags, kDelaying, tm.delayElapsed < tm.delay);
 }
 
 void TweenManager::SetLoops(const Tween& tween, int loops, LoopType type) {
@@ -1506,21 +1502,13 @@ void TweenManager::SetSpeedBased(const Tween& tween, bool speedBased) {
 void TweenManager::SetIndependentUpdate(const Tween& tween, bool independent) {
     std::uint32_t slot = Resolve(tween);
     if (slot == kNone) return;
-    std::uint16_t& flags = hot_[slots_[slot].dense].flags;
-    if (independent)
-        flags |= kIndependent;
-    else
-        flags &= ~kIndependent;
+    SetFlag(hot_[slots_[slot].dense].flags, kIndependent, independent);
 }
 
 void TweenManager::SetSnapping(const Tween& tween, bool snapping) {
     std::uint32_t slot = Resolve(tween);
     if (slot == kNone) return;
-    std::uint16_t& flags = hot_[slots_[slot].dense].flags;
-    if (snapping)
-        flags |= kSnap;
-    else
-        flags &= ~kSnap;
+    SetFlag(hot_[slots_[slot].dense].flags, kSnap, snapping);
 }
 
 void TweenManager::SetCallback(const Tween& tween, CallbackKind kind, TweenCallback callback) {
@@ -1532,13 +1520,7 @@ void TweenManager::SetCallback(const Tween& tween, CallbackKind kind, TweenCallb
     const bool set = static_cast<bool>(callback);
     fresh->calls[static_cast<int>(kind)] = std::move(callback);
     s.callbacks = std::move(fresh);
-    if (kind == CallbackKind::Update) {
-        std::uint16_t& flags = hot_[s.dense].flags;
-        if (set)
-            flags |= kUpdateCallback;
-        else
-            flags &= ~kUpdateCallback;
-    }
+    if (kind == CallbackKind::Update) SetFlag(hot_[s.dense].flags, kUpdateCallback, set);
 }
 
 // The handle operations: a stale handle does nothing, a tween nested in a sequence is refused.
@@ -1604,10 +1586,7 @@ bool TweenManager::Goto(const Tween& tween, float seconds, bool andPlay) {
         tm.loop = 0;
         position_[i] = 0.0f;
     }
-    if (complete)
-        flags |= kComplete;
-    else
-        flags &= ~kComplete;
+    SetFlag(flags, kComplete, complete);
     if (andPlay && !complete) {
         flags &= ~kPaused;
         flags |= kPlayPending;
