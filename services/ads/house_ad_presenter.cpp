@@ -115,8 +115,8 @@ void HouseAdPresenter::Build() {
     Fill(inter, kBackdrop, true);
     engine::GameObject& card = Card(w, "Card", inter, {0, 60}, {900, 1300}, kCard, kCardEdge);
     Caption(w, card, "AD", 40, kGold, {-370, 590}, {120, 60});
-    Caption(w, card, "THE GOLDEN GEAR", 96, kWhite, {0, 470});
-    Caption(w, card, "AWAITS YOU!", 84, kGold, {0, 360});
+    Caption(w, card, "THE GOLDEN GEAR", 80, kWhite, {0, 470});
+    Caption(w, card, "AWAITS YOU!", 84, kGold, {0, 370});
     GearArt(w, card, {0, 60}, 420);
     Caption(w, card, "Fly past the milestones to collect all 18 gears", 44, kWhite, {0, -240}, {820, 140});
     auto& play = PressButton(w, "PlayNow", card, "PLAY NOW", {0, -460}, {620, 170}, kOrange);
