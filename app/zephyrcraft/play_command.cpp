@@ -8,6 +8,7 @@
 #include "engine/core/debug.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/preferences.hpp"
+#include "engine/core/quit_signals.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform_sdl/window.hpp"
@@ -32,6 +33,8 @@ int Play(const PlayOptions& options) {
     std::unique_ptr<engine::Clock> clock;
     if (headless) clock = std::make_unique<engine::ManualClock>(1.0 / 60.0);
     engine::World world(std::move(clock));
+    // Ctrl-C or a TERM ends the loop after the current frame: the world ends normally, quit hook first.
+    engine::QuitSignals quitSignals;
 
     std::shared_ptr<engine::Preferences> store;
     try {
