@@ -212,7 +212,8 @@ void CanvasView::unsubscribedFromEvents() {
         f->onValueChanged.Clear();
         f->onEndEdit.Clear();
     }
-    for (engine::Dropdown* d : GUI::ComponentsInActiveChildren<engine::Dropdown>(gameObject())) d->onValueChanged.Clear();
+    for (engine::Dropdown* d : GUI::ComponentsInActiveChildren<engine::Dropdown>(gameObject()))
+        d->onValueChanged.Clear();
     subscriptions_.clear();
 }
 

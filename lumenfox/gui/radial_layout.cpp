@@ -11,8 +11,8 @@ namespace Lumenfox::GUI {
 
 void RadialLayout::LateUpdate() {
     const auto& children = gameObject().children();
-    const bool same = std::equal(children.begin(), children.end(), laidOut_.begin(), laidOut_.end(),
-                                 [](const engine::GameObject* child, std::uint64_t id) { return child->InstanceId() == id; });
+    auto sameChild = [](const engine::GameObject* child, std::uint64_t id) { return child->InstanceId() == id; };
+    const bool same = std::equal(children.begin(), children.end(), laidOut_.begin(), laidOut_.end(), sameChild);
     if (!same) calculateRadial();
 }
 

@@ -124,42 +124,36 @@ Tween BuildFade(TweenBuild& b) {
     }
 }
 
-// Punches and shakes of a position: an interface rectangle's anchored x and y, or a transform's position.
-Tween BuildPunchPosition(TweenBuild& b) {
+// Punches and shakes of a position: an interface rectangle's anchored x and y, or a transform's
+// position, each with the library's tween for that kind. Vibrato, elasticity or randomness, and
+// snapping come from the optional settings; tail is what follows them (a shake's fade-out).
+template <class... Tail>
+using PositionWave = Tween (*)(engine::RectTransform&, const engine::Vector2&, float, int, float, bool, Tail...);
+template <class... Tail>
+using PlainPositionWave = Tween (*)(engine::Transform&, const engine::Vector3&, float, int, float, bool, Tail...);
+
+template <class... Tail>
+Tween BuildPositionWave(TweenBuild& b, PositionWave<Tail...> onRect, PlainPositionWave<Tail...> onTransform,
+                        Tail... tail) {
     const CTweenAnimation& c = b.c;
-    const int vibrato = c.OptionalIntZero;
-    const float elasticity = c.OptionalFloatZero;
     if (c.TargetType == ETargetType::UiRect) {
         return b.With<engine::RectTransform>([&](engine::RectTransform& t) {
-            return Tweens::PunchAnchorPos(t, engine::Vector2(c.EndValueVectorThree), c.Duration, vibrato, elasticity,
-                                          c.OptionalBoolZero);
+            return onRect(t, engine::Vector2(c.EndValueVectorThree), c.Duration, c.OptionalIntZero,
+                          c.OptionalFloatZero, c.OptionalBoolZero, tail...);
         });
     }
     return b.When<engine::Transform>(ETargetType::Transform, [&](engine::Transform& t) {
-        return Tweens::PunchPosition(t, c.EndValueVectorThree, c.Duration, vibrato, elasticity, c.OptionalBoolZero);
+        return onTransform(t, c.EndValueVectorThree, c.Duration, c.OptionalIntZero, c.OptionalFloatZero,
+                           c.OptionalBoolZero, tail...);
     });
 }
 
-Tween BuildShakePosition(TweenBuild& b) {
-    const CTweenAnimation& c = b.c;
-    const int vibrato = c.OptionalIntZero;
-    const float randomness = c.OptionalFloatZero;
-    if (c.TargetType == ETargetType::UiRect) {
-        return b.With<engine::RectTransform>([&](engine::RectTransform& t) {
-            return Tweens::ShakeAnchorPos(t, engine::Vector2(c.EndValueVectorThree), c.Duration, vibrato, randomness,
-                                          c.OptionalBoolZero, true);
-        });
-    }
-    return b.When<engine::Transform>(ETargetType::Transform, [&](engine::Transform& t) {
-        return Tweens::ShakePosition(t, c.EndValueVectorThree, c.Duration, vibrato, randomness, c.OptionalBoolZero,
-                                     true);
-    });
-}
-
-// A camera's property, for the six camera types.
-template <class Make>
-Tween OnCamera(TweenBuild& b, Make&& make) {
-    return b.When<engine::Camera>(ETargetType::Camera, [&](engine::Camera& t) { return make(t, b.c); });
+// A camera's property, for the six camera types: the library's tween of it and the setting that
+// holds its end value.
+template <auto Make, auto EndValue>
+Tween BuildCamera(TweenBuild& b) {
+    return b.When<engine::Camera>(ETargetType::Camera,
+                                  [&](engine::Camera& t) { return Make(t, b.c.*EndValue, b.c.Duration); });
 }
 
 using Builder = Tween (*)(TweenBuild&);
@@ -190,7 +184,8 @@ constexpr Builder kBuilders[] = {
                                 c.OptionalString);
         });
     },
-    /* PunchPosition */ BuildPunchPosition,
+    /* PunchPosition */
+    [](TweenBuild& b) { return BuildPositionWave(b, &Tweens::PunchAnchorPos, &Tweens::PunchPosition); },
     /* PunchRotation */
     [](TweenBuild& b) {
         return Tweens::PunchRotation(b.own, b.c.EndValueVectorThree, b.c.Duration, b.c.OptionalIntZero,
@@ -201,7 +196,8 @@ constexpr Builder kBuilders[] = {
         return Tweens::PunchScale(b.own, b.c.EndValueVectorThree, b.c.Duration, b.c.OptionalIntZero,
                                   b.c.OptionalFloatZero);
     },
-    /* ShakePosition */ BuildShakePosition,
+    /* ShakePosition: fading out */
+    [](TweenBuild& b) { return BuildPositionWave(b, &Tweens::ShakeAnchorPos, &Tweens::ShakePosition, true); },
     /* ShakeRotation */
     [](TweenBuild& b) {
         return Tweens::ShakeRotation(b.own, b.c.EndValueVectorThree, b.c.Duration, b.c.OptionalIntZero,
@@ -212,49 +208,20 @@ constexpr Builder kBuilders[] = {
         return Tweens::ShakeScale(b.own, b.c.EndValueVectorThree, b.c.Duration, b.c.OptionalIntZero,
                                   b.c.OptionalFloatZero, true);
     },
-    /* CameraAspect */
-    [](TweenBuild& b) {
-        return OnCamera(b, [](engine::Camera& t, const CTweenAnimation& c) {
-            return Tweens::Aspect(t, c.EndValueFloat, c.Duration);
-        });
-    },
-    /* CameraBackgroundColor */
-    [](TweenBuild& b) {
-        return OnCamera(b, [](engine::Camera& t, const CTweenAnimation& c) {
-            return Tweens::BackgroundColor(t, c.EndValueColor, c.Duration);
-        });
-    },
-    /* CameraFieldOfView */
-    [](TweenBuild& b) {
-        return OnCamera(b, [](engine::Camera& t, const CTweenAnimation& c) {
-            return Tweens::FieldOfView(t, c.EndValueFloat, c.Duration);
-        });
-    },
-    /* CameraOrthoSize */
-    [](TweenBuild& b) {
-        return OnCamera(b, [](engine::Camera& t, const CTweenAnimation& c) {
-            return Tweens::OrthoSize(t, c.EndValueFloat, c.Duration);
-        });
-    },
-    /* CameraPixelRect */
-    [](TweenBuild& b) {
-        return OnCamera(b, [](engine::Camera& t, const CTweenAnimation& c) {
-            return Tweens::PixelRect(t, c.EndValueRect, c.Duration);
-        });
-    },
-    /* CameraRect */
-    [](TweenBuild& b) {
-        return OnCamera(b, [](engine::Camera& t, const CTweenAnimation& c) {
-            return Tweens::ViewportRect(t, c.EndValueRect, c.Duration);
-        });
-    },
+    /* CameraAspect */ BuildCamera<&Tweens::Aspect, &CTweenAnimation::EndValueFloat>,
+    /* CameraBackgroundColor */ BuildCamera<&Tweens::BackgroundColor, &CTweenAnimation::EndValueColor>,
+    /* CameraFieldOfView */ BuildCamera<&Tweens::FieldOfView, &CTweenAnimation::EndValueFloat>,
+    /* CameraOrthoSize */ BuildCamera<&Tweens::OrthoSize, &CTweenAnimation::EndValueFloat>,
+    /* CameraPixelRect */ BuildCamera<&Tweens::PixelRect, &CTweenAnimation::EndValueRect>,
+    /* CameraRect */ BuildCamera<&Tweens::ViewportRect, &CTweenAnimation::EndValueRect>,
     /* UIWidthHeight: no snapping */
     [](TweenBuild& b) {
         const CTweenAnimation& c = b.c;
         const engine::Vector2 size =
             c.OptionalBoolZero ? engine::Vector2(c.EndValueFloat, c.EndValueFloat) : c.EndValueVectorTwo;
-        return b.When<engine::RectTransform>(
-            ETargetType::UiRect, [&](engine::RectTransform& t) { return Tweens::SizeDelta(t, size, c.Duration, false); });
+        return b.When<engine::RectTransform>(ETargetType::UiRect, [&](engine::RectTransform& t) {
+            return Tweens::SizeDelta(t, size, c.Duration, false);
+        });
     },
 };
 static_assert(std::size(kBuilders) == static_cast<std::size_t>(EAnimationType::UIWidthHeight) + 1,

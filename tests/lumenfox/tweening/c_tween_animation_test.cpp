@@ -321,6 +321,40 @@ TEST_F(TweenAnimation, PunchScaleSwellsMidPunchAndSettlesAtRest) {
     EXPECT_EQ(object.transform().localScale(), engine::Vector3(1.0f));
 }
 
+// Punches and shakes of a position move an interface rectangle's anchored position or a plain
+// transform's position, and come back to rest.
+TEST_F(TweenAnimation, PositionPunchesAndShakesMoveTheRightPropertyAndSettle) {
+    for (AnimType type : {AnimType::PunchPosition, AnimType::ShakePosition}) {
+        for (bool ui : {true, false}) {
+            SCOPED_TRACE(std::string(type == AnimType::PunchPosition ? "punch" : "shake") +
+                         (ui ? " rect" : " transform"));
+            engine::GameObject& object = ui ? world().CreateGameObject("rect", nullptr,
+                                                                       std::make_unique<engine::RectTransform>())
+                                            : world().CreateGameObject("plain");
+            object.SetActive(false);
+            CTweenAnimation& c = AddMove(object, 0.0f, {}, true);
+            c.AnimationType = type;
+            c.EndValueVectorThree = {40.0f, 0.0f, 0.0f};
+            c.OptionalIntZero = 5;
+            c.OptionalFloatZero = type == AnimType::PunchPosition ? 1.0f : 0.0f;
+            object.SetActive(true);
+            ASSERT_EQ(c.TargetType, ui ? TargetType::UiRect : TargetType::Transform);
+            auto x = [&] {
+                return ui ? static_cast<engine::RectTransform&>(object.transform()).anchoredPosition().x
+                          : object.transform().localPosition().x;
+            };
+            float farthest = 0.0f;
+            for (int frame = 0; frame < 12; ++frame) {
+                Step();
+                farthest = std::max(farthest, std::abs(x()));
+            }
+            EXPECT_GT(farthest, 15.0f);
+            StepSeconds(0.5f);
+            EXPECT_NEAR(x(), 0.0f, 1e-4f);
+        }
+    }
+}
+
 // From runs from the end value (relative: the current value plus it) back to the current value.
 TEST_F(TweenAnimation, FromModeRunsFromTheEndValueToTheCurrentOne) {
     struct Case {
