@@ -280,12 +280,16 @@ TEST_F(Tools, PlayRunsHeadlessAndSaysWhatItStarted) {
 TEST_F(Tools, EveryCommandAnswersHelp) {
     const std::vector<std::vector<std::string>> commands = {
         {"--help"}, {"play", "--help"}, {"tuning", "check", "--help"}, {"csv", "show", "--help"}, {"prefs", "--help"},
-        {"prefs", "set", "--help"}};
+        {"prefs", "set", "--help"}, {"demo", "ui", "--help"}};
     for (const auto& command : commands) {
         Result r = RunTool(command);
         EXPECT_EQ(r.exitCode, 0) << command.front();
         EXPECT_NE(r.out.find("Usage"), std::string::npos) << r.out;
     }
+    // Defaults are shown where they apply.
+    EXPECT_NE(RunTool({"play", "--help"}).out.find("default: 120 headless; a window runs until it is closed"),
+              std::string::npos);
+    EXPECT_NE(RunTool({"demo", "render", "--help"}).out.find("=120"), std::string::npos);
 }
 
 }  // namespace
