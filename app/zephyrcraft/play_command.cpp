@@ -16,7 +16,6 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform_sdl/window.hpp"
-#include "engine/render/renderer3d.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/tuning_loader.hpp"
 #include "lumenfox/csv/csv_reader_writer.hpp"
