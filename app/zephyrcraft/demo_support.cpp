@@ -54,15 +54,21 @@ bool OpenDemoWindow(engine::World& world, std::string_view demo) {
     return false;
 }
 
+void ClearScreenshot(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
 bool ReportScreenshot(std::string_view demo, const std::filesystem::path& path, bool requested) {
     std::error_code error;
-    if (!requested || !std::filesystem::exists(path, error)) {
-        std::cerr << "demo " << demo << ": the screenshot " << path.string() << " was not written\n";
-        return false;
-    }
-    // Flushed, so that the line keeps its place among what the demo prints to stderr.
-    std::cout << "demo " << demo << ": screenshot written to " << path.string() << '\n' << std::flush;
-    return true;
+    if (requested && std::filesystem::is_regular_file(path, error)) return true;
+    std::cerr << "demo " << demo << ": the screenshot " << path.string() << " was not written\n" << std::flush;
+    return false;
+}
+
+bool ReportNoDisplay(std::string_view demo) {
+    std::cerr << "demo " << demo << ": no display, no screenshot written\n" << std::flush;
+    return false;
 }
 
 }  // namespace zephyrcraft_app

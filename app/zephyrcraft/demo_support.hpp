@@ -13,7 +13,7 @@
 #include "engine/render/renderer.hpp"
 
 // What the demo commands build and report alike: their plain shapes, camera and sun, the choice
-// between a window and a headless run, and the lines that say whether a screenshot was written.
+// between a window and a headless run, and the lines that say when a screenshot was not written.
 namespace zephyrcraft_app {
 
 // An object of that name at position and scale, drawn as shape in one colour.
@@ -36,8 +36,16 @@ std::unique_ptr<engine::Clock> DemoClock(bool fixedStep);
 // Opens the world's window; when none opens, says so on stderr as "demo <demo>: ...".
 bool OpenDemoWindow(engine::World& world, std::string_view demo);
 
-// Prints that the screenshot was written, or on stderr that it was not (also when it was never
-// requested); true when it was written.
+// Removes a file left at a screenshot's path by an earlier run, so that it cannot pass for this
+// run's picture.
+void ClearScreenshot(const std::filesystem::path& path);
+
+// Whether the screenshot was written; when it was not (also when it was never requested), says so
+// on stderr as "demo <demo>: ...". The renderer itself prints "Screenshot written to <path>" once
+// for each file it writes.
 bool ReportScreenshot(std::string_view demo, const std::filesystem::path& path, bool requested = true);
+
+// Says on stderr that a headless run writes no screenshot; false, for the demo's exit code of 1.
+bool ReportNoDisplay(std::string_view demo);
 
 }  // namespace zephyrcraft_app

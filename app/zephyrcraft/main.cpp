@@ -10,6 +10,34 @@ int& ExitCode() {
 }
 }  // namespace zephyrcraft_app
 
+namespace {
+
+// The deepest command the parse reached: the one whose subcommand is missing or misspelt.
+CLI::App& Deepest(CLI::App& app) {
+    for (CLI::App* sub : app.get_subcommands()) return Deepest(*sub);
+    return app;
+}
+
+// A command that needs one of its subcommands got none, or a word that names none: says which,
+// and what there is to choose from.
+void ReportMissingCommand(CLI::App& app) {
+    CLI::App& parent = Deepest(app);
+    std::string names;
+    for (const CLI::App* sub : parent.get_subcommands([](CLI::App*) { return true; }))
+        names += (names.empty() ? "" : ", ") + sub->get_name();
+    std::string path;
+    for (const CLI::App* at = &parent; at != &app; at = at->get_parent()) path = " " + at->get_name() + path;
+    const std::vector<std::string> left = parent.remaining();
+    std::cerr << "zephyrcraft" << path << ": ";
+    if (left.empty())
+        std::cerr << "a command is needed";
+    else
+        std::cerr << "unknown " << (left.front().rfind('-', 0) == 0 ? "option" : "command") << " \"" << left.front() << "\"";
+    std::cerr << "; the commands are: " << names << "\nRun with --help for more information.\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"Zephyrcraft: a one-button jetpack game, and its tools for designers and support"};
     app.require_subcommand(1);
@@ -25,6 +53,11 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddMessageCommand(app);
     try {
         app.parse(argc, argv);
+    } catch (const CLI::RequiredError& e) {
+        // Only the missing subcommand is worded here; other required things keep CLI11's message.
+        if (Deepest(app).get_require_subcommand_min() == 0 || !Deepest(app).get_subcommands().empty()) return app.exit(e);
+        ReportMissingCommand(app);
+        return e.get_exit_code();
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -330,13 +331,21 @@ int RunPhysicsDemo(const PhysicsDemoOptions& options) {
     SlideRunner& runner = BuildScene(world, log);
     const engine::Ref<SlideRunner> runnerRef(&runner);
     auto& renderer = world.Extension<engine::Renderer3D>();
+    // Every file asked for, with whether the renderer took the request: one never taken (the run
+    // ended before its moment, or the window closed) is reported too. The renderer takes one
+    // picture a frame, so moments that fall on the same frame queue up for the next ones.
+    const bool shots = windowed && !options.screenshot.empty();
     std::vector<std::filesystem::path> wanted;
-
-    auto shoot = [&](const std::string& label) {
-        if (!windowed || options.screenshot.empty()) return;
-        const std::filesystem::path path = ShotPath(options.screenshot, label);
-        if (renderer.RequestScreenshot(path)) wanted.push_back(path);
+    std::vector<bool> requested;
+    std::deque<std::size_t> queue;
+    auto want = [&](const std::string& label) {
+        wanted.push_back(ShotPath(options.screenshot, label));
+        ClearScreenshot(wanted.back());
+        requested.push_back(false);
+        return wanted.size() - 1;
     };
+    const std::size_t rampShot = shots ? want("ramp") : 0, airShot = shots ? want("air") : 0,
+                      landedShot = shots ? want("landed") : 0;
 
     // Named moments: a second into the slide, half a second into the flight, a second after landing.
     const int fps = 60;
@@ -345,29 +354,32 @@ int RunPhysicsDemo(const PhysicsDemoOptions& options) {
     int lastFrame = options.frames;
     for (; frame < lastFrame && !world.QuitRequested(); ++frame) {
         const int now = static_cast<int>(world.time().frameCount());
-        if (!shotRamp && log.slideFrame >= 0 && now >= log.slideFrame + fps) shotRamp = true, shoot("ramp");
-        if (!shotAir && log.launchedFrame >= 0 && now >= log.launchedFrame + fps / 2) shotAir = true, shoot("air");
-        if (!shotLanded && log.landedFrame >= 0 && now >= log.landedFrame + fps) shotLanded = true, shoot("landed");
-        if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0) shoot(Format("%04.0f", frame));
+        if (!shotRamp && log.slideFrame >= 0 && now >= log.slideFrame + fps) shotRamp = true, queue.push_back(rampShot);
+        if (!shotAir && log.launchedFrame >= 0 && now >= log.launchedFrame + fps / 2) shotAir = true, queue.push_back(airShot);
+        if (!shotLanded && log.landedFrame >= 0 && now >= log.landedFrame + fps) shotLanded = true, queue.push_back(landedShot);
+        if (shots && options.screenshotEvery > 0 && frame % options.screenshotEvery == 0)
+            queue.push_back(want(Format("%04.0f", frame)));
+        if (shots && !queue.empty()) {
+            requested[queue.front()] = renderer.RequestScreenshot(wanted[queue.front()]);
+            queue.pop_front();
+        }
         world.Step();
         // Once the character rests, a little more to see it stand, then done.
         if (log.restedFrame >= 0 && lastFrame > frame + fps) lastFrame = frame + fps;
     }
+
+    bool shotsWritten = true;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        shotsWritten = ReportScreenshot("physics", wanted[i], requested[i]) && shotsWritten;
+    if (!windowed && !options.screenshot.empty()) shotsWritten = ReportNoDisplay("physics");
 
     const SlideRunner* finished = runnerRef.Get();
     if (!finished || log.landedFrame < 0) {
         std::cerr << "demo physics: the character had not landed after " << frame << " frames\n";
         return 1;
     }
-    if (windowed) {
-        for (const auto& path : wanted) {
-            if (!ReportScreenshot("physics", path)) return 1;
-        }
-    } else if (!options.screenshot.empty()) {
-        std::cout << "demo physics: no display, no screenshot written\n";
-    }
     std::cout << "demo physics: " << frame << " frames" << (windowed ? " drawn" : " headless") << '\n';
-    return 0;
+    return shotsWritten ? 0 : 1;
 }
 
 }  // namespace
@@ -376,10 +388,13 @@ void AddPhysicsDemoCommand(CLI::App& app) {
     CLI::App* demo = &DemoCommand(app);
     auto* physics = demo->add_subcommand("physics", "Slide down a ramp, launch, land and slide out, printing the events");
     auto options = std::make_shared<PhysicsDemoOptions>();
-    physics->add_option("--frames", options->frames, "Frames to run at most")->check(CLI::PositiveNumber);
+    physics->add_option("--frames", options->frames, "Frames to run at most")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     physics->add_flag("--headless", options->headless, "Run without a window even when a display is set");
     physics->add_option("--screenshot", options->screenshot,
-                        "Write PNG screenshots on the ramp, in the air and after landing (FILE_ramp.png, ...)");
+                        "Write PNG screenshots on the ramp, in the air and after landing (FILE_ramp.png, FILE_air.png, "
+                        "FILE_landed.png); exits 1 when one is not written");
     physics->add_option("--screenshot-every", options->screenshotEvery, "Also write FILE_NNNN.png every N frames")
         ->check(CLI::PositiveNumber);
     physics->callback([options] { ExitCode() = RunPhysicsDemo(*options); });

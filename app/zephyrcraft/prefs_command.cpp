@@ -27,19 +27,30 @@ std::string Show(const engine::Preferences::Value& value) {
     return std::get<std::string>(value);
 }
 
-std::unique_ptr<engine::Preferences> OpenSave(const std::string& save) {
-    return engine::Preferences::Open(save.empty() ? engine::Preferences::DefaultPath() : std::filesystem::path(save));
+std::filesystem::path SavePath(const std::string& save) {
+    return save.empty() ? engine::Preferences::DefaultPath() : std::filesystem::path(save);
 }
 
-// Runs one prefs action and turns its errors into a message and exit code 1.
+// Runs one prefs action and turns its errors into a message and exit code 1. Reading actions
+// open the save read-only: they never create one and work on a save they may not write.
 template <class Action>
-void Run(const PrefsOptions& options, Action action) {
+void Run(const PrefsOptions& options, bool writes, Action action) {
     try {
-        auto store = OpenSave(options.save);
+        const std::filesystem::path path = SavePath(options.save);
+        auto store = writes ? engine::Preferences::Open(path) : engine::Preferences::OpenReadOnly(path);
         ExitCode() = action(*store);
     } catch (const std::exception& e) {
         std::cerr << "prefs: " << e.what() << '\n';
         ExitCode() = 1;
+    }
+}
+
+// The default save as help shows it: the user's actual path when there is a home to put it in.
+std::string DefaultSaveText() {
+    try {
+        return engine::Preferences::DefaultPath().string();
+    } catch (const std::exception&) {
+        return "$XDG_DATA_HOME/zephyrcraft/save.db";
     }
 }
 
@@ -72,6 +83,11 @@ int Set(engine::Preferences& store, const PrefsOptions& options) {
         std::cerr << "prefs: the value could not be written to " << store.Path().string() << '\n';
         return 1;
     }
+    for (const auto& entry : store.Entries()) {
+        if (entry.key != options.key) continue;
+        std::cout << "prefs: stored " << entry.key << " = " << Show(entry.value) << " ("
+                  << engine::Preferences::ToString(entry.type()) << ") in " << store.Path().string() << '\n';
+    }
     return 0;
 }
 
@@ -81,22 +97,28 @@ void AddPrefsCommand(CLI::App& app) {
     auto* prefs = app.add_subcommand("prefs", "Inspect and edit a save file");
     prefs->require_subcommand(1);
     auto options = std::make_shared<PrefsOptions>();
-    prefs->add_option("--save", options->save, "The save file (default: the user's save)");
+    const std::string saveHelp = "The save file (default: " + DefaultSaveText() + ")";
+    prefs->add_option("--save", options->save, saveHelp);
 
     auto* list = prefs->add_subcommand("list", "Print every key with its type and value");
-    list->callback([options] { Run(*options, [](engine::Preferences& s) { return List(s); }); });
+    list->callback([options] { Run(*options, false, [](engine::Preferences& s) { return List(s); }); });
 
     auto* get = prefs->add_subcommand("get", "Print the value of one key");
     get->add_option("KEY", options->key, "The key")->required();
-    get->callback([options] { Run(*options, [&](engine::Preferences& s) { return Get(s, options->key); }); });
+    get->callback([options] { Run(*options, false, [&](engine::Preferences& s) { return Get(s, options->key); }); });
 
-    auto* set = prefs->add_subcommand("set", "Store a value under a key");
+    auto* set = prefs->add_subcommand("set", "Store a value under a key (creates the save when there is none)");
     set->add_option("KEY", options->key, "The key")->required();
-    set->add_option("VALUE", options->value, "The value")->required();
-    set->add_option("--type", options->type, "The stored type")->check(CLI::IsMember({"int", "float", "text"}));
-    set->callback([options] { Run(*options, [&](engine::Preferences& s) { return Set(s, *options); }); });
+    set->add_option("VALUE", options->value,
+                    "The value. One that starts with '-' and is not a number goes after --, behind the "
+                    "options: prefs set --type text KEY -- -value")
+        ->required();
+    set->add_option("--type", options->type, "The stored type")
+        ->check(CLI::IsMember({"int", "float", "text"}))
+        ->capture_default_str();
+    set->callback([options] { Run(*options, true, [&](engine::Preferences& s) { return Set(s, *options); }); });
     // --save is accepted after the action too: `prefs set K V --type int --save PATH`.
-    for (auto* sub : {list, get, set}) sub->add_option("--save", options->save, "The save file");
+    for (auto* sub : {list, get, set}) sub->add_option("--save", options->save, saveHelp);
 }
 
 }  // namespace zephyrcraft_app

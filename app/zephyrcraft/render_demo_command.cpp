@@ -171,6 +171,7 @@ int RunRenderDemo(const RenderDemoOptions& options) {
     auto& renderer = world.Extension<engine::Renderer3D>();
     renderer.SetInterface(&list, &atlas);
 
+    if (!options.screenshot.empty()) ClearScreenshot(options.screenshot);
     int frame = 0;
     for (; frame < options.frames && !world.QuitRequested(); ++frame) {
         if (windowed && frame == options.frames - 1 && !options.screenshot.empty()) renderer.RequestScreenshot(options.screenshot);
@@ -179,14 +180,13 @@ int RunRenderDemo(const RenderDemoOptions& options) {
     renderer.SetInterface(nullptr, nullptr);
 
     if (!windowed) {
-        std::cout << "demo render: no display; ran " << frame << " frames headless, nothing drawn"
-                  << (options.screenshot.empty() ? "" : ", no screenshot written") << '\n';
-        return 0;
+        std::cout << "demo render: no display; ran " << frame << " frames headless, nothing drawn\n" << std::flush;
+        return options.screenshot.empty() || ReportNoDisplay("render") ? 0 : 1;
     }
     std::cout << "demo render: " << frame << " frames in a " << engine::Screen::width() << " x " << engine::Screen::height()
               << " window, " << renderer.drawCalls() << " draw calls a frame, v-sync "
               << (world.Extension<engine::Window>().vsync() ? "on" : "off (paced to 60 fps)") << '\n';
-    // A run cut short never asked for its screenshot: a file of that name is an old one.
+    // A run cut short (its window closed) never asked for its screenshot.
     if (!options.screenshot.empty() && !ReportScreenshot("render", options.screenshot, frame == options.frames)) return 1;
     return 0;
 }
@@ -197,8 +197,10 @@ void AddRenderDemoCommand(CLI::App& app) {
     CLI::App* demo = &DemoCommand(app);
     auto* render = demo->add_subcommand("render", "Draw a small 3D scene with an interface over it");
     auto options = std::make_shared<RenderDemoOptions>();
-    render->add_option("--frames", options->frames, "Frames to run before quitting")->check(CLI::PositiveNumber);
-    render->add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file");
+    render->add_option("--frames", options->frames, "Frames to run before quitting")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    render->add_option("--screenshot", options->screenshot, "Write the last frame (see --frames) to this PNG file; exits 1 when it cannot");
     render->callback([options] { ExitCode() = RunRenderDemo(*options); });
 }
 

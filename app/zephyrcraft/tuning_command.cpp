@@ -1,12 +1,19 @@
-// `zephyrcraft tuning check FILE`: loads a tuning table exactly as the game does at start-up.
+// `zephyrcraft tuning check FILE`: loads a tuning table exactly as the game does at start-up (by
+// line position), and reads what the game does not, the labels, to catch lines that are out of
+// place.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "app/zephyrcraft/commands.hpp"
-#include "engine/core/debug.hpp"
+#include "engine/core/number_parse.hpp"
 #include "engine/core/text_asset.hpp"
-#include "game/foundation/constant.hpp"
 #include "game/foundation/tuning_loader.hpp"
 #include "lumenfox/csv/csv_reader_writer.hpp"
 
@@ -14,42 +21,153 @@ namespace zephyrcraft_app {
 
 namespace {
 
-void PrintConstants(std::ostream& out) {
-    using Zephyrcraft::Constant;
-    out << "ANGLE_UPDATE_VALUE=" << Constant::ANGLE_UPDATE_VALUE << '\n'
-        << "JETPACK_UPDATE_VALUE=" << Constant::JETPACK_UPDATE_VALUE << '\n'
-        << "BONUS_UPDATE_VALUE=" << Constant::BONUS_UPDATE_VALUE << '\n'
-        << "RAMP_UPDATE_COIN_VALUE=" << Constant::RAMP_UPDATE_COIN_VALUE << '\n'
-        << "BOOST_UPDATE_COIN_VALUE=" << Constant::BOOST_UPDATE_COIN_VALUE << '\n'
-        << "BONUS_UPDATE_COIN_VALUE=" << Constant::BONUS_UPDATE_COIN_VALUE << '\n'
-        << "OFFLINE_BONUS_VALUE=" << Constant::OFFLINE_BONUS_VALUE << '\n'
-        << "OFFLINE_BONUS_INTERVAL_IN_MIN=" << Constant::OFFLINE_BONUS_INTERVAL_IN_MIN << '\n'
-        << "MULTIPLIER_VALUE=" << Constant::MULTIPLIER_VALUE << '\n'
-        << "DISTANCE_PER_GEAR_COLLECTION=" << Constant::DISTANCE_PER_GEAR_COLLECTION << '\n'
-        << "FREQUENCY_OF_INTERSITITIAL_ADS=" << Constant::FREQUENCY_OF_INTERSITITIAL_ADS << '\n'
-        << "FREQUENCY_OF_UPGRADE_BY_ADS=" << Constant::FREQUENCY_OF_UPGRADE_BY_ADS << '\n';
+namespace fs = std::filesystem;
+using Zephyrcraft::TuningLoader;
+
+// The line of the file that holds data line k: the header is line 1, and the reader splits the
+// text at every line feed.
+std::size_t FileLine(std::size_t k) { return k + 2; }
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The table's text, or nullopt after saying on stderr why there is none.
+std::optional<std::string> ReadTable(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        std::cerr << "tuning check: there is no file " << path << '\n';
+        return std::nullopt;
+    }
+    if (fs::is_directory(status)) {
+        std::cerr << "tuning check: " << path << " is a directory, not a tuning table\n";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        std::cerr << "tuning check: cannot read " << path << '\n';
+        return std::nullopt;
+    }
+    std::string table = std::move(text).str();
+    // No text table holds a NUL byte; an image, archive or program nearly always does.
+    if (table.find('\0') != std::string::npos) {
+        std::cerr << "tuning check: " << path << " is a binary file, not a comma-separated tuning table\n";
+        return std::nullopt;
+    }
+    return table;
+}
+
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Whether a label names the field: the name first (in any case), then nothing or a character
+// that cannot continue a name, as in "LAUNCH_UPDATE_VALUE (degrees per ramp upgrade)".
+bool LabelNames(std::string_view label, std::string_view name) {
+    const std::size_t start = label.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return false;
+    label.remove_prefix(start);
+    if (label.size() < name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(label[i])) != name[i]) return false;
+    }
+    return label.size() == name.size() || !IsNameChar(label[name.size()]);
+}
+
+// Warns about every line whose label is not the field the game reads there; answers how many.
+int CheckLabels(const Lumenfox::Csv::CsvReaderWriter& reader, std::size_t lines) {
+    int mismatches = 0;
+    for (std::size_t k = 0; k < std::min(lines, TuningLoader::kFields.size()); ++k) {
+        const std::string_view expected = TuningLoader::kFields[k].name;
+        const std::optional<std::string> label = TuningLoader::Label(reader, k);
+        if (label && LabelNames(*label, expected)) continue;
+        ++mismatches;
+        std::cerr << "tuning check: warning: line " << FileLine(k) << ": ";
+        if (!label || label->find_first_not_of(" \t") == std::string::npos) {
+            std::cerr << "no label";
+        } else {
+            std::cerr << "the label " << Quoted(*label) << " is not " << expected;
+            for (std::size_t other = 0; other < TuningLoader::kFields.size(); ++other) {
+                if (other != k && LabelNames(*label, TuningLoader::kFields[other].name))
+                    std::cerr << " (that label belongs to line " << FileLine(other) << ")";
+            }
+        }
+        std::cerr << "; the game reads this line as " << expected << " by its position\n";
+    }
+    return mismatches;
+}
+
+// The cells of the "VALUE" column, or none when the table has no such column.
+const std::vector<std::optional<std::string>>* ValueCells(const Lumenfox::Csv::CsvReaderWriter& reader) {
+    const auto& columns = reader.Columns();
+    if (columns.size() < 2) return nullptr;
+    return columns[1].dictData.Find("VALUE");
+}
+
+// The first data line whose value the load cannot take (no cell, or not a number of its field's
+// kind), so that a failed load can name it.
+std::optional<std::size_t> FirstBadValue(const Lumenfox::Csv::CsvReaderWriter& reader) {
+    const auto* cells = ValueCells(reader);
+    if (!cells) return std::nullopt;
+    for (std::size_t k = 0; k < std::min(cells->size(), TuningLoader::kFields.size()); ++k) {
+        const std::optional<std::string>& cell = (*cells)[k];
+        if (!cell) return k;
+        try {
+            if (TuningLoader::kFields[k].intValue)
+                engine::ParseInt32(*cell);
+            else
+                engine::ParseFloat(*cell);
+        } catch (const std::exception&) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+void PrintValues(const Lumenfox::Csv::CsvReaderWriter& reader, std::ostream& out) {
+    for (std::size_t k = 0; k < TuningLoader::kFields.size(); ++k) {
+        const TuningLoader::Field& field = TuningLoader::kFields[k];
+        out << field.constant << '=';
+        if (field.intValue)
+            out << *field.intValue;
+        else
+            out << *field.floatValue;
+        out << "\tline " << FileLine(k) << ' ' << Quoted(TuningLoader::Label(reader, k).value_or("")) << '\n';
+    }
 }
 
 int Check(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "tuning check: cannot open " << path << '\n';
-        return 1;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::optional<std::string> text = ReadTable(path);
+    if (!text) return 1;
     // Bound as a resource, like the shipped table, so that the load is the game's own.
-    Lumenfox::Csv::CsvReaderWriter reader(engine::TextAsset(std::string(Zephyrcraft::TuningLoader::kResourceName), text.str()));
+    Lumenfox::Csv::CsvReaderWriter reader(engine::TextAsset(std::string(TuningLoader::kResourceName), *text));
     Zephyrcraft::Tuning_Values record;
     try {
         reader.Read();
-        Zephyrcraft::TuningLoader::Load(reader, record);
     } catch (const std::exception& e) {
         std::cerr << "tuning check: " << path << ": " << e.what() << '\n'
-                  << "tuning check: the load failed, so the tuned values stay zero" << '\n';
+                  << "tuning check: the load failed, so the tuned values stay zero\n";
         return 1;
     }
-    PrintConstants(std::cout);
+    const auto* cells = ValueCells(reader);
+    const int mismatches = CheckLabels(reader, cells ? cells->size() : 0);
+    try {
+        TuningLoader::Load(reader, record);
+    } catch (const std::exception& e) {
+        std::cerr << "tuning check: " << path << ": ";
+        if (std::optional<std::size_t> bad = FirstBadValue(reader)) {
+            const TuningLoader::Field& field = TuningLoader::kFields[*bad];
+            std::cerr << "line " << FileLine(*bad) << ' ' << Quoted(TuningLoader::Label(reader, *bad).value_or(""))
+                      << " (" << field.name << ", " << (field.intValue ? "a whole number" : "a decimal number")
+                      << "): ";
+        }
+        std::cerr << e.what() << '\n' << "tuning check: the load failed, so the tuned values stay zero\n";
+        return 1;
+    }
+    PrintValues(reader, std::cout);
+    if (mismatches > 0) {
+        std::cerr << "tuning check: " << mismatches << " line(s) labelled for another value: the values above are "
+                  << "what the game loads, by line position\n";
+    }
     return 0;
 }
 
@@ -58,7 +176,10 @@ int Check(const std::string& path) {
 void AddTuningCommand(CLI::App& app) {
     auto* tuning = app.add_subcommand("tuning", "Work with tuning tables");
     tuning->require_subcommand(1);
-    auto* check = tuning->add_subcommand("check", "Load a tuning table as the game does and print the values it sets");
+    auto* check = tuning->add_subcommand(
+        "check",
+        "Load a tuning table as the game does (by line position) and print the values it sets, each with the "
+        "label of its line; warn about lines labelled for another value");
     auto file = std::make_shared<std::string>();
     check->add_option("FILE", *file, "The tuning table (comma-separated)")->required();
     check->callback([file] { ExitCode() = Check(*file); });

@@ -1,8 +1,9 @@
 // `zephyrcraft demo ui`: two screens under one canvas controller, each with buttons, a toggle, an
 // input field and a dropdown, animated in and out. A button on the first screen opens the second;
 // the back key returns. Headless it plays a scripted click sequence and prints what happened; with a
-// display it runs until the window closes, or plays the same script (--script) and can write a
-// screenshot before and after the click that opens the second screen.
+// display it runs until the window closes, or photographs the opened main menu (--screenshot), or
+// plays the same script (--script) and can write a screenshot before and after the click that
+// opens the second screen.
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -335,20 +336,32 @@ private:
         world_.input().QueueMouseMove({1.0f, 1.0f});
         Frames(1);
         std::string path = prefix_ + "-" + std::to_string(index) + ".png";
-        renderer_->RequestScreenshot(path);
+        ClearScreenshot(path);
+        const bool requested = renderer_->RequestScreenshot(path);
         Frames(1);
-        written_.push_back(path);
+        shots_.push_back({path, requested});
     }
 
 public:
-    const std::vector<std::string>& written() const { return written_; }
+    struct Shot {
+        std::string path;
+        bool requested;
+    };
+    // Every screenshot asked for, in order.
+    const std::vector<Shot>& shots() const { return shots_; }
+
+    // The main menu once its entry has played, photographed: all an unscripted run is asked for.
+    void ShootOpening() {
+        Frames(40);
+        Screenshot(1);
+    }
 
 private:
     engine::World& world_;
     Scene& scene_;
     engine::Renderer3D* renderer_;
     std::string prefix_;
-    std::vector<std::string> written_;
+    std::vector<Shot> shots_;
 };
 
 std::string ActiveNames(const CanvasController& controller) {
@@ -360,8 +373,9 @@ std::string ActiveNames(const CanvasController& controller) {
 int RunUiDemo(const UiDemoOptions& options) {
     const bool display = ShouldOpenWindow(options.headless);
     const bool scripted = !display || options.script;
+    const bool opening = !scripted && !options.screenshot.empty();
     // The script counts frames; a fixed frame time makes its animations end where it expects.
-    engine::World world(DemoClock(scripted));
+    engine::World world(DemoClock(scripted || opening));
     if (!display) engine::Screen::SetSize(540, 960);
 
     engine::Renderer3D* renderer = nullptr;
@@ -376,16 +390,18 @@ int RunUiDemo(const UiDemoOptions& options) {
     scene.controller->LoadScreen("MainMenu", true);
 
     int result = 0;
-    if (scripted) {
+    if (scripted || opening) {
         Script script(world, scene, renderer, display ? options.screenshot : std::string());
-        if (!script.Run()) {
+        if (opening) {
+            script.ShootOpening();
+        } else if (!script.Run()) {
             std::cerr << "demo ui: the scripted sequence could not find its controls\n";
             result = 1;
         }
-        for (const std::string& path : script.written()) {
-            if (!ReportScreenshot("ui", path)) result = 1;
+        for (const Script::Shot& shot : script.shots()) {
+            if (!ReportScreenshot("ui", shot.path, shot.requested)) result = 1;
         }
-        if (!display && !options.screenshot.empty()) Say("no display, no screenshots written");
+        if (!display && !options.screenshot.empty() && !ReportNoDisplay("ui")) result = 1;
     } else {
         world.Run();
     }
@@ -403,7 +419,8 @@ void AddUiDemoCommand(CLI::App& app) {
     ui->add_flag("--headless", options->headless, "Run without a window even when a display is set");
     ui->add_flag("--script", options->script, "Play the scripted clicks in the window, then quit");
     ui->add_option("--screenshot", options->screenshot,
-                   "With --script and a display: write PREFIX-1.png before and PREFIX-2.png after the click");
+                   "With a display: write PREFIX-1.png of the opened main menu and quit; with --script, "
+                   "PREFIX-1.png before and PREFIX-2.png after the click. Exits 1 when one is not written");
     ui->callback([options] { ExitCode() = RunUiDemo(*options); });
 }
 

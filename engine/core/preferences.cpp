@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstdio>
 #include <limits>
@@ -168,6 +169,43 @@ Values LoadValues(sqlite3* db, const fs::path& path) {
     return values;
 }
 
+// A read-only connection to path; `immutable` reads it without locks or its write-ahead log.
+Database OpenForReading(const fs::path& path, bool immutable) {
+    sqlite3* raw = nullptr;
+    int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE;
+    std::string name = path.native();
+    if (immutable) {
+        // A URI, so every character that could end the path or start a query is escaped.
+        std::string uri = "file:";
+        for (unsigned char c : path.native()) {
+            if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+                uri += static_cast<char>(c);
+            } else {
+                char escaped[4];
+                std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+                uri += escaped;
+            }
+        }
+        name = uri + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) Fail(path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    return db;
+}
+
+// The primary result code of the first read of the file (SQLITE_OK when it reads).
+int QueryProbe(sqlite3* db) {
+    try {
+        Statement statement = Prepare(db, "SELECT count(*) FROM sqlite_schema");
+        int rc = sqlite3_step(statement.get());
+        return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : (rc & 0xff);
+    } catch (const SqliteFailure& failure) {
+        return failure.code & 0xff;
+    }
+}
+
 enum class FileState { Fresh, Ours };
 
 struct Inspection {
@@ -184,10 +222,15 @@ Inspection Inspect(const fs::path& path) {
     if (error) Fail(path, error.message());
     if (!fs::is_regular_file(status)) Refuse(path, "is not a regular file");
 
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE, nullptr);
-    Database db(raw);
-    if (rc != SQLITE_OK) Fail(path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    // Without its write-ahead log beside it the file is closed (the log goes with the last
+    // connection), so it is read as unchanging: a plain read-only connection would leave a log
+    // and a shared-memory file behind, or fail in a folder it may not write to. With a log it
+    // may be in use and is read live; when that fails for want of a shared-memory file in a
+    // read-only folder, it is read as it stands. Other failures are answered below.
+    std::error_code ignored;
+    Database db = OpenForReading(path, !fs::exists(path.native() + "-wal", ignored));
+    const int probe = QueryProbe(db.get());
+    if (probe == SQLITE_CANTOPEN || probe == SQLITE_READONLY) db = OpenForReading(path, true);
 
     try {
         std::int64_t applicationId = QueryInt(db.get(), "PRAGMA application_id");
@@ -369,11 +412,34 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& requested) {
     fs::create_directories(path.parent_path(), error);
     if (error) Fail(path, "cannot create its folder: " + error.message());
 
+    // Asked first, so that a save we may not write is refused before SQLite leaves a log and a
+    // shared-memory file beside it. The log needs the folder to be writable too.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+        Fail(path, "the file is read-only");
+    if (::access(path.parent_path().c_str(), W_OK) != 0)
+        Fail(path, "its folder " + QuotedPath(path.parent_path()) + " is read-only");
+
     Inspection inspection = Inspect(path);
     std::unique_ptr<Preferences> store(new Preferences());
     store->path_ = path;
     store->values_ = std::move(inspection.values);
     store->backing_ = std::make_unique<Backing>(path, inspection.state);
+    return store;
+}
+
+std::unique_ptr<Preferences> Preferences::OpenReadOnly(const fs::path& requested) {
+    std::error_code error;
+    fs::path path = fs::absolute(requested, error);
+    if (error) Fail(requested, error.message());
+    fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) throw PreferencesError("There is no save file at " + QuotedPath(path));
+    if (error) Fail(path, error.message());
+
+    Inspection inspection = Inspect(path);
+    std::unique_ptr<Preferences> store(new Preferences());
+    store->path_ = path;
+    store->values_ = std::move(inspection.values);
+    store->readOnly_ = true;
     return store;
 }
 

@@ -64,6 +64,12 @@ public:
     // left exactly as it was.
     static std::unique_ptr<Preferences> Open(const std::filesystem::path& path);
 
+    // Opens an existing save file only to read it: creates nothing and writes nothing, so a file
+    // that is read-only or in a read-only folder opens too. Raises PreferencesError naming the
+    // file when there is none at path, and for every reason Open refuses a file. Writes to the
+    // store it gives stay in memory (IsReadOnly).
+    static std::unique_ptr<Preferences> OpenReadOnly(const std::filesystem::path& path);
+
     // $XDG_DATA_HOME/zephyrcraft/save.db, else $HOME/.local/share/zephyrcraft/save.db. Raises
     // PreferencesError when there is no home directory to put it in.
     static std::filesystem::path DefaultPath();
@@ -102,7 +108,9 @@ public:
     // The save file, empty for an in-memory store.
     const std::filesystem::path& Path() const { return path_; }
     // Whether the store keeps nothing on disk.
-    bool IsInMemory() const { return backing_ == nullptr; }
+    bool IsInMemory() const { return backing_ == nullptr && !readOnly_; }
+    // Whether the store was read from a file it never writes to (OpenReadOnly).
+    bool IsReadOnly() const { return readOnly_; }
     // How many keys hold a value that has not reached the file yet because writes failed.
     std::size_t UnsavedCount() const;
 
@@ -118,6 +126,7 @@ private:
     // std::less<> lets reads look up a std::string_view without building a std::string.
     std::map<std::string, Value, std::less<>> values_;
     std::unique_ptr<Backing> backing_;
+    bool readOnly_ = false;
 };
 
 }  // namespace engine

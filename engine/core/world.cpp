@@ -1,25 +1,33 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/debug.hpp"
 #include "engine/core/lifecycle_hooks.hpp"
+#include "engine/core/quit_signals.hpp"
 
 namespace engine {
 
 namespace {
 thread_local World* currentWorld = nullptr;
+std::atomic<std::uint64_t> lastSerial{0};
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 }  // namespace
 
 World::World(std::unique_ptr<Clock> clock)
-    : clock_(clock ? std::move(clock) : std::make_unique<SteadyClock>()), previousCurrent_(currentWorld) {
+    : clock_(clock ? std::move(clock) : std::make_unique<SteadyClock>()),
+      previousCurrent_(currentWorld),
+      serial_(++lastSerial) {
     currentWorld = this;
 }
 
 World::~World() {
-    tearingDown_ = true;
     World* previous = std::exchange(currentWorld, this);
+    // However the world ends (a frame-limited run, a test, a closed window, a signal), its
+    // components hear the quit hook while everything still exists.
+    if (!quitSent_) SendQuit();
+    tearingDown_ = true;
     // Children-first teardown of every root, with the usual disable and destroy hooks.
     while (!roots_.empty()) {
         GameObject& root = *roots_.back();
@@ -413,8 +421,14 @@ void World::Step() {
 
     FlushDestroyed();
     CompactUpdatables();
-    scenes_.ProcessPendingLoad();
-    if (quitRequested_ && !quitSent_) SendQuit();
+    if (QuitSignals::Received()) quitRequested_ = true;
+    // A world that is ending drops a scene load asked for in its last frame: the old scene hears
+    // the quit hook, and no new scene wakes after it.
+    if (quitRequested_) {
+        if (!quitSent_) SendQuit();
+    } else {
+        scenes_.ProcessPendingLoad();
+    }
 
     currentWorld = previous ? previous : this;
 }

@@ -58,9 +58,15 @@ public:
     void Step();
     // Runs frames until Quit (or maxFrames frames, when not negative).
     void Run(std::int64_t maxFrames = -1);
-    // Asks the loop to end after this frame; components hear OnApplicationQuit once.
+    // Asks the loop to end after this frame; components hear OnApplicationQuit once, at the end of
+    // that frame. A world destroyed without Quit sends the hook first thing in its teardown, so
+    // every way a world ends reaches the hook before anything is destroyed.
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
+    // Whether the world is destroying its objects because it is ending.
+    bool TearingDown() const { return tearingDown_; }
+    // A number that no other world of this process bears, then or later.
+    std::uint64_t Serial() const { return serial_; }
     // Tells components that the application lost or regained the foreground.
     void SetApplicationPaused(bool paused);
 
@@ -128,6 +134,7 @@ private:
     DelayedCalls delayedCalls_{time_};
     SceneManager scenes_{*this};
     World* previousCurrent_ = nullptr;
+    std::uint64_t serial_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;

@@ -296,6 +296,17 @@ void Window::PollEvents() {
     }
 }
 
+bool Window::SaveLastFrame(const std::filesystem::path& path) {
+    Renderer3D* renderer = world_.FindExtension<Renderer3D>();
+    if (!native_ || !renderer || !renderer->RequestScreenshot(path)) {
+        if (!native_) Debug::LogWarning("Screenshot " + path.string() + " not taken: the window is not open");
+        return false;
+    }
+    // Nothing has run since the last frame was drawn, so drawing again gives the same picture.
+    renderer->RenderFrame();
+    return true;
+}
+
 void Window::Present() {
     if (Renderer3D* renderer = world_.FindExtension<Renderer3D>()) renderer->RenderFrame();
     SDL_GL_SwapWindow(native_->window);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ public:
     bool vsync() const { return pacer_.vsync(); }
     // Whether the application is paused because the window is minimised.
     bool paused() const { return paused_; }
+
+    // Writes the frame last drawn to a PNG file: the scene drawn again as it stands, into the back
+    // buffer and not presented, so that it is the picture of the last frame wherever the loop
+    // stopped (its frame count, or a close). False (logged) when the window is not open.
+    bool SaveLastFrame(const std::filesystem::path& path);
 
     // Applies one window event the way the event pump does; tests and tools script the window
     // through it.

@@ -53,6 +53,29 @@ void TuningLoader::Load(const Lumenfox::Csv::CsvReaderWriter& reader, Tuning_Val
     CopyToConstant(record);
 }
 
+const std::array<TuningLoader::Field, 12> TuningLoader::kFields = {{
+    {"LAUNCH_UPDATE_VALUE", "ANGLE_UPDATE_VALUE", &Constant::ANGLE_UPDATE_VALUE, nullptr},
+    {"JETPACK_UPDATE_VALUE", "JETPACK_UPDATE_VALUE", &Constant::JETPACK_UPDATE_VALUE, nullptr},
+    {"BONUS_UPDATE_VALUE", "BONUS_UPDATE_VALUE", &Constant::BONUS_UPDATE_VALUE, nullptr},
+    {"LAUNCH_UPDATE_COIN_VALUE", "RAMP_UPDATE_COIN_VALUE", nullptr, &Constant::RAMP_UPDATE_COIN_VALUE},
+    {"JETPACK_UPDATE_COIN_VALUE", "BOOST_UPDATE_COIN_VALUE", nullptr, &Constant::BOOST_UPDATE_COIN_VALUE},
+    {"BONUS_UPDATE_COIN_VALUE", "BONUS_UPDATE_COIN_VALUE", nullptr, &Constant::BONUS_UPDATE_COIN_VALUE},
+    {"OFFLINE_BONUS_VALUE", "OFFLINE_BONUS_VALUE", nullptr, &Constant::OFFLINE_BONUS_VALUE},
+    {"OFFLINE_BONUS_INTERVAL_IN_MIN", "OFFLINE_BONUS_INTERVAL_IN_MIN", &Constant::OFFLINE_BONUS_INTERVAL_IN_MIN, nullptr},
+    {"MULTIPLIER_VALUE", "MULTIPLIER_VALUE", nullptr, &Constant::MULTIPLIER_VALUE},
+    {"DISTANCE_PER_GEAR_COLLECTION", "DISTANCE_PER_GEAR_COLLECTION", nullptr, &Constant::DISTANCE_PER_GEAR_COLLECTION},
+    {"FREQUENCY_OF_INTERSITITIAL_ADS", "FREQUENCY_OF_INTERSITITIAL_ADS", &Constant::FREQUENCY_OF_INTERSITITIAL_ADS, nullptr},
+    {"FREQUENCY_OF_UPGRADE_BY_ADS", "FREQUENCY_OF_UPGRADE_BY_ADS", &Constant::FREQUENCY_OF_UPGRADE_BY_ADS, nullptr},
+}};
+
+std::optional<std::string> TuningLoader::Label(const Lumenfox::Csv::CsvReaderWriter& reader, std::size_t k) {
+    const auto& columns = reader.Columns();
+    if (columns.empty() || columns.front().dictData.empty()) return std::nullopt;
+    const auto& cells = columns.front().dictData.begin()->second;
+    if (k >= cells.size()) return std::nullopt;
+    return cells[k];
+}
+
 void TuningLoader::CopyToConstant(const Tuning_Values& record) {
     Constant::ANGLE_UPDATE_VALUE = record.LAUNCH_UPDATE_VALUE;
     Constant::JETPACK_UPDATE_VALUE = record.JETPACK_UPDATE_VALUE;

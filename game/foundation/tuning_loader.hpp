@@ -1,5 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/foundation/tuning_values.hpp"
@@ -25,6 +30,21 @@ public:
 
     // Copies a record into the tuned fields of Constant, in table order.
     static void CopyToConstant(const Tuning_Values& record);
+
+    // One data line of the table, in load order, for tools that explain a table: the record
+    // field it fills (also the label a designer gives the line), the Constant field it sets, and
+    // that field (exactly one of the two is set; an int field takes a whole number).
+    struct Field {
+        std::string_view name;
+        std::string_view constant;
+        float* floatValue;
+        std::int32_t* intValue;
+    };
+    static const std::array<Field, 12> kFields;
+
+    // The label of data line k: its cell in the first column, which the load itself never reads.
+    // Absent when the table has no such line or the line no such cell.
+    static std::optional<std::string> Label(const Lumenfox::Csv::CsvReaderWriter& reader, std::size_t k);
 };
 
 }  // namespace Zephyrcraft

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/lifecycle_hooks.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
@@ -154,21 +155,20 @@ std::string ChosenText(const engine::Dropdown& dropdown) {
 }  // namespace
 
 void CanvasView::subscribedToEvents() {
-    // A second enable without a disable in between must not bind twice.
-    unsubscribedFromEvents();
+    // A second enable without a disable in between must not bind twice; other code's listeners
+    // stay (a cell's own click listener, say).
+    subscriptions_.clear();
 
     // Each listener reads the control's state when the event fires, through a checked reference:
     // the control may be destroyed while the view lives on.
     for (engine::Button* button : GUI::ComponentsInActiveChildren<engine::Button>(gameObject())) {
         engine::Ref<engine::Button> ref(button);
-        boundButtons_.push_back(ref);
         subscriptions_.push_back(button->onClick.Subscribe([this, ref] {
             if (engine::Button* b = ref.Get()) OnClickButtonElement(*b);
         }));
     }
     for (engine::Toggle* toggle : GUI::ComponentsInActiveChildren<engine::Toggle>(gameObject())) {
         engine::Ref<engine::Toggle> ref(toggle);
-        boundToggles_.push_back(ref);
         subscriptions_.push_back(toggle->onValueChanged.Subscribe([this, ref](bool) {
             if (engine::Toggle* t = ref.Get()) OnClickToggleElement(*t, t->isOn());
         }));
@@ -176,7 +176,6 @@ void CanvasView::subscribedToEvents() {
     std::vector<engine::InputField*> fields = GUI::ComponentsInActiveChildren<engine::InputField>(gameObject());
     for (engine::InputField* field : fields) {
         engine::Ref<engine::InputField> ref(field);
-        boundInputFields_.push_back(ref);
         subscriptions_.push_back(field->onValueChanged.Subscribe([this, ref](const std::string&) {
             if (engine::InputField* f = ref.Get()) OnSelectInputFieldElement(*f);
         }));
@@ -189,38 +188,32 @@ void CanvasView::subscribedToEvents() {
     }
     for (engine::Dropdown* dropdown : GUI::ComponentsInActiveChildren<engine::Dropdown>(gameObject())) {
         engine::Ref<engine::Dropdown> ref(dropdown);
-        boundDropdowns_.push_back(ref);
         subscriptions_.push_back(dropdown->onValueChanged.Subscribe([this, ref](int) {
             if (engine::Dropdown* d = ref.Get()) OnSelectDropdownElement(*d, ChosenText(*d));
         }));
     }
 
     // Key handling runs in the interface's frame phase, after every frame update and late update.
+    // Every view hears every key, each under its own guard: one failing screen does not silence
+    // the screens after it.
     auto& ui = world().Extension<engine::UiSystem>();
-    subscriptions_.push_back(ui.backPressed.Subscribe([this] { OnBackButton(); }));
-    subscriptions_.push_back(ui.keyPressed.Subscribe([this] { OnKeyPressed(); }));
+    subscriptions_.push_back(
+        ui.backPressed.Subscribe([this] { engine::LifecycleHooks::Contain(*this, [this] { OnBackButton(); }); }));
+    subscriptions_.push_back(
+        ui.keyPressed.Subscribe([this] { engine::LifecycleHooks::Contain(*this, [this] { OnKeyPressed(); }); }));
 }
 
 void CanvasView::unsubscribedFromEvents() {
-    for (auto& ref : boundButtons_) {
-        if (engine::Button* b = ref.Get()) b->onClick.Clear();
+    // The controls are collected again: those activated since the enable lose their run-time
+    // listeners too. This view's own listeners go with its subscriptions, wherever they are.
+    for (engine::Button* b : GUI::ComponentsInActiveChildren<engine::Button>(gameObject())) b->onClick.Clear();
+    for (engine::Toggle* t : GUI::ComponentsInActiveChildren<engine::Toggle>(gameObject())) t->onValueChanged.Clear();
+    for (engine::InputField* f : GUI::ComponentsInActiveChildren<engine::InputField>(gameObject())) {
+        f->onValueChanged.Clear();
+        f->onEndEdit.Clear();
     }
-    for (auto& ref : boundToggles_) {
-        if (engine::Toggle* t = ref.Get()) t->onValueChanged.Clear();
-    }
-    for (auto& ref : boundInputFields_) {
-        if (engine::InputField* f = ref.Get()) {
-            f->onValueChanged.Clear();
-            f->onEndEdit.Clear();
-        }
-    }
-    for (auto& ref : boundDropdowns_) {
-        if (engine::Dropdown* d = ref.Get()) d->onValueChanged.Clear();
-    }
-    boundButtons_.clear();
-    boundToggles_.clear();
-    boundInputFields_.clear();
-    boundDropdowns_.clear();
+    for (engine::Dropdown* d : GUI::ComponentsInActiveChildren<engine::Dropdown>(gameObject()))
+        d->onValueChanged.Clear();
     subscriptions_.clear();
 }
 

@@ -97,8 +97,8 @@ protected:
     // Adds one listener to each active button, toggle, input field and dropdown at and below
     // this object, in that order of families.
     void subscribedToEvents();
-    // Removes every run-time listener (this view's and anyone else's) from the controls that were
-    // bound, and stops listening for keys.
+    // Removes every run-time listener (this view's and anyone else's) from the controls below it
+    // now, collected again, and stops listening for keys.
     void unsubscribedFromEvents();
 
 private:
@@ -112,10 +112,7 @@ private:
     Action onCompleteExitAnimation;
     Action onStopAllAnimation;
 
-    std::vector<engine::Ref<engine::Button>> boundButtons_;
-    std::vector<engine::Ref<engine::Toggle>> boundToggles_;
-    std::vector<engine::Ref<engine::InputField>> boundInputFields_;
-    std::vector<engine::Ref<engine::Dropdown>> boundDropdowns_;
+    // This view's listeners on its controls and on the interface's keys.
     std::vector<engine::Subscription> subscriptions_;
 };
 

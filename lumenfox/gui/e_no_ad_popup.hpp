@@ -1,35 +1,13 @@
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string_view>
+#include "lumenfox/gui/named_enum.hpp"
 
 namespace Lumenfox::GUI::Assembly::Gameplay {
 
 // The buttons of the no-video popup; each button object bears its member name.
-enum class ENoAdPopup : int {
-    OkButton = 0,
-};
-
-// The member name (the object name); empty for a value that names no member.
-constexpr std::string_view ToString(ENoAdPopup value) {
-    switch (value) {
-        case ENoAdPopup::OkButton: return "OkButton";
-    }
-    return {};
-}
-
-// Every member, in value order.
-inline constexpr std::array<ENoAdPopup, 1> kENoAdPopupMembers{
-    ENoAdPopup::OkButton,
-};
-
-// The member with this exact name (case-sensitive), if any.
-constexpr std::optional<ENoAdPopup> ENoAdPopupFromName(std::string_view name) {
-    for (ENoAdPopup member : kENoAdPopupMembers) {
-        if (ToString(member) == name) return member;
-    }
-    return std::nullopt;
-}
+#define LUMENFOX_ENOADPOPUP(X) \
+    X(OkButton, 0)
+LUMENFOX_NAMED_ENUM(ENoAdPopup, LUMENFOX_ENOADPOPUP)
+#undef LUMENFOX_ENOADPOPUP
 
 }  // namespace Lumenfox::GUI::Assembly::Gameplay

@@ -1,5 +1,6 @@
 #include "lumenfox/gui/radial_layout.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,9 +9,18 @@
 
 namespace Lumenfox::GUI {
 
+void RadialLayout::LateUpdate() {
+    const auto& children = gameObject().children();
+    auto sameChild = [](const engine::GameObject* child, std::uint64_t id) { return child->InstanceId() == id; };
+    const bool same = std::equal(children.begin(), children.end(), laidOut_.begin(), laidOut_.end(), sameChild);
+    if (!same) calculateRadial();
+}
+
 void RadialLayout::calculateRadial() {
     if (!gameObject().activeInHierarchy() || !enabled()) return;
     const auto& children = gameObject().children();
+    laidOut_.clear();
+    for (const engine::GameObject* child : children) laidOut_.push_back(child->InstanceId());
     if (children.empty()) return;
     // With one child this is 0/0; the only child still sits at startAngle.
     const float step = (maxAngle_ - minAngle_) / static_cast<float>(children.size() - 1);

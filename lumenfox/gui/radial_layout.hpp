@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.hpp"
 
 namespace Lumenfox::GUI {
@@ -7,8 +10,9 @@ namespace Lumenfox::GUI {
 // Places the children of its interface element on a circular arc around the element's pivot: the
 // first at startAngle (degrees, counter-clockwise from +x), each next one (maxAngle - minAngle) /
 // (children - 1) further on, all at distance, each centred on its own anchor point.
-// The engine's layout pass has no layout groups, so the layout also runs before each interface
-// pass (LateUpdate) and whenever a setting changes; children added later are placed the same frame.
+// The engine's layout pass has no layout groups, so the layout runs when a setting changes and,
+// before each interface pass (LateUpdate), when its children changed (added, removed, reordered).
+// Between changes the children are left alone: a tween may move one.
 class RadialLayout : public engine::Component {
 public:
     // Radius of the arc, in the parent's local units.
@@ -31,7 +35,7 @@ public:
 
 protected:
     void OnEnable() override { calculateRadial(); }
-    void LateUpdate() override { calculateRadial(); }
+    void LateUpdate() override;
 
 private:
     void calculateRadial();
@@ -40,6 +44,8 @@ private:
     float minAngle_ = 0.0f;
     float maxAngle_ = 0.0f;
     float startAngle_ = 0.0f;
+    // The children at the latest layout, in order, by instance id.
+    std::vector<std::uint64_t> laidOut_;
 };
 
 }  // namespace Lumenfox::GUI

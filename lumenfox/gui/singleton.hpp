@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -17,11 +18,14 @@ namespace Lumenfox {
 //
 // IsPersistent is read when the component wakes, so a scene sets it on an object that is not yet
 // active (or passes it to the constructor of T) and then activates the object.
+//
+// The quit flag belongs to the world that quit: a world is one run of the game, and a process that
+// runs worlds one after another (the tests do) starts each with its instances available again.
 template <class T>
 class Singleton : public engine::Component {
 public:
     // The live instance, found or created on demand; null once the application has quit (or
-    // outside any world).
+    // outside any world). A world tearing down its objects never gets a new one.
     static T* Instance() {
         if (IsQuiting()) return nullptr;
         if (T* current = instance_.Get()) return current;
@@ -29,6 +33,7 @@ public:
         if (!world) return nullptr;
         instance_ = world->template FindObjectOfType<T>();
         if (T* found = instance_.Get()) return found;
+        if (world->TearingDown()) return nullptr;
         // A new T wakes inside AddComponent and reads Instance() again; the lookup above finds it
         // there, since the component is attached before it wakes.
         engine::GameObject& object = world->CreateGameObject(SimpleTypeName(typeid(T)));
@@ -37,8 +42,12 @@ public:
         return &created;
     }
 
-    // Set when the application quits; from then on Instance() yields null for the process's life.
-    static bool IsQuiting() { return quitting_; }
+    // Set when the application quits; from then on Instance() yields null for the rest of the
+    // current world's life.
+    static bool IsQuiting() {
+        const engine::World* world = engine::World::Current();
+        return world && quitWorld_ == world->Serial();
+    }
 
     // Whether this instance's object survives scene loads (read when it wakes).
     bool IsPersistent() const { return persistent_; }
@@ -65,7 +74,7 @@ protected:
     }
 
     // The application-quit hook; a derived class that overrides it calls this too.
-    void OnApplicationQuit() override { quitting_ = true; }
+    void OnApplicationQuit() override { quitWorld_ = world().Serial(); }
 
     // Whether this component found another instance when it woke and is going with its object.
     bool IsDuplicate() const { return duplicate_; }
@@ -75,7 +84,8 @@ protected:
 
 private:
     inline static engine::Ref<T> instance_;
-    inline static bool quitting_ = false;
+    // The serial of the world whose quit hook reached a T; 0 (no world's) until then.
+    inline static std::uint64_t quitWorld_ = 0;
     bool persistent_ = false;
     bool duplicate_ = false;
 };

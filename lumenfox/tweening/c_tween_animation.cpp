@@ -1,6 +1,9 @@
 #include "lumenfox/tweening/c_tween_animation.hpp"
 
+#include <cstddef>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
@@ -27,6 +30,202 @@ namespace {
 
 // A tween whose callbacks may outlive the component reach it through this reference.
 using SelfRef = engine::Ref<CTweenAnimation>;
+using EAnimationType = CTweenAnimation::EAnimationType;
+using ETargetType = CTweenAnimation::ETargetType;
+
+// What the per-type builders share: the component's settings, the tween object's transform, and
+// the one typed lookup of the target.
+class TweenBuild {
+public:
+    TweenBuild(CTweenAnimation& settings, engine::Component& target, engine::Transform& tweenObject)
+        : c(settings), own(tweenObject), target_(target) {}
+
+    // Builds with the target read as T. A forced target type may name a kind the component is
+    // not: then no tween, and the mismatch is noted for the component to report.
+    template <class T, class Make>
+    Tween With(Make&& make) {
+        if (T* typed = dynamic_cast<T*>(&target_)) return make(*typed);
+        mismatch = true;
+        return {};
+    }
+    // The same, for a type that handles a single target kind.
+    template <class T, class Make>
+    Tween When(ETargetType kind, Make&& make) {
+        return c.TargetType == kind ? With<T>(std::forward<Make>(make)) : Tween{};
+    }
+
+    CTweenAnimation& c;
+    engine::Transform& own;
+    bool mismatch = false;
+
+private:
+    engine::Component& target_;
+};
+
+Tween BuildMove(TweenBuild& b) {
+    const CTweenAnimation& c = b.c;
+    auto move = [&](auto& t) { return Tweens::Move(t, c.EndValueVectorThree, c.Duration, c.OptionalBoolZero); };
+    switch (c.TargetType) {
+        case ETargetType::UiRect:
+            return b.With<engine::RectTransform>([&](engine::RectTransform& t) {
+                return Tweens::AnchorPos3D(t, c.EndValueVectorThree, c.Duration, c.OptionalBoolZero);
+            });
+        case ETargetType::Body3D: return b.With<engine::Rigidbody>(move);
+        case ETargetType::Body2D:
+            return b.With<engine::Rigidbody2D>([&](engine::Rigidbody2D& t) {
+                return Tweens::Move(t, engine::Vector2(c.EndValueVectorThree), c.Duration, c.OptionalBoolZero);
+            });
+        case ETargetType::Transform: return b.With<engine::Transform>(move);
+        default: return {};
+    }
+}
+
+Tween BuildRotate(TweenBuild& b) {
+    const CTweenAnimation& c = b.c;
+    auto rotate = [&](auto& t) { return Tweens::Rotate(t, c.EndValueVectorThree, c.Duration, c.OptionalRotationMode); };
+    switch (c.TargetType) {
+        case ETargetType::Body3D: return b.With<engine::Rigidbody>(rotate);
+        case ETargetType::Body2D:
+            return b.With<engine::Rigidbody2D>(
+                [&](engine::Rigidbody2D& t) { return Tweens::Rotate(t, c.EndValueFloat, c.Duration); });
+        case ETargetType::Transform: return b.With<engine::Transform>(rotate);
+        default: return {};
+    }
+}
+
+// Colours and fades are absolute for good.
+Tween BuildColor(TweenBuild& b) {
+    b.c.IsRelative = false;
+    auto color = [&](auto& t) { return Tweens::Color(t, b.c.EndValueColor, b.c.Duration); };
+    switch (b.c.TargetType) {
+        case ETargetType::Image:
+        case ETargetType::Text: return b.With<engine::Graphic>(color);
+        case ETargetType::Light: return b.With<engine::Light>(color);
+        case ETargetType::Renderer: return b.With<engine::Renderer>(color);
+        case ETargetType::Sprite: return b.With<engine::SpriteRenderer>(color);
+        default: return {};
+    }
+}
+
+Tween BuildFade(TweenBuild& b) {
+    b.c.IsRelative = false;
+    const float alpha = b.c.EndValueFloat;
+    const float d = b.c.Duration;
+    auto fade = [&](auto& t) { return Tweens::Fade(t, alpha, d); };
+    switch (b.c.TargetType) {
+        case ETargetType::VisibilityGroup: return b.With<engine::CanvasGroup>(fade);
+        case ETargetType::Image:
+        case ETargetType::Text: return b.With<engine::Graphic>(fade);
+        case ETargetType::Light:
+            return b.With<engine::Light>([&](engine::Light& t) { return Tweens::Intensity(t, alpha, d); });
+        case ETargetType::Renderer: return b.With<engine::Renderer>(fade);
+        case ETargetType::Sprite: return b.With<engine::SpriteRenderer>(fade);
+        default: return {};
+    }
+}
+
+// Punches and shakes of a position: an interface rectangle's anchored x and y, or a transform's
+// position, each with the library's tween for that kind. Vibrato, elasticity or randomness, and
+// snapping come from the optional settings; tail is what follows them (a shake's fade-out).
+template <class... Tail>
+using PositionWave = Tween (*)(engine::RectTransform&, const engine::Vector2&, float, int, float, bool, Tail...);
+template <class... Tail>
+using PlainPositionWave = Tween (*)(engine::Transform&, const engine::Vector3&, float, int, float, bool, Tail...);
+
+template <class... Tail>
+Tween BuildPositionWave(TweenBuild& b, PositionWave<Tail...> onRect, PlainPositionWave<Tail...> onTransform,
+                        Tail... tail) {
+    const CTweenAnimation& c = b.c;
+    if (c.TargetType == ETargetType::UiRect) {
+        return b.With<engine::RectTransform>([&](engine::RectTransform& t) {
+            return onRect(t, engine::Vector2(c.EndValueVectorThree), c.Duration, c.OptionalIntZero,
+                          c.OptionalFloatZero, c.OptionalBoolZero, tail...);
+        });
+    }
+    return b.When<engine::Transform>(ETargetType::Transform, [&](engine::Transform& t) {
+        return onTransform(t, c.EndValueVectorThree, c.Duration, c.OptionalIntZero, c.OptionalFloatZero,
+                           c.OptionalBoolZero, tail...);
+    });
+}
+
+// A camera's property, for the six camera types: the library's tween of it and the setting that
+// holds its end value.
+template <auto Make, auto EndValue>
+Tween BuildCamera(TweenBuild& b) {
+    return b.When<engine::Camera>(ETargetType::Camera,
+                                  [&](engine::Camera& t) { return Make(t, b.c.*EndValue, b.c.Duration); });
+}
+
+using Builder = Tween (*)(TweenBuild&);
+
+// One builder per animation type, by the type's value.
+constexpr Builder kBuilders[] = {
+    /* None */ [](TweenBuild&) { return Tween{}; },
+    /* Move */ BuildMove,
+    /* LocalMove */
+    [](TweenBuild& b) { return Tweens::LocalMove(b.own, b.c.EndValueVectorThree, b.c.Duration, b.c.OptionalBoolZero); },
+    /* Rotate */ BuildRotate,
+    /* LocalRotate */
+    [](TweenBuild& b) {
+        return Tweens::LocalRotate(b.own, b.c.EndValueVectorThree, b.c.Duration, b.c.OptionalRotationMode);
+    },
+    /* Scale */
+    [](TweenBuild& b) {
+        return b.c.OptionalBoolZero ? Tweens::Scale(b.own, b.c.EndValueFloat, b.c.Duration)
+                                    : Tweens::Scale(b.own, b.c.EndValueVectorThree, b.c.Duration);
+    },
+    /* Color */ BuildColor,
+    /* Fade */ BuildFade,
+    /* Text */
+    [](TweenBuild& b) {
+        const CTweenAnimation& c = b.c;
+        return b.When<engine::Text>(ETargetType::Text, [&](engine::Text& t) {
+            return Tweens::Text(t, c.EndValueString, c.Duration, c.OptionalBoolZero, c.OptionalScrambleMode,
+                                c.OptionalString);
+        });
+    },
+    /* PunchPosition */
+    [](TweenBuild& b) { return BuildPositionWave(b, &Tweens::PunchAnchorPos, &Tweens::PunchPosition); },
+    /* PunchRotation */
+    [](TweenBuild& b) {
+        return Tweens::PunchRotation(b.own, b.c.EndValueVectorThree, b.c.Duration, b.c.OptionalIntZero,
+                                     b.c.OptionalFloatZero);
+    },
+    /* PunchScale */
+    [](TweenBuild& b) {
+        return Tweens::PunchScale(b.own, b.c.EndValueVectorThree, b.c.Duration, b.c.OptionalIntZero,
+                                  b.c.OptionalFloatZero);
+    },
+    /* ShakePosition: fading out */
+    [](TweenBuild& b) { return BuildPositionWave(b, &Tweens::ShakeAnchorPos, &Tweens::ShakePosition, true); },
+    /* ShakeRotation */
+    [](TweenBuild& b) {
+        return Tweens::ShakeRotation(b.own, b.c.EndValueVectorThree, b.c.Duration, b.c.OptionalIntZero,
+                                     b.c.OptionalFloatZero, true);
+    },
+    /* ShakeScale */
+    [](TweenBuild& b) {
+        return Tweens::ShakeScale(b.own, b.c.EndValueVectorThree, b.c.Duration, b.c.OptionalIntZero,
+                                  b.c.OptionalFloatZero, true);
+    },
+    /* CameraAspect */ BuildCamera<&Tweens::Aspect, &CTweenAnimation::EndValueFloat>,
+    /* CameraBackgroundColor */ BuildCamera<&Tweens::BackgroundColor, &CTweenAnimation::EndValueColor>,
+    /* CameraFieldOfView */ BuildCamera<&Tweens::FieldOfView, &CTweenAnimation::EndValueFloat>,
+    /* CameraOrthoSize */ BuildCamera<&Tweens::OrthoSize, &CTweenAnimation::EndValueFloat>,
+    /* CameraPixelRect */ BuildCamera<&Tweens::PixelRect, &CTweenAnimation::EndValueRect>,
+    /* CameraRect */ BuildCamera<&Tweens::ViewportRect, &CTweenAnimation::EndValueRect>,
+    /* UIWidthHeight: no snapping */
+    [](TweenBuild& b) {
+        const CTweenAnimation& c = b.c;
+        const engine::Vector2 size =
+            c.OptionalBoolZero ? engine::Vector2(c.EndValueFloat, c.EndValueFloat) : c.EndValueVectorTwo;
+        return b.When<engine::RectTransform>(ETargetType::UiRect, [&](engine::RectTransform& t) {
+            return Tweens::SizeDelta(t, size, c.Duration, false);
+        });
+    },
+};
+static_assert(std::size(kBuilders) == static_cast<std::size_t>(EAnimationType::UIWidthHeight) + 1,
+              "one builder per animation type");
 
 }  // namespace
 
@@ -126,185 +325,6 @@ void CTweenAnimation::ResolveMoveTarget() {
     EndValueVectorThree = engine::Vector3(rect->WorldToAnchoredPosition(to->position()), 0.0f);
 }
 
-Tween CTweenAnimation::BuildTween(engine::Component& target, engine::GameObject& tweenObject) {
-    // A forced kind may not match the component it names: answer with no tween rather than a bad cast.
-    bool mismatch = false;
-    auto as = [&]<class T>(T* /*tag*/) -> T* {
-        T* typed = dynamic_cast<T*>(&target);
-        if (!typed) mismatch = true;
-        return typed;
-    };
-    auto* const kRect = static_cast<engine::RectTransform*>(nullptr);
-    auto* const kTransform = static_cast<engine::Transform*>(nullptr);
-    auto* const kBody = static_cast<engine::Rigidbody*>(nullptr);
-    auto* const kBody2D = static_cast<engine::Rigidbody2D*>(nullptr);
-    auto* const kGraphic = static_cast<engine::Graphic*>(nullptr);
-    auto* const kCamera = static_cast<engine::Camera*>(nullptr);
-
-    engine::Transform& own = tweenObject.transform();
-    const engine::Vector3& v3 = EndValueVectorThree;
-    const float d = Duration;
-    const bool snap = OptionalBoolZero;
-    Tween built;
-    switch (AnimationType) {
-        case EAnimationType::None: break;
-        case EAnimationType::Move:
-            if (UseTargetAsVectorThree) ResolveMoveTarget();
-            switch (TargetType) {
-                case ETargetType::UiRect:
-                    if (auto* t = as(kRect)) built = Tweens::AnchorPos3D(*t, v3, d, snap);
-                    break;
-                case ETargetType::Body3D:
-                    if (auto* t = as(kBody)) built = Tweens::Move(*t, v3, d, snap);
-                    break;
-                case ETargetType::Body2D:
-                    if (auto* t = as(kBody2D)) built = Tweens::Move(*t, engine::Vector2(v3), d, snap);
-                    break;
-                case ETargetType::Transform:
-                    if (auto* t = as(kTransform)) built = Tweens::Move(*t, v3, d, snap);
-                    break;
-                default: break;
-            }
-            break;
-        case EAnimationType::LocalMove: built = Tweens::LocalMove(own, v3, d, snap); break;
-        case EAnimationType::Rotate:
-            switch (TargetType) {
-                case ETargetType::Body3D:
-                    if (auto* t = as(kBody)) built = Tweens::Rotate(*t, v3, d, OptionalRotationMode);
-                    break;
-                case ETargetType::Body2D:
-                    if (auto* t = as(kBody2D)) built = Tweens::Rotate(*t, EndValueFloat, d);
-                    break;
-                case ETargetType::Transform:
-                    if (auto* t = as(kTransform)) built = Tweens::Rotate(*t, v3, d, OptionalRotationMode);
-                    break;
-                default: break;
-            }
-            break;
-        case EAnimationType::LocalRotate: built = Tweens::LocalRotate(own, v3, d, OptionalRotationMode); break;
-        case EAnimationType::Scale:
-            built = OptionalBoolZero ? Tweens::Scale(own, EndValueFloat, d) : Tweens::Scale(own, v3, d);
-            break;
-        case EAnimationType::Color:
-            IsRelative = false;
-            switch (TargetType) {
-                case ETargetType::Image:
-                case ETargetType::Text:
-                    if (auto* t = as(kGraphic)) built = Tweens::Color(*t, EndValueColor, d);
-                    break;
-                case ETargetType::Light:
-                    if (auto* t = as(static_cast<engine::Light*>(nullptr))) built = Tweens::Color(*t, EndValueColor, d);
-                    break;
-                case ETargetType::Renderer:
-                    if (auto* t = as(static_cast<engine::Renderer*>(nullptr)))
-                        built = Tweens::Color(*t, EndValueColor, d);
-                    break;
-                case ETargetType::Sprite:
-                    if (auto* t = as(static_cast<engine::SpriteRenderer*>(nullptr)))
-                        built = Tweens::Color(*t, EndValueColor, d);
-                    break;
-                default: break;
-            }
-            break;
-        case EAnimationType::Fade:
-            IsRelative = false;
-            switch (TargetType) {
-                case ETargetType::VisibilityGroup:
-                    if (auto* t = as(static_cast<engine::CanvasGroup*>(nullptr)))
-                        built = Tweens::Fade(*t, EndValueFloat, d);
-                    break;
-                case ETargetType::Image:
-                case ETargetType::Text:
-                    if (auto* t = as(kGraphic)) built = Tweens::Fade(*t, EndValueFloat, d);
-                    break;
-                case ETargetType::Light:
-                    if (auto* t = as(static_cast<engine::Light*>(nullptr))) built = Tweens::Intensity(*t, EndValueFloat, d);
-                    break;
-                case ETargetType::Renderer:
-                    if (auto* t = as(static_cast<engine::Renderer*>(nullptr))) built = Tweens::Fade(*t, EndValueFloat, d);
-                    break;
-                case ETargetType::Sprite:
-                    if (auto* t = as(static_cast<engine::SpriteRenderer*>(nullptr)))
-                        built = Tweens::Fade(*t, EndValueFloat, d);
-                    break;
-                default: break;
-            }
-            break;
-        case EAnimationType::Text:
-            if (TargetType == ETargetType::Text) {
-                if (auto* t = as(static_cast<engine::Text*>(nullptr)))
-                    built = Tweens::Text(*t, EndValueString, d, OptionalBoolZero, OptionalScrambleMode, OptionalString);
-            }
-            break;
-        case EAnimationType::PunchPosition:
-            if (TargetType == ETargetType::UiRect) {
-                if (auto* t = as(kRect))
-                    built = Tweens::PunchAnchorPos(*t, engine::Vector2(v3), d, OptionalIntZero, OptionalFloatZero, snap);
-            } else if (TargetType == ETargetType::Transform) {
-                if (auto* t = as(kTransform))
-                    built = Tweens::PunchPosition(*t, v3, d, OptionalIntZero, OptionalFloatZero, snap);
-            }
-            break;
-        case EAnimationType::PunchRotation:
-            built = Tweens::PunchRotation(own, v3, d, OptionalIntZero, OptionalFloatZero);
-            break;
-        case EAnimationType::PunchScale:
-            built = Tweens::PunchScale(own, v3, d, OptionalIntZero, OptionalFloatZero);
-            break;
-        case EAnimationType::ShakePosition:
-            if (TargetType == ETargetType::UiRect) {
-                if (auto* t = as(kRect))
-                    built = Tweens::ShakeAnchorPos(*t, engine::Vector2(v3), d, OptionalIntZero, OptionalFloatZero, snap,
-                                                   true);
-            } else if (TargetType == ETargetType::Transform) {
-                if (auto* t = as(kTransform))
-                    built = Tweens::ShakePosition(*t, v3, d, OptionalIntZero, OptionalFloatZero, snap, true);
-            }
-            break;
-        case EAnimationType::ShakeRotation:
-            built = Tweens::ShakeRotation(own, v3, d, OptionalIntZero, OptionalFloatZero, true);
-            break;
-        case EAnimationType::ShakeScale:
-            built = Tweens::ShakeScale(own, v3, d, OptionalIntZero, OptionalFloatZero, true);
-            break;
-        case EAnimationType::CameraAspect:
-        case EAnimationType::CameraBackgroundColor:
-        case EAnimationType::CameraFieldOfView:
-        case EAnimationType::CameraOrthoSize:
-        case EAnimationType::CameraPixelRect:
-        case EAnimationType::CameraRect:
-            if (TargetType != ETargetType::Camera) break;
-            if (auto* t = as(kCamera)) {
-                switch (AnimationType) {
-                    case EAnimationType::CameraAspect: built = Tweens::Aspect(*t, EndValueFloat, d); break;
-                    case EAnimationType::CameraBackgroundColor:
-                        built = Tweens::BackgroundColor(*t, EndValueColor, d);
-                        break;
-                    case EAnimationType::CameraFieldOfView: built = Tweens::FieldOfView(*t, EndValueFloat, d); break;
-                    case EAnimationType::CameraOrthoSize: built = Tweens::OrthoSize(*t, EndValueFloat, d); break;
-                    case EAnimationType::CameraPixelRect: built = Tweens::PixelRect(*t, EndValueRect, d); break;
-                    default: built = Tweens::ViewportRect(*t, EndValueRect, d); break;
-                }
-            }
-            break;
-        case EAnimationType::UIWidthHeight:
-            if (TargetType == ETargetType::UiRect) {
-                if (auto* t = as(kRect)) {
-                    const engine::Vector2 size =
-                        OptionalBoolZero ? engine::Vector2(EndValueFloat, EndValueFloat) : EndValueVectorTwo;
-                    built = Tweens::SizeDelta(*t, size, d, false);
-                }
-            }
-            break;
-    }
-    if (mismatch) {
-        engine::Debug::LogWarning(
-            Prefixed("This tween's target is not of the kind its target type names, the tween will not be created"),
-            &gameObject());
-    }
-    return built;
-}
-
 void CTweenAnimation::CreateTween() {
     engine::GameObject* tweenObject = GetTweenGO();
     engine::Component* target = Target.Get();
@@ -325,7 +345,16 @@ void CTweenAnimation::CreateTween() {
         }
     }
 
-    Tween built = BuildTween(*target, *tweenObject);
+    if (AnimationType == EAnimationType::Move && UseTargetAsVectorThree) ResolveMoveTarget();
+    const auto type = static_cast<std::size_t>(AnimationType);
+    if (type >= std::size(kBuilders)) return;
+    TweenBuild build(*this, *target, tweenObject->transform());
+    Tween built = kBuilders[type](build);
+    if (build.mismatch) {
+        engine::Debug::LogWarning(
+            Prefixed("This tween's target is not of the kind its target type names, the tween will not be created"),
+            &gameObject());
+    }
     if (!built.IsActive()) return;
     tween = built;
 

@@ -198,8 +198,6 @@ protected:
 private:
     // The object the tween is registered under.
     engine::GameObject* RegisteredTarget() const;
-    // Builds the bare tween for AnimationType and TargetType; empty when the pair is not handled.
-    engine::Tween BuildTween(engine::Component& target, engine::GameObject& tweenObject);
     // The end value of a Move to EndValueTransform.
     void ResolveMoveTarget();
     void WireEvents();

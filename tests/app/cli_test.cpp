@@ -36,14 +36,85 @@ protected:
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 };
 
-TEST_F(Tools, TuningCheckPrintsTheTwelveValuesOfTheShippedTable) {
+TEST_F(Tools, TuningCheckPrintsTheTwelveValuesOfTheShippedTableWithTheirLabels) {
     Result r = RunTool({"tuning", "check", std::string(ZC_SOURCE_DIR) + "/assets/TuningValues.csv"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     int lines = 0;
     for (char c : r.out) lines += c == '\n';
     EXPECT_EQ(lines, 12) << r.out;
-    EXPECT_NE(r.out.find("ANGLE_UPDATE_VALUE=0.2\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("MULTIPLIER_VALUE=3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ANGLE_UPDATE_VALUE=0.2\tline 2 \"LAUNCH_UPDATE_VALUE (degrees per ramp upgrade)\"\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("MULTIPLIER_VALUE=3\tline 10 \"MULTIPLIER_VALUE (rewarded video multiplier)\"\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+}
+
+// A tuning table under a LABEL,VALUE header: each line's label (the field's own name unless
+// changed) and value.
+std::string TuningTable(std::vector<std::pair<std::string, std::string>> changes = {}) {
+    std::vector<std::pair<std::string, std::string>> lines = {
+        {"LAUNCH_UPDATE_VALUE", "0.2"},         {"JETPACK_UPDATE_VALUE (seconds)", "0.05"},
+        {"BONUS_UPDATE_VALUE (coins)", "0.5"},  {"LAUNCH_UPDATE_COIN_VALUE", "45"},
+        {"JETPACK_UPDATE_COIN_VALUE", "50"},    {"BONUS_UPDATE_COIN_VALUE", "60"},
+        {"OFFLINE_BONUS_VALUE", "100"},         {"OFFLINE_BONUS_INTERVAL_IN_MIN", "30"},
+        {"MULTIPLIER_VALUE", "3"},              {"DISTANCE_PER_GEAR_COLLECTION", "500"},
+        {"FREQUENCY_OF_INTERSITITIAL_ADS", "3"}, {"FREQUENCY_OF_UPGRADE_BY_ADS", "3"}};
+    for (std::size_t k = 0; k < changes.size() && k < lines.size(); ++k) {
+        if (!changes[k].first.empty()) lines[k] = changes[k];
+    }
+    std::string text = "LABEL,VALUE\n";
+    for (const auto& [label, value] : lines) text += label + "," + value + "\n";
+    return text;
+}
+
+TEST_F(Tools, TuningCheckWarnsAboutSwappedLinesAndStillLoadsByPosition) {
+    // The fuel and bonus lines traded places, labels and values together.
+    Result r = RunTool({"tuning", "check", Write("t.csv", TuningTable({{}, {"BONUS_UPDATE_VALUE (coins)", "0.5"},
+                                                                        {"JETPACK_UPDATE_VALUE (seconds)", "0.05"}}))});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("warning: line 3: the label \"BONUS_UPDATE_VALUE (coins)\" is not JETPACK_UPDATE_VALUE "
+                         "(that label belongs to line 4)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("warning: line 4: the label \"JETPACK_UPDATE_VALUE (seconds)\" is not BONUS_UPDATE_VALUE"),
+              std::string::npos)
+        << r.out;
+    // Loaded as the game loads it: the value in the fuel's place goes to the fuel.
+    EXPECT_NE(r.out.find("JETPACK_UPDATE_VALUE=0.5\tline 3 \"BONUS_UPDATE_VALUE (coins)\"\n"), std::string::npos)
+        << r.out;
+    // A label in another case, or with a note after the name, is the expected one; an empty one is not.
+    Result quiet = RunTool({"tuning", "check", Write("q.csv", TuningTable({{"launch_update_value:deg", "0.2"}}))});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.out;
+    EXPECT_EQ(quiet.out.find("warning"), std::string::npos) << quiet.out;
+    Result unlabelled = RunTool({"tuning", "check", Write("u.csv", TuningTable({{" ", "0.2"}}))});
+    EXPECT_NE(unlabelled.out.find("warning: line 2: no label; the game reads this line as LAUNCH_UPDATE_VALUE"),
+              std::string::npos)
+        << unlabelled.out;
+    // A longer name that only begins with the expected one is another name.
+    Result longer = RunTool({"tuning", "check", Write("l.csv", TuningTable({{"LAUNCH_UPDATE_VALUE_OLD", "0.2"}}))});
+    EXPECT_NE(longer.out.find("warning: line 2:"), std::string::npos) << longer.out;
+}
+
+TEST_F(Tools, TuningCheckNamesTheLineAndLabelOfAValueThatDoesNotParse) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> changes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{{}, {}, {}, {"LAUNCH_UPDATE_COIN_VALUE (ramp price step)", "4.5"}},
+         "line 5 \"LAUNCH_UPDATE_COIN_VALUE (ramp price step)\" (LAUNCH_UPDATE_COIN_VALUE, a whole number): "
+         "Input string was not in a correct format: \"4.5\""},
+        {{{}, {"JETPACK_UPDATE_VALUE", "1e39"}},
+         "line 3 \"JETPACK_UPDATE_VALUE\" (JETPACK_UPDATE_VALUE, a decimal number): Value was either too large"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunTool({"tuning", "check", Write("t.csv", TuningTable(c.changes))});
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("stay zero"), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(Tools, TuningCheckReportsABrokenTableAndExitsOne) {
@@ -51,6 +122,20 @@ TEST_F(Tools, TuningCheckReportsABrokenTableAndExitsOne) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("VALUE"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("stay zero"), std::string::npos) << r.out;
+}
+
+TEST_F(Tools, TuningCheckSaysWhenTheFileIsNoTableAtAll) {
+    const std::string binary = Write("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + "LABEL,VALUE\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.string(), dir.string() + " is a directory, not a tuning table"},
+        {binary, binary + " is a binary file, not a comma-separated tuning table"},
+        {Path("absent.csv"), "there is no file " + Path("absent.csv")},
+    };
+    for (const auto& [file, expected] : cases) {
+        Result r = RunTool({"tuning", "check", file});
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(Tools, CsvShowPrintsHeaderRowsAndColumnsInTheReadersOrder) {
@@ -100,6 +185,91 @@ TEST_F(Tools, PrefsRefusesAForeignFileAndLeavesItAlone) {
     EXPECT_EQ(text, "these are someone's notes, not a save\n");
 }
 
+TEST_F(Tools, PrefsSetSaysWhatItStoredAndTakesAValueStartingWithADash) {
+    const std::string save = Path("save.db");
+    Result r = RunTool({"prefs", "set", "coins", "250", "--type", "int", "--save", save});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out, "prefs: stored coins = 250 (int) in " + save + "\n");
+    r = RunTool({"prefs", "set", "angle", "0.1", "--type", "float", "--save", save});
+    EXPECT_EQ(r.out, "prefs: stored angle = 0.1 (float) in " + save + "\n");
+    // A negative number is taken as it is; any other value starting with '-' goes after "--".
+    EXPECT_EQ(RunTool({"prefs", "set", "debt", "-5", "--type", "int", "--save", save}).exitCode, 0);
+    r = RunTool({"prefs", "set", "--save", save, "name", "--", "-dash-"});
+    EXPECT_EQ(r.out, "prefs: stored name = -dash- (text) in " + save + "\n");
+    EXPECT_EQ(RunTool({"prefs", "get", "debt", "--save", save}).out, "-5\n");
+
+    Result help = RunTool({"prefs", "set", "--help"});
+    EXPECT_NE(help.out.find("goes after --"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("=text"), std::string::npos) << help.out;
+}
+
+TEST_F(Tools, PrefsReadingNeverCreatesASave) {
+    const fs::path missing = dir / "nowhere" / "save.db";
+    for (std::vector<std::string> args : {std::vector<std::string>{"prefs", "list"}, {"prefs", "get", "k"}}) {
+        args.insert(args.end(), {"--save", missing.string()});
+        Result r = RunTool(args);
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.out.find("There is no save file at \"" + missing.string() + "\""), std::string::npos) << r.out;
+        EXPECT_FALSE(fs::exists(missing.parent_path()));
+    }
+}
+
+// Lists and reads a save the tool may not write: a read-only file, and one in a read-only folder.
+// Root may write anything, so as root the tool runs as the unprivileged "nobody".
+TEST_F(Tools, PrefsListsAndReadsASaveItMayNotWrite) {
+    std::vector<std::string> asOther;
+    if (::geteuid() == 0) {
+        const std::string setpriv = testsupport::ProcessRunner::FindOnPath("setpriv");
+        if (setpriv.empty()) GTEST_SKIP() << "running as root and setpriv is not installed";
+        asOther = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), ZC_APP_BINARY);
+        args.insert(args.begin(), asOther.begin(), asOther.end());
+        return testsupport::ProcessRunner::Run(args);
+    };
+    for (const bool folderReadOnly : {false, true}) {
+        const fs::path folder = dir / (folderReadOnly ? "locked" : "open");
+        fs::create_directories(folder);
+        const std::string save = (folder / "save.db").string();
+        ASSERT_EQ(RunTool({"prefs", "set", "coins", "7", "--type", "int", "--save", save}).exitCode, 0);
+        fs::permissions(save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(folder, folderReadOnly ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                     fs::perms::group_exec | fs::perms::others_read |
+                                                     fs::perms::others_exec
+                                               : fs::perms::all);
+        Result list = run({"prefs", "list", "--save", save});
+        EXPECT_EQ(list.exitCode, 0) << list.out;
+        EXPECT_EQ(list.out, "coins\tint\t7\n");
+        Result get = run({"prefs", "get", "coins", "--save", save});
+        EXPECT_EQ(get.out, "7\n");
+        Result set = run({"prefs", "set", "coins", "8", "--type", "int", "--save", save});
+        EXPECT_EQ(set.exitCode, 1) << set.out;
+        EXPECT_NE(set.out.find(save), std::string::npos) << set.out;
+        // Nothing was left beside it: no log or shared-memory file of a reading connection.
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"save.db"});
+        fs::permissions(folder, fs::perms::all);
+        EXPECT_EQ(RunTool({"prefs", "get", "coins", "--save", save}).out, "7\n");
+    }
+}
+
+TEST_F(Tools, AnUnknownCommandIsNamedWithTheCommandsThereAre) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"tunin", "check", "x"}, "zephyrcraft: unknown command \"tunin\"; the commands are: play, tuning, csv, prefs, demo"},
+        {{"tuning", "chek", "x"}, "zephyrcraft tuning: unknown command \"chek\"; the commands are: check"},
+        {{"demo", "rendr"}, "zephyrcraft demo: unknown command \"rendr\"; the commands are: render, physics, ui"},
+        {{"prefs", "--bogus"}, "zephyrcraft prefs: unknown option \"--bogus\"; the commands are: list, get, set"},
+        {{"prefs"}, "zephyrcraft prefs: a command is needed; the commands are: list, get, set"},
+    };
+    for (const auto& [args, expected] : cases) {
+        Result r = RunTool(args);
+        EXPECT_NE(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+    }
+}
+
 TEST_F(Tools, PlayRunsHeadlessAndSaysWhatItStarted) {
     Result r = RunTool({"play", "--headless", "--frames", "30", "--save", Path("save.db")});
     EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -110,12 +280,16 @@ TEST_F(Tools, PlayRunsHeadlessAndSaysWhatItStarted) {
 TEST_F(Tools, EveryCommandAnswersHelp) {
     const std::vector<std::vector<std::string>> commands = {
         {"--help"}, {"play", "--help"}, {"tuning", "check", "--help"}, {"csv", "show", "--help"}, {"prefs", "--help"},
-        {"prefs", "set", "--help"}};
+        {"prefs", "set", "--help"}, {"demo", "ui", "--help"}};
     for (const auto& command : commands) {
         Result r = RunTool(command);
         EXPECT_EQ(r.exitCode, 0) << command.front();
         EXPECT_NE(r.out.find("Usage"), std::string::npos) << r.out;
     }
+    // Defaults are shown where they apply.
+    EXPECT_NE(RunTool({"play", "--help"}).out.find("default: 120 headless; a window runs until it is closed"),
+              std::string::npos);
+    EXPECT_NE(RunTool({"demo", "render", "--help"}).out.find("=120"), std::string::npos);
 }
 
 }  // namespace

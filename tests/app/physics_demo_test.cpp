@@ -83,6 +83,11 @@ TEST(PhysicsDemo, TooFewFramesToLandIsAnErrorAndBadOptionsAreRefused) {
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_NE(r.out.find("had not landed after 30 frames"), std::string::npos) << r.out;
 
+    // A screenshot asked for and not written is a failure too, even when the run went well.
+    r = RunTool({"demo", "physics", "--headless", "--screenshot", "/tmp/never.png"});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("demo physics: no display, no screenshot written"), std::string::npos) << r.out;
+
     r = RunTool({"demo", "physics", "--headless", "--frames", "0"});
     EXPECT_NE(r.exitCode, 0) << r.out;
     r = RunTool({"demo", "physics", "--headless", "--screenshot-every", "-3"});

@@ -58,7 +58,10 @@ TEST_F(RenderDemo, ScreenshotShowsTheSkyTheShapesAndTheInterface) {
         args, {"GALLIUM_DRIVER=softpipe", "LSAN_OPTIONS=suppressions=" ZC_SOURCE_DIR "/tests/lsan.supp",
                std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "fast_unwind_on_malloc=0"});
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("screenshot written to"), std::string::npos) << run.out;
+    // Said once, by the renderer that wrote it.
+    const std::string said = "Screenshot written to " + shot.string() + "\n";
+    EXPECT_NE(run.out.find(said), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("creenshot written"), run.out.rfind("creenshot written")) << run.out;
 
     auto picture = engine::Texture::Load(shot);
     ASSERT_TRUE(picture);

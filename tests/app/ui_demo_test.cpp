@@ -45,12 +45,32 @@ const std::vector<std::string> kSequence{
 };
 
 TEST(UiDemo, HeadlessPlaysTheScriptedClicksAndPrintsWhatHappened) {
-    Result r = ProcessRunner::Run({ZC_APP_BINARY, "demo", "ui", "--headless", "--screenshot", "/nonexistent/x"});
+    Result r = ProcessRunner::Run({ZC_APP_BINARY, "demo", "ui", "--headless"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::vector<std::string> expected = kSequence;
-    expected.push_back("no display, no screenshots written");
     expected.push_back("active screens: MainMenu");
     EXPECT_EQ(Journal(r.out), expected) << r.out;
+
+    // A screenshot asked for that a headless run cannot take fails the run, after the same script.
+    r = ProcessRunner::Run({ZC_APP_BINARY, "demo", "ui", "--headless", "--screenshot", "/nonexistent/x"});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    expected.insert(expected.end() - 1, "no display, no screenshot written");
+    EXPECT_EQ(Journal(r.out), expected) << r.out;
+}
+
+// How often text occurs in out.
+int Count(const std::string& out, const std::string& text) {
+    int count = 0;
+    for (auto at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++count;
+    return count;
+}
+
+// Runs the demo in a window on a virtual display. The GL driver under Xvfb leaks at exit and that
+// is not ours to fix: the windowed child skips the leak check, which the headless runs keep.
+Result RunInWindow(std::vector<std::string> args) {
+    std::vector<std::string> command = {"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", ZC_APP_BINARY, "demo", "ui"};
+    command.insert(command.end(), args.begin(), args.end());
+    return ProcessRunner::Run(command, {"ASAN_OPTIONS=detect_leaks=0"});
 }
 
 void ExpectNear(const engine::Color& actual, const engine::Color& expected, const std::string& where) {
@@ -66,17 +86,14 @@ TEST(UiDemo, InAWindowTheClickSwitchesTheDrawnScreen) {
     fs::create_directories(dir);
     std::string prefix = (dir / "shot").string();
 
-    // The GL driver under Xvfb leaks at exit and that is not ours to fix: the windowed child skips
-    // the leak check, which the headless run of the same scene above keeps.
-    Result r = ProcessRunner::Run({"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", ZC_APP_BINARY, "demo", "ui",
-                                   "--script", "--screenshot", prefix},
-                                  {"ASAN_OPTIONS=detect_leaks=0"});
+    Result r = RunInWindow({"--script", "--screenshot", prefix});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::vector<std::string> expected = kSequence;
-    expected.push_back("screenshot written to " + prefix + "-1.png");
-    expected.push_back("screenshot written to " + prefix + "-2.png");
     expected.push_back("active screens: MainMenu");
     EXPECT_EQ(Journal(r.out), expected) << r.out;
+    EXPECT_EQ(Count(r.out, "Screenshot written to " + prefix + "-1.png\n"), 1) << r.out;
+    EXPECT_EQ(Count(r.out, "Screenshot written to " + prefix + "-2.png\n"), 1) << r.out;
+    EXPECT_EQ(Count(r.out, "creenshot written"), 2) << r.out;
 
     engine::Debug::SetStderrEnabled(false);
     auto before = engine::Texture::Load(prefix + "-1.png");
@@ -104,6 +121,32 @@ TEST(UiDemo, InAWindowTheClickSwitchesTheDrawnScreen) {
         ExpectNear(before->GetPixel(x, y), p.menu, std::string(p.what) + " before the click");
         ExpectNear(after->GetPixel(x, y), p.settings, std::string(p.what) + " after the click");
     }
+    fs::remove_all(dir);
+}
+
+// Without the script, a screenshot is of the main menu once it has opened, and the demo then quits
+// instead of waiting for the window to close; one it cannot write fails the run.
+TEST(UiDemo, InAWindowWithoutTheScriptTheScreenshotIsOfTheOpenedMenu) {
+    if (ProcessRunner::FindOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    fs::path dir = fs::temp_directory_path() / ("zc_ui_opening_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string prefix = (dir / "menu").string();
+
+    Result r = RunInWindow({"--screenshot", prefix});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(Journal(r.out), (std::vector<std::string>{"MainMenu opened", "active screens: MainMenu"})) << r.out;
+    EXPECT_EQ(Count(r.out, "Screenshot written to " + prefix + "-1.png\n"), 1) << r.out;
+    engine::Debug::SetStderrEnabled(false);
+    auto menu = engine::Texture::Load(prefix + "-1.png");
+    engine::Debug::SetStderrEnabled(true);
+    ASSERT_TRUE(menu);
+    ExpectNear(menu->GetPixel(menu->width() / 25, menu->height() / 25), {0.12f, 0.30f, 0.70f, 1.0f}, "background");
+
+    r = RunInWindow({"--screenshot", (dir / "absent" / "menu").string()});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("demo ui: the screenshot " + (dir / "absent" / "menu-1.png").string() + " was not written"),
+              std::string::npos)
+        << r.out;
     fs::remove_all(dir);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/errors.hpp"
@@ -45,6 +46,29 @@ TEST(NumberParse, FloatRejectsOtherTextAndOverflow) {
         EXPECT_THROW(engine::ParseFloat(text), engine::FormatError) << text;
     }
     EXPECT_THROW(engine::ParseFloat("1e39"), engine::OverflowError);
+    // Large in full, or with a negative exponent that leaves it large, overflows the same.
+    EXPECT_THROW(engine::ParseFloat("1" + std::string(60, '0')), engine::OverflowError);
+    EXPECT_THROW(engine::ParseFloat("1" + std::string(60, '0') + "e-5"), engine::OverflowError);
+    // A malformed tail after an out-of-range number is a format error, not a value.
+    EXPECT_THROW(engine::ParseFloat("1e-60-"), engine::FormatError);
+}
+
+// A number below the float range reads as the nearest float, a zero of its sign, whether it is
+// written with an exponent or in full.
+TEST(NumberParse, FloatTooSmallForAFloatReadsAsZeroHoweverItIsWritten) {
+    const std::string inFull = "0." + std::string(49, '0') + "1";  // 1e-50
+    for (std::string text : {std::string("1e-50"), inFull, "  " + inFull + " ", std::string("0.01e-48"),
+                             std::string("100e-52"), std::string("1e-99999999999999999999")}) {
+        float value = engine::ParseFloat(text);
+        EXPECT_EQ(value, 0.0f) << text;
+        EXPECT_FALSE(std::signbit(value)) << text;
+        float negative = engine::ParseFloat("-" + text.substr(text.find_first_not_of(' ')));
+        EXPECT_EQ(negative, 0.0f) << text;
+        EXPECT_TRUE(std::signbit(negative)) << text;
+    }
+    // The smallest float and just above half of it are still the nearest non-zero value.
+    EXPECT_EQ(engine::ParseFloat("1.401298464324817e-45"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(engine::ParseFloat("0." + std::string(45, '0') + "8"), std::numeric_limits<float>::denorm_min());
 }
 
 }  // namespace

@@ -167,6 +167,31 @@ TEST_F(PreferencesFileTest, EveryValueComesBackExactlyAfterReopening) {
     EXPECT_EQ(reopened->Entries().size(), std::size(ints) + std::size(floats) + std::size(texts) + 1);
 }
 
+// A reading store sees what the file holds, keeps its own writes in memory and leaves the file,
+// and the folder beside it, exactly as they were.
+TEST_F(PreferencesFileTest, AReadOnlyStoreReadsTheFileAndNeverWritesIt) {
+    EXPECT_THROW(Preferences::OpenReadOnly(File()), engine::PreferencesError);
+    EXPECT_FALSE(fs::exists(File()));
+    OpenFile()->SetInt("coins", 7);
+
+    auto reader = Preferences::OpenReadOnly(File());
+    EXPECT_TRUE(reader->IsReadOnly());
+    EXPECT_FALSE(reader->IsInMemory());
+    EXPECT_EQ(reader->Path(), File());
+    EXPECT_EQ(reader->GetInt("coins"), 7);
+    reader->SetInt("coins", 8);
+    EXPECT_EQ(reader->GetInt("coins"), 8);
+    reader.reset();
+    EXPECT_EQ(OpenFile()->GetInt("coins"), 7);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"save.db"});
+
+    // A file that is not ours is refused by a reader as by a writer.
+    std::ofstream(dir_ / "notes.db") << "notes\n";
+    EXPECT_THROW(Preferences::OpenReadOnly(dir_ / "notes.db"), engine::PreferencesError);
+}
+
 TEST_F(PreferencesFileTest, WritingAnotherTypeReplacesTheValue) {
     {
         auto store = OpenFile();

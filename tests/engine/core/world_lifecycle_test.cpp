@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/quit_signals.hpp"
 #include "tests/support/world_fixture.hpp"
 
 namespace {
@@ -206,6 +211,73 @@ TEST_F(WorldLifecycle, PauseAndQuitReachActiveObjects) {
     world().Run();
     EXPECT_EQ(Take(), (Journal{"a:Pause", "a:Resume", "a:Quit"}));
     EXPECT_TRUE(world().QuitRequested());
+}
+
+// However a world ends, its active components hear the quit hook once, before anything is
+// destroyed: a frame-limited run, a test's world going out of scope, or a quit during the loop.
+TEST(WorldEnding, EveryEndSendsTheQuitHookOnceBeforeTeardown) {
+    struct Ending {
+        const char* name;
+        std::function<void(engine::World&)> run;
+    };
+    const Ending endings[] = {
+        {"frame-limited run", [](engine::World& w) { w.Run(3); }},
+        {"never stepped", [](engine::World&) {}},
+        {"quit during the loop", [](engine::World& w) {
+             w.Quit();
+             w.Run();
+         }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        Journal journal;
+        {
+            engine::World world(std::make_unique<engine::ManualClock>(1.0 / 60.0));
+            GameObject& parent = world.CreateGameObject("p");
+            parent.AddComponent<Recorder>(journal);
+            world.CreateGameObject("c", &parent).AddComponent<Recorder>(journal);
+            ending.run(world);
+        }
+        std::erase_if(journal, [](const std::string& line) {
+            return line.find(":Quit") == std::string::npos && line.find(":OnD") == std::string::npos;
+        });
+        EXPECT_EQ(journal, (Journal{"p:Quit", "c:Quit", "c:OnDisable", "c:OnDestroy", "p:OnDisable", "p:OnDestroy"}));
+    }
+}
+
+TEST_F(WorldLifecycle, QuitComesBeforeASceneLoadAskedInTheSameFrame) {
+    world().scenes().Register("Next", [this](engine::World& w) { w.CreateGameObject("built"); });
+    Make("old");
+    Step();
+    Take();
+    world().scenes().LoadScene("Next");
+    world().Quit();
+    Step();
+    EXPECT_EQ(TakeFrameHooks(), (Journal{"old:Update", "old:LateUpdate", "old:Quit"}));
+    EXPECT_TRUE(world().Find("old")) << "the world is ending: the load is dropped";
+    EXPECT_FALSE(world().Find("built"));
+}
+
+// A signal only sets a flag; the loop reads it at the end of the frame and ends the world normally.
+TEST(WorldEnding, ATerminationSignalEndsTheLoopThroughTheQuitHook) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        Journal journal;
+        engine::World world(std::make_unique<engine::ManualClock>(1.0 / 60.0));
+        world.CreateGameObject("a").AddComponent<Recorder>(journal);
+        {
+            engine::QuitSignals signals;
+            world.Step();
+            ASSERT_EQ(std::raise(signal), 0);  // the handler only notes it: the process goes on
+            EXPECT_TRUE(engine::QuitSignals::Received());
+            world.Run(100);
+        }
+        EXPECT_FALSE(engine::QuitSignals::Received()) << "the flag goes with the handlers";
+        EXPECT_EQ(world.time().frameCount(), 2) << "the frame in which the signal was read is the last";
+        EXPECT_TRUE(world.QuitRequested());
+        EXPECT_EQ(journal.back(), "a:Quit");
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:Quit"), 1);
+    }
 }
 
 TEST_F(WorldLifecycle, FindsComponentsInParentsChildrenAndScene) {

@@ -47,7 +47,7 @@ TEST_F(CharacterAnimatorTest, AnimTriggerClearsEveryTriggerFirst) {
     }
 }
 
-TEST_F(CharacterAnimatorTest, SetAnimBoolPulsesTrueForOneSecondAndLeavesFalseAlone) {
+TEST_F(CharacterAnimatorTest, SetAnimBoolPulsesTrueForOneSecondAndFalseClearsForGood) {
     character.StartCoroutine(character.SetAnimBool("IsUseBoost", true));
     EXPECT_TRUE(animator.GetBool("IsUseBoost"));
     Step(59);
@@ -55,11 +55,13 @@ TEST_F(CharacterAnimatorTest, SetAnimBoolPulsesTrueForOneSecondAndLeavesFalseAlo
     Step(2);
     EXPECT_FALSE(animator.GetBool("IsUseBoost"));
 
+    // False from true: cleared at once and left so after the second.
+    character.SetAnimationBool("IsUseBoost", true);
+    ASSERT_TRUE(animator.GetBool("IsUseBoost"));
     character.StartCoroutine(character.SetAnimBool("IsUseBoost", false));
+    EXPECT_FALSE(animator.GetBool("IsUseBoost"));
     Step(61);
     EXPECT_FALSE(animator.GetBool("IsUseBoost"));
-    character.SetAnimationBool("IsUseBoost", true);
-    EXPECT_TRUE(animator.GetBool("IsUseBoost"));
 }
 
 }  // namespace

@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lumenfox/gui/c_stack.hpp"
 #include "lumenfox/gui/canvas_root.hpp"
 #include "lumenfox/gui/e_canvas_screen.hpp"
+#include "lumenfox/gui/e_exit_popup.hpp"
+#include "lumenfox/gui/e_game_over.hpp"
 #include "lumenfox/gui/e_main_menu.hpp"
+#include "lumenfox/gui/e_no_ad_popup.hpp"
+#include "lumenfox/gui/e_offline_earning.hpp"
+#include "lumenfox/gui/e_personalize_ad.hpp"
+#include "lumenfox/gui/e_rate_us.hpp"
 #include "lumenfox/gui/e_settings.hpp"
 #include "tests/lumenfox/gui/gui_fixture.hpp"
 
@@ -280,20 +290,53 @@ TEST(CStackTest, PushPopRemoveAndCount) {
     EXPECT_FALSE(stack.Contains(1));
 }
 
-TEST(ScreenIdentifiersTest, ValuesAndNamesMatchTheScreensAndButtons) {
-    const std::vector<std::pair<ECanvasScreen, int>> screens{
-        {ECanvasScreen::Settings, 0}, {ECanvasScreen::Hud, 1},           {ECanvasScreen::GameOver, 2},
-        {ECanvasScreen::OfflineEarning, 3}, {ECanvasScreen::MainMenu, 4}, {ECanvasScreen::PersonalizeAd, 6},
-        {ECanvasScreen::RateUs, 7},   {ECanvasScreen::NoAdPopup, 8},     {ECanvasScreen::ExitPopup, 9}};
-    for (auto [screen, value] : screens) {
-        EXPECT_EQ(static_cast<int>(screen), value);
-        EXPECT_EQ(ECanvasScreenFromName(ToString(screen)), screen);
+using Members = std::vector<std::pair<std::string, int>>;
+
+// An enumeration's members as (name, value), in value order; a name that does not lead back to
+// its member is marked.
+template <class E, std::size_t N>
+Members Listed(const std::array<E, N>& members, std::optional<E> (*fromName)(std::string_view)) {
+    Members out;
+    for (E member : members) {
+        std::string name(ToString(member));
+        if (fromName(name) != member) name += " (no way back)";
+        out.emplace_back(name, static_cast<int>(member));
     }
-    EXPECT_EQ(ToString(ECanvasScreen::OfflineEarning), "OfflineEarning");
-    EXPECT_EQ(static_cast<int>(EMainMenu::JetpackChange), 7);
-    EXPECT_EQ(static_cast<int>(ESettings::Terms_Of_Service), 4);
-    EXPECT_EQ(ToString(ESettings::Vibration_On_Off_Button), "Vibration_On_Off_Button");
+    return out;
+}
+
+TEST(ScreenIdentifiersTest, EveryEnumerationHasExactlyItsMembersNamesAndValues) {
+    struct Case {
+        const char* enumeration;
+        Members listed;
+        Members expected;
+    };
+    const Case cases[] = {
+        {"ECanvasScreen", Listed(kECanvasScreenMembers, &ECanvasScreenFromName),
+         {{"Settings", 0}, {"Hud", 1}, {"GameOver", 2}, {"OfflineEarning", 3}, {"MainMenu", 4}, {"PersonalizeAd", 6},
+          {"RateUs", 7}, {"NoAdPopup", 8}, {"ExitPopup", 9}}},
+        {"ESettings", Listed(kESettingsMembers, &ESettingsFromName),
+         {{"CloseImage", 0}, {"Sound_On_Off_Button", 1}, {"Vibration_On_Off_Button", 2}, {"Terms_Of_Service", 4},
+          {"PrivacyPolicy", 5}, {"AdsPrivacy", 6}, {"Privacy", 7}}},
+        {"EGameOver", Listed(kEGameOverMembers, &EGameOverFromName), {{"DoubleButton", 0}, {"CollectButton", 1}}},
+        {"EOfflineEarning", Listed(kEOfflineEarningMembers, &EOfflineEarningFromName),
+         {{"DoubleButton", 0}, {"CollectButton", 1}}},
+        {"EMainMenu", Listed(kEMainMenuMembers, &EMainMenuFromName),
+         {{"TapToSlideButton", 0}, {"SettingsButton", 1}, {"RampUpdate", 2}, {"BoostUpdate", 3}, {"BonusUpdate", 4},
+          {"GearChange", 5}, {"JetpackChange", 7}}},
+        {"EPersonalizeAd", Listed(kEPersonalizeAdMembers, &EPersonalizeAdFromName),
+         {{"YesButton", 0}, {"NoButton", 1}, {"LearnMoreButton", 2}}},
+        {"ERateUs", Listed(kERateUsMembers, &ERateUsFromName), {{"YesButton", 0}, {"NoButton", 1}}},
+        {"ENoAdPopup", Listed(kENoAdPopupMembers, &ENoAdPopupFromName), {{"OkButton", 0}}},
+        {"EExitPopup", Listed(kEExitPopupMembers, &EExitPopupFromName), {{"YesButton", 0}, {"NoButton", 1}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.listed, c.expected) << c.enumeration;
+
+    // Names are exact, and a value between members names none.
     EXPECT_EQ(EMainMenuFromName("tapToSlideButton"), std::nullopt);
+    EXPECT_EQ(ECanvasScreenFromName(""), std::nullopt);
+    EXPECT_EQ(ToString(static_cast<EMainMenu>(6)), "");
+    EXPECT_EQ(ToString(static_cast<ECanvasScreen>(5)), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,40 @@ TEST_F(CanvasViewTest, EnablingTwiceBindsOnceAndLaterActivatedControlsWaitForThe
     Click(At({0.0f, 300.0f}));
     EXPECT_EQ(Clicks(*view), std::vector<std::string>{"click Buy"});
     EXPECT_EQ(buy->onClick.HandlerCount(), 1u);
+}
+
+TEST_F(CanvasViewTest, DisablingAlsoUnbindsControlsActivatedAfterTheEnable) {
+    engine::Button& late = MakeButton("Late", view->gameObject(), {300.0f, 0.0f});
+    late.gameObject().SetActive(false);
+    view->enabled(false);
+    view->enabled(true);
+    late.gameObject().SetActive(true);
+    int others = 0;
+    engine::Subscription other = late.onClick.Subscribe([&] { ++others; });
+    view->enabled(false);
+    Click(At({300.0f, 0.0f}));
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(late.onClick.HandlerCount(), 0u);
+}
+
+// Every view hears every key; one screen's failing handler must not silence the screens after it.
+TEST_F(CanvasViewTest, EachViewsKeyHandlersRunInTheirOwnGuard) {
+    struct Failing : RecordingView {
+        void OnKeyPressed() override { throw std::runtime_error("key handler broke"); }
+        void OnBackButton() override { throw std::runtime_error("back handler broke"); }
+    };
+    // The failing screen listens first.
+    auto& failing = Screen<Failing>("Broken");
+    auto& later = Screen("Later");
+    (void)failing;
+    ClearLog();
+    PressKey(engine::KeyCode::Escape);
+    PressKey(engine::KeyCode::Space);
+    EXPECT_EQ(later.calls, (std::vector<std::string>{"back", "key"}));
+    EXPECT_EQ(view->calls, (std::vector<std::string>{"back", "key"}));
+    EXPECT_EQ(Messages(engine::LogType::Exception), (std::vector<std::string>{"std::runtime_error: back handler broke",
+                                                                              "std::runtime_error: key handler broke"}));
+    for (const engine::LogEntry& entry : Log()) EXPECT_EQ(entry.context, "Broken");
 }
 
 TEST_F(CanvasViewTest, AScreenBuiltInactiveBindsItsControlsWhenTheWholeTreeIsActivated) {

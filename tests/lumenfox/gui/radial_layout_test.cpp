@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/tweens.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "lumenfox/gui/enum_attribute.hpp"
 #include "tests/support/world_fixture.hpp"
@@ -91,6 +92,48 @@ TEST(RadialLayoutChildrenTest, ChildrenAddedLaterArePlacedBeforeTheInterfaceIsLa
     EXPECT_EQ(plain.transform().localPosition(), engine::Vector3(0.0f));
     EXPECT_NEAR(a.transform().localPosition().x, 0.0f, 1e-4f);
     EXPECT_NEAR(a.transform().localPosition().y, 10.0f, 1e-4f);
+}
+
+// The layout places its children when they or its settings change; between changes a child is
+// free to move (a tween sliding it, say).
+TEST(RadialLayoutChildrenTest, LaysOutOnChangesOnlySoATweenedChildKeepsItsPath) {
+    engine::World world(std::make_unique<engine::ManualClock>(1.0 / 60.0));
+    engine::GameObject& parent = world.CreateGameObject("Wheel", nullptr, std::make_unique<engine::RectTransform>());
+    std::vector<engine::RectTransform*> items;
+    for (const char* name : {"A", "B", "C"}) {
+        engine::GameObject& child = world.CreateGameObject(name, &parent, std::make_unique<engine::RectTransform>());
+        items.push_back(&static_cast<engine::RectTransform&>(child.transform()));
+    }
+    auto& layout = parent.AddComponent<RadialLayout>();
+    layout.distance(100.0f);
+    layout.maxAngle(180.0f);
+    world.Step();
+    auto near = [](engine::Vector2 actual, engine::Vector2 expected) {
+        return std::abs(actual.x - expected.x) < 1e-3f && std::abs(actual.y - expected.y) < 1e-3f;
+    };
+    ASSERT_TRUE(near(items[1]->anchoredPosition(), {0.0f, 100.0f}));
+
+    engine::Tweens::AnchorPos(*items[1], {0.0f, 300.0f}, 1.0f).SetEase(engine::Ease::Linear);
+    for (int frame = 0; frame < 30; ++frame) world.Step();
+    EXPECT_TRUE(near(items[1]->anchoredPosition(), {0.0f, 200.0f})) << "halfway along the tween's path";
+    for (int frame = 0; frame < 40; ++frame) world.Step();
+    EXPECT_TRUE(near(items[1]->anchoredPosition(), {0.0f, 300.0f}));
+
+    // A change of the children lays them out again: the middle one goes, the others spread.
+    world.Destroy(items[1]->gameObject());
+    world.Step();
+    world.Step();
+    EXPECT_TRUE(near(items[0]->anchoredPosition(), {100.0f, 0.0f}));
+    EXPECT_TRUE(near(items[2]->anchoredPosition(), {-100.0f, 0.0f}));
+    // So does a new order.
+    items[2]->SetAsFirstSibling();
+    world.Step();
+    EXPECT_TRUE(near(items[2]->anchoredPosition(), {100.0f, 0.0f}));
+    EXPECT_TRUE(near(items[0]->anchoredPosition(), {-100.0f, 0.0f}));
+    // And a setting.
+    items[0]->anchoredPosition({5.0f, 5.0f});
+    layout.distance(50.0f);
+    EXPECT_TRUE(near(items[0]->anchoredPosition(), {-50.0f, 0.0f}));
 }
 
 TEST(EnumAttributeTest, HoldsANameAndItsOwnMemberTexts) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/support/world_fixture.hpp"
 
 namespace {
@@ -22,6 +24,9 @@ class Duplicated : public Lumenfox::Singleton<Duplicated> {};
 class Quitting : public Lumenfox::Singleton<Quitting> {};
 class Persistent : public Lumenfox::Singleton<Persistent> {};
 class Other : public Lumenfox::Singleton<Other> {};
+class NeverMade : public Lumenfox::Singleton<NeverMade> {};
+class TornDown : public Lumenfox::Singleton<TornDown> {};
+class Restarted : public Lumenfox::Singleton<Restarted> {};
 }  // namespace probe
 
 class SingletonTest : public testsupport::WorldFixture {};
@@ -58,11 +63,17 @@ TEST_F(SingletonTest, ASecondComponentLogsAndDestroysItsOwnObject) {
 TEST_F(SingletonTest, AfterTheDestroyedInstanceGoesANewOneIsMade) {
     probe::Other* first = probe::Other::Instance();
     ASSERT_NE(first, nullptr);
+    // Ids, not addresses: the new component may well reuse the old one's memory.
+    const auto firstComponent = first->InstanceId();
+    const auto firstObject = first->gameObject().InstanceId();
+    first->gameObject().name("Renamed");
     world().Destroy(first->gameObject());
     Step();
     probe::Other* second = probe::Other::Instance();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second->InstanceId(), 0u);
+    EXPECT_NE(second->InstanceId(), firstComponent);
+    EXPECT_NE(second->gameObject().InstanceId(), firstObject);
+    EXPECT_EQ(second->gameObject().Name(), "Other");
     EXPECT_EQ(world().FindObjectsOfType<probe::Other>().size(), 1u);
 }
 
@@ -82,6 +93,52 @@ TEST_F(SingletonTest, AfterQuitTheInstanceIsNoneAndNothingIsCreated) {
                                         "Quitting Instance created successfully!:)."}));
     // The flag belongs to that type alone.
     EXPECT_FALSE(probe::Other::IsQuiting());
+}
+
+// Reads a singleton's instance from its destroy hook, as a component torn down with the world may.
+template <class T>
+class ReadsInstanceWhenDestroyed : public engine::Component {
+public:
+    explicit ReadsInstanceWhenDestroyed(bool& sawOne) : sawOne_(sawOne) {}
+
+protected:
+    void OnDestroy() override { sawOne_ = T::Instance() != nullptr; }
+
+private:
+    bool& sawOne_;
+};
+
+TEST(SingletonTeardownTest, AnEndingWorldNeverCreatesAnInstance) {
+    bool sawNever = true;
+    bool sawQuit = true;
+    {
+        engine::World world(std::make_unique<engine::ManualClock>(1.0 / 60.0));
+        ASSERT_NE(probe::TornDown::Instance(), nullptr);
+        // Destroyed after the instance (teardown goes newest first): one type with an instance
+        // that heard the quit hook, one type that never had one.
+        world.CreateGameObject("reader").AddComponent<ReadsInstanceWhenDestroyed<probe::NeverMade>>(sawNever);
+        world.CreateGameObject("reader").AddComponent<ReadsInstanceWhenDestroyed<probe::TornDown>>(sawQuit);
+        world.Step();
+    }
+    EXPECT_FALSE(sawNever);
+    EXPECT_FALSE(sawQuit);
+}
+
+TEST(SingletonTeardownTest, AQuitEndsTheInstanceForItsWorldOnly) {
+    {
+        engine::World first(std::make_unique<engine::ManualClock>(1.0 / 60.0));
+        ASSERT_NE(probe::Restarted::Instance(), nullptr);
+        first.Quit();
+        first.Step();
+        EXPECT_TRUE(probe::Restarted::IsQuiting());
+        EXPECT_EQ(probe::Restarted::Instance(), nullptr);
+    }
+    // The next run of the game (a new world) has its own instance again.
+    engine::World second(std::make_unique<engine::ManualClock>(1.0 / 60.0));
+    EXPECT_FALSE(probe::Restarted::IsQuiting());
+    probe::Restarted* again = probe::Restarted::Instance();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->gameObject().Name(), "Restarted");
 }
 
 TEST_F(SingletonTest, OnlyAPersistentInstanceSurvivesASceneLoad) {

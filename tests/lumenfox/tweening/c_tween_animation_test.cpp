@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -266,17 +267,6 @@ TEST_F(TweenAnimation, EachAnimationTypeDrivesItsPropertyByTargetKind) {
              c.EndValueVectorThree = {0.0f, 90.0f, 0.0f};
              return [&o] { EXPECT_NEAR(o.transform().eulerAngles().y, 90.0f, 1e-3f); };
          }},
-        {"PunchScaleReturnsToRest", false,
-         [](CTweenAnimation& c, engine::GameObject& o) -> std::function<void()> {
-             c.AnimationType = AnimType::PunchScale;
-             c.EndValueVectorThree = {0.5f, 0.5f, 0.5f};
-             c.OptionalIntZero = 5;
-             c.OptionalFloatZero = 1.0f;
-             return [&c, &o] {
-                 EXPECT_TRUE(c.tween.IsActive());
-                 EXPECT_EQ(o.transform().localScale(), engine::Vector3(1.0f));
-             };
-         }},
         {"FadeOfAPlainTransformIsNotHandled", false,
          [](CTweenAnimation& c, engine::GameObject&) -> std::function<void()> {
              c.AnimationType = AnimType::Fade;
@@ -305,6 +295,107 @@ TEST_F(TweenAnimation, EachAnimationTypeDrivesItsPropertyByTargetKind) {
         check();
     }
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TweenAnimation, PunchScaleSwellsMidPunchAndSettlesAtRest) {
+    auto& object = Inactive("object");
+    CTweenAnimation& c = AddMove(object, 0.0f, {}, true);
+    c.AnimationType = AnimType::PunchScale;
+    c.EndValueVectorThree = {0.5f, 0.5f, 0.5f};
+    c.OptionalIntZero = 5;
+    c.OptionalFloatZero = 1.0f;
+    object.SetActive(true);
+    float largest = 1.0f;
+    float smallest = 1.0f;
+    for (int frame = 0; frame < 12; ++frame) {  // 0.75 s of the one-second punch
+        Step();
+        const engine::Vector3 scale = object.transform().localScale();
+        EXPECT_FLOAT_EQ(scale.x, scale.y);
+        largest = std::max(largest, scale.x);
+        smallest = std::min(smallest, scale.x);
+    }
+    EXPECT_GT(largest, 1.3f) << "the first swing nears the full punch";
+    EXPECT_LT(smallest, 0.9f) << "with elasticity 1 it swings back below rest";
+    StepSeconds(0.5f);
+    EXPECT_FALSE(c.tween.IsPlaying());
+    EXPECT_EQ(object.transform().localScale(), engine::Vector3(1.0f));
+}
+
+// Punches and shakes of a position move an interface rectangle's anchored position or a plain
+// transform's position, and come back to rest.
+TEST_F(TweenAnimation, PositionPunchesAndShakesMoveTheRightPropertyAndSettle) {
+    for (AnimType type : {AnimType::PunchPosition, AnimType::ShakePosition}) {
+        for (bool ui : {true, false}) {
+            SCOPED_TRACE(std::string(type == AnimType::PunchPosition ? "punch" : "shake") +
+                         (ui ? " rect" : " transform"));
+            engine::GameObject& object = ui ? world().CreateGameObject("rect", nullptr,
+                                                                       std::make_unique<engine::RectTransform>())
+                                            : world().CreateGameObject("plain");
+            object.SetActive(false);
+            CTweenAnimation& c = AddMove(object, 0.0f, {}, true);
+            c.AnimationType = type;
+            c.EndValueVectorThree = {40.0f, 0.0f, 0.0f};
+            c.OptionalIntZero = 5;
+            c.OptionalFloatZero = type == AnimType::PunchPosition ? 1.0f : 0.0f;
+            object.SetActive(true);
+            ASSERT_EQ(c.TargetType, ui ? TargetType::UiRect : TargetType::Transform);
+            auto x = [&] {
+                return ui ? static_cast<engine::RectTransform&>(object.transform()).anchoredPosition().x
+                          : object.transform().localPosition().x;
+            };
+            float farthest = 0.0f;
+            for (int frame = 0; frame < 12; ++frame) {
+                Step();
+                farthest = std::max(farthest, std::abs(x()));
+            }
+            EXPECT_GT(farthest, 15.0f);
+            StepSeconds(0.5f);
+            EXPECT_NEAR(x(), 0.0f, 1e-4f);
+        }
+    }
+}
+
+// From runs from the end value (relative: the current value plus it) back to the current value.
+TEST_F(TweenAnimation, FromModeRunsFromTheEndValueToTheCurrentOne) {
+    struct Case {
+        const char* name;
+        bool from, relative;
+        float start, half, end;
+    };
+    const Case cases[] = {
+        {"From", true, false, 10.0f, 6.5f, 3.0f},
+        {"RelativeFrom", true, true, 13.0f, 8.0f, 3.0f},
+        {"Relative", false, true, 3.0f, 8.0f, 13.0f},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        auto& object = Inactive(tc.name);
+        object.transform().localPosition({3.0f, 0.0f, 0.0f});
+        CTweenAnimation& c = AddMove(object, 10.0f, {}, true);
+        c.IsFrom = tc.from;
+        c.IsRelative = tc.relative;
+        object.SetActive(true);
+        ASSERT_TRUE(c.tween.IsActive());
+        EXPECT_FLOAT_EQ(object.transform().localPosition().x, tc.start) << "placed when the tween is built";
+        StepSeconds(0.5f);
+        EXPECT_FLOAT_EQ(object.transform().localPosition().x, tc.half);
+        StepSeconds(1.0f);
+        EXPECT_FLOAT_EQ(object.transform().localPosition().x, tc.end);
+    }
+}
+
+TEST_F(TweenAnimation, SpeedBasedDurationIsUnitsPerSecond) {
+    for (bool speedBased : {false, true}) {
+        auto& object = Inactive(speedBased ? "speed" : "time");
+        CTweenAnimation& c = AddMove(object, 10.0f, {}, true);
+        c.Duration = 4.0f;  // 4 s, or 4 units a second (2.5 s for the 10 units)
+        c.isSpeedBased = speedBased;
+        object.SetActive(true);
+        StepSeconds(1.0f);
+        EXPECT_FLOAT_EQ(object.transform().localPosition().x, speedBased ? 4.0f : 2.5f);
+        StepSeconds(1.5f);
+        EXPECT_FLOAT_EQ(object.transform().localPosition().x, speedBased ? 10.0f : 6.25f);
+    }
 }
 
 TEST_F(TweenAnimation, DelayCustomCurveIdAndTimeIndependenceAreApplied) {
@@ -550,6 +641,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, TweenAnimationRestart,
                              RestartCase{"WorldRelativeFromStart", AnimType::Move, true, false, 100.0f, 110.0f},
                              RestartCase{"WorldAbsoluteFromHere", AnimType::Move, false, true, 100.0f, 110.0f}),
                          [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
+
+// A relative move restarted from here re-bases in the property's own space: the anchored position
+// of an interface rectangle, the x and y of a 2D body.
+TEST_F(TweenAnimation, RestartFromHereRebasesRectanglesAndTwoDimensionalBodies) {
+    auto& canvas = world().CreateGameObject("canvas", nullptr, std::make_unique<engine::RectTransform>());
+    canvas.transform().position({100.0f, 50.0f, 0.0f});  // world and anchored positions differ
+    auto& panel = world().CreateGameObject("panel", &canvas, std::make_unique<engine::RectTransform>());
+    panel.SetActive(false);
+    auto& rect = static_cast<engine::RectTransform&>(panel.transform());
+    CTweenAnimation& slide = AddMove(panel, 30.0f, {}, true);
+    slide.AnimationType = AnimType::Move;
+    slide.IsRelative = true;
+    slide.EndValueVectorThree = {30.0f, -20.0f, 0.0f};
+
+    auto& crate = Inactive("crate");
+    auto& body = crate.AddComponent<engine::Rigidbody2D>();
+    body.bodyType(engine::RigidbodyType2D::Kinematic);
+    CTweenAnimation& push = AddMove(crate, 0.0f, {}, true);
+    push.Target = &body;
+    push.AnimationType = AnimType::Move;
+    push.IsRelative = true;
+    push.EndValueVectorThree = {3.0f, 4.0f, 0.0f};
+
+    panel.SetActive(true);
+    crate.SetActive(true);
+    ASSERT_EQ(slide.TargetType, TargetType::UiRect);
+    ASSERT_EQ(push.TargetType, TargetType::Body2D);
+    StepSeconds(1.5f);
+    ASSERT_EQ(rect.anchoredPosition(), engine::Vector2(30.0f, -20.0f));
+    ASSERT_EQ(body.position(), engine::Vector2(3.0f, 4.0f));
+
+    slide.DORestart(true);
+    push.DORestart(true);
+    EXPECT_EQ(rect.anchoredPosition(), engine::Vector2(30.0f, -20.0f)) << "starts again from here";
+    EXPECT_EQ(body.position(), engine::Vector2(3.0f, 4.0f));
+    StepSeconds(1.5f);
+    EXPECT_EQ(rect.anchoredPosition(), engine::Vector2(60.0f, -40.0f));
+    EXPECT_EQ(body.position(), engine::Vector2(6.0f, 8.0f));
+}
 
 TEST_F(TweenAnimation, RestartFromHereWithoutTweenObjectWarnsAndStillRestarts) {
     auto& owner = Inactive("owner");

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+
+// Turns SIGINT and SIGTERM into a request to end the frame loop. The handler only notes the
+// signal; each world reads the note at the end of its frame and quits as if asked, so the quit
+// hook and the usual teardown still run. A second signal while the first is still unanswered ends
+// the process the default way (a loop that hangs can still be stopped). The previous handlers come
+// back, and the note is cleared, when this goes.
+class QuitSignals {
+public:
+    QuitSignals();
+    ~QuitSignals();
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+    // Whether a quit signal arrived while handlers were installed.
+    static bool Received();
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// `zephyrcraft play` stopped by a termination signal ends its world the normal way.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/process_runner.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+TEST(PlaySignal, ATerminatedRunEndsItsLoopAndReportsNormally) {
+    const std::string timeout = testsupport::ProcessRunner::FindOnPath("timeout");
+    if (timeout.empty()) GTEST_SKIP() << "no timeout program to send the signal";
+    testsupport::TempDir dir("zc_play_signal");
+    // Far more frames than a second runs; the signal comes first. --preserve-status passes on the
+    // game's own exit status (128 + 15 had the signal killed it).
+    testsupport::ProcessRunner::Result r =
+        testsupport::ProcessRunner::Run({timeout, "--preserve-status", "-s", "TERM", "1", ZC_APP_BINARY, "play",
+                                         "--headless", "--frames", "2000000000", "--save", (dir / "save.db").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("engine frame loop: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("2000000000 frames"), std::string::npos) << r.out;
+}
+
+}  // namespace
