@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/coroutine.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
@@ -49,6 +50,14 @@ public:
     engine::Ref<engine::Transform> startObjectTF;
     // The marker standing at the best distance.
     engine::Ref<engine::GameObject> bestScore;
+    // The camera that plays the intro move, and the one that follows the flight.
+    engine::Ref<engine::GameObject> animatedCamera;
+    engine::Ref<engine::GameObject> mainCamera;
+    // Engine time at which the run started.
+    float gameStartTime = 0.0f;
+
+    // The main menu's start button: opens the HUD, closes the menu and plays the camera move.
+    void TapToStartButton();
 
     // The launch target's position.
     engine::Vector3 TargetPosition() const {
@@ -61,6 +70,9 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    engine::Coroutine readyToSlide();
 };
 
 }  // namespace Zephyrcraft

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+
+#include "lumenfox/gui/canvas_view.hpp"
+#include "lumenfox/gui/e_canvas_screen.hpp"
+
+namespace engine {
+class Button;
+}
+
+namespace Zephyrcraft {
+
+using Lumenfox::GUI::Assembly::Gameplay::ECanvasScreen;
+
+// What every screen of the game shares: opening and closing screens by name (animated, the
+// internal stack left alone), the press sequence of buttons that act after a squeeze, the
+// restart of the "Entry" tweens, and the front-screen test of the back key.
+class GameScreen : public Lumenfox::CanvasView {
+public:
+    // Opens a screen through this screen's controller (or the scene's), with its animation.
+    void Open(ECanvasScreen screen) const;
+    // Closes an open screen, animated, leaving the internal stack as it is.
+    void Close(ECanvasScreen screen) const;
+
+protected:
+    // Squeezes the button to 0.8 over 0.1 s, back to 1 over 0.1 s, then runs the action.
+    void PressSequence(engine::Button& button, std::function<void()> action);
+    // Restarts the tween with id "Entry" on every tween component of this screen's object and
+    // its active descendants, in hierarchy order.
+    void RestartEntryTweens();
+    // Whether this screen is the last of the controller's open screens (the back key's rule).
+    bool IsFrontScreen() const;
+    // Button sound k through the sound controller (silent while sound is off).
+    static void ButtonSound(int k);
+};
+
+}  // namespace Zephyrcraft

@@ -1,0 +1,78 @@
+#include "game/screens/ui_offline_earning.hpp"
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "game/foundation/constant.hpp"
+#include "game/foundation/game_manager.hpp"
+#include "game/progression/coin_controller.hpp"
+#include "game/progression/sound_controller.hpp"
+#include "lumenfox/gui/e_offline_earning.hpp"
+#include "services/ads/ad_manager.hpp"
+
+namespace Zephyrcraft {
+
+using Lumenfox::GUI::Assembly::Gameplay::EOfflineEarning;
+
+namespace {
+void Write(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.Get()) t->text(value);
+}
+void PayCoins(std::int32_t amount) {
+    if (GameManager* manager = GameManager::Instance(); manager && manager->coinController.Get())
+        manager->coinController.Get()->UpdateCoin(amount);
+}
+}  // namespace
+
+void UiOfflineEarning::SetReward(std::int32_t a_Bonus) {
+    offlineBonus = a_Bonus;
+    offlineMultipleBonus = a_Bonus * Constant::MULTIPLIER_VALUE;
+    Write(rewardText, std::to_string(a_Bonus));
+    Write(multiplierText, std::to_string(Constant::MULTIPLIER_VALUE) + "X");
+    Write(multipleCoinText, std::to_string(offlineMultipleBonus));
+    Write(defaultCoinText, std::to_string(a_Bonus));
+}
+
+void UiOfflineEarning::OnEnable() {
+    GameScreen::OnEnable();
+    PutOnTop();
+}
+
+void UiOfflineEarning::OnCompleteEntryAnimation() {
+    GameScreen::OnCompleteEntryAnimation();
+    if (SoundController* sound = SoundController::GetInstance(); sound && apearAudio) sound->PlaySFX(apearAudio, false);
+    RestartEntryTweens();
+}
+
+void UiOfflineEarning::OnClickButtonElement(engine::Button& a_Item) {
+    GameScreen::OnClickButtonElement(a_Item);
+    auto button = Lumenfox::GUI::Assembly::Gameplay::EOfflineEarningFromName(a_Item.gameObject().Name());
+    if (!button) return;
+    if (*button == EOfflineEarning::CollectButton) {
+        PressSequence(a_Item, [this] {
+            ButtonSound(0);
+            PayCoins(offlineBonus);
+            if (engine::GameObject* burst = coinEffect.Get()) burst->SetActive(true);
+            Close(ECanvasScreen::OfflineEarning);
+        });
+    } else if (*button == EOfflineEarning::DoubleButton) {
+        PressSequence(a_Item, [this] {
+            ButtonSound(0);
+            AdManager* ads = AdManager::Instance();
+            if (ads && ads->IsRewardedVideoAvailable()) {
+                engine::Ref<UiOfflineEarning> self = this;
+                ads->ShowRewardedVideo([self] {
+                    if (UiOfflineEarning* screen = self.Get()) screen->multipleCoinCollect();
+                });
+            } else {
+                Open(ECanvasScreen::NoAdPopup);
+            }
+        });
+    }
+}
+
+void UiOfflineEarning::multipleCoinCollect() {
+    PayCoins(offlineMultipleBonus);
+    Close(ECanvasScreen::OfflineEarning);
+}
+
+}  // namespace Zephyrcraft
