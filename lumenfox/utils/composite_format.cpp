@@ -33,10 +33,33 @@ std::string Grouped(std::string digits) {
     return digits;
 }
 
+// Fixed point with halves rounded away from zero, as the composite formats round: the exact
+// decimal expansion (a double's fraction ends within 1074 digits) is cut by hand.
 std::string Fixed(double value, int decimals) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    static thread_local char buffer[1600];
+    std::snprintf(buffer, sizeof buffer, "%.1100f", std::fabs(value));
+    std::string digits = buffer;
+    const std::size_t point = digits.find('.');
+    const bool up = digits[point + 1 + static_cast<std::size_t>(decimals)] >= '5';
+    digits.resize(point + 1 + static_cast<std::size_t>(decimals));
+    if (up) {
+        std::size_t i = digits.size();
+        while (i-- > 0) {
+            if (digits[i] == '.') continue;
+            if (digits[i] == '9') {
+                digits[i] = '0';
+                continue;
+            }
+            ++digits[i];
+            break;
+        }
+        if (i == static_cast<std::size_t>(-1)) digits.insert(0, 1, '1');
+    }
+    if (decimals == 0) digits.pop_back();  // the point
+    bool zero = digits.find_first_not_of("0.") == std::string::npos;
+    return (value < 0 && !zero) ? "-" + digits : digits;
 }
 
 std::string FormatOne(std::string_view whole, const FormatArg& arg, std::string_view spec) {

@@ -46,6 +46,9 @@ public:
     // At least reqAmount decimal digits 0-9.
     static bool NumberCheck(std::string_view password, int reqAmount);
 
+    // Kept for callers of the older interface: returns nothing and changes nothing.
+    static void ReplaceSpacesAndTabs(std::string_view /*originalData*/, std::string_view /*replaceWith*/) {}
+
     // A new reqHeight-wide, reqWidth-high texture (the order the callers use) holding the source's
     // pixels within radius of (centerX, centerY), transparent elsewhere: output pixel
     // (x - x0, y - y0) for x0 = (int)(centerX - radius) and likewise y0.
