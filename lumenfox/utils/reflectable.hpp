@@ -19,7 +19,8 @@
 // Reading is lenient where a peer may be: a member that is missing or null leaves the field as it
 // was; a member of the wrong kind raises nlohmann::json::type_error. Field values may be anything
 // nlohmann-json converts, other reflectable types included. A field whose member is const is
-// written but never read or copied.
+// written but never read or copied. An optional, shared_ptr or unique_ptr field is written as its
+// value or null, and read back into a new value.
 
 #include <cstddef>
 #include <functional>
@@ -87,11 +88,22 @@ void CopyFields(T& target, const T& source) {
 
 namespace detail {
 
+// Shared and unique pointers: written as the value they point to, or null.
+template <class V>
+concept IsSmartPointer = requires(const V& v) {
+    typename V::element_type;
+    v.get();
+    static_cast<bool>(v);
+} && !std::is_array_v<typename V::element_type>;
+
 template <class BasicJson, class V>
 void WriteMember(BasicJson& j, std::string_view name, const V& value) {
     auto& slot = j[std::string(name)];
     if constexpr (requires { value.has_value(); *value; }) {
         if (value.has_value()) slot = *value;
+        else slot = nullptr;
+    } else if constexpr (IsSmartPointer<V>) {
+        if (value) slot = *value;
         else slot = nullptr;
     } else {
         slot = value;
@@ -104,6 +116,8 @@ void ReadMember(const BasicJson& j, std::string_view name, V& value) {
     if (it == j.end() || it->is_null()) return;
     if constexpr (requires { value.has_value(); value.emplace(); *value; }) {
         value.emplace(it->template get<typename V::value_type>());
+    } else if constexpr (IsSmartPointer<V>) {
+        value = V(new typename V::element_type(it->template get<typename V::element_type>()));
     } else {
         it->get_to(value);
     }
