@@ -31,8 +31,9 @@ struct OrientationSettings {
 // Bearings on the horizontal plane, rotations, layers and masks, texture rotation and random keys.
 class CommonFunctions {
 public:
-    // The compass bearing in degrees from position to targetPosition (0 along +z, 90 along +x),
-    // plus angleOffset; 90 + angleOffset when the two share their horizontal place.
+    // The compass bearing in degrees from position to targetPosition (0 along +z, 90 along +x,
+    // in (-90, 270]: -90 along -x), plus angleOffset; 90 + angleOffset when the two share their
+    // horizontal place.
     static float GetFloatAngleAlongYAxis(engine::Vector3 position, engine::Vector3 targetPosition, int angleOffset);
     // The bearing to the nearest whole degree, snapped: angleOffset + angleSnap * round(bearing /
     // angleSnap), halves to even. An angleSnap of 0 raises std::invalid_argument.
