@@ -34,7 +34,7 @@ public:
 
         iterator() = default;
         iterator(const DistinctByView* view, Base it)
-            : view_(view), it_(std::move(it)), seen_(std::make_shared<std::unordered_set<Key, Hash, KeyEqual>>(0, view->hash_, view->equal_)) {
+            : view_(view), it_(std::move(it)), end_(std::ranges::end(*view->source_)), seen_(std::make_shared<std::unordered_set<Key, Hash, KeyEqual>>(0, view->hash_, view->equal_)) {
             Settle();
         }
         decltype(auto) operator*() const { return *it_; }
@@ -44,17 +44,18 @@ public:
             return *this;
         }
         void operator++(int) { ++*this; }
-        friend bool operator==(const iterator& a, std::default_sentinel_t) { return a.it_ == std::ranges::end(*a.view_->source_); }
+        friend bool operator==(const iterator& a, std::default_sentinel_t) { return a.it_ == a.end_; }
 
     private:
         // Moves to the first item whose key is new, and records the key.
         void Settle() {
-            for (; it_ != std::ranges::end(*view_->source_); ++it_) {
+            for (; it_ != end_; ++it_) {
                 if (seen_->insert(std::invoke(view_->keySelector_, *it_)).second) return;
             }
         }
         const DistinctByView* view_ = nullptr;
         Base it_{};
+        Base end_{};
         std::shared_ptr<std::unordered_set<Key, Hash, KeyEqual>> seen_;
     };
 
