@@ -1,4 +1,5 @@
 #include "lumenfox/utils/common_functions.hpp"
+#include "lumenfox/utils/generic_functions.hpp"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,26 @@ TEST_F(CommonFunctionsWorld, RotationsAboutTheVerticalAxis) {
     EXPECT_EQ(CommonFunctions::GetPlayerForwardFacingAngle(object.transform()), 0.0f);
     object.transform().localEulerAngles({30, 120, 0});  // pitch does not change the heading
     EXPECT_NEAR(CommonFunctions::GetPlayerForwardFacingAngle(object.transform()), 120.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GenericFunctionsTexture, CircleCutCopiesThePixelsWithinTheRadius) {
+    engine::Texture source(10, 10, engine::Color::Black());
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y) source.SetPixel(x, y, engine::Color(x / 10.0f, y / 10.0f, 0, 1));
+    // Width from reqHeight and height from reqWidth, as the callers pass them.
+    const auto circle = Lumenfox::Utils::GenericFunctions::CalculateCircleTexture(4, 6, 2.0f, 5.0f, 5.0f, source);
+    ASSERT_EQ(circle->width(), 4);
+    ASSERT_EQ(circle->height(), 6);
+    // x0 = y0 = 3: output (x, y) is source (x + 3, y + 3).
+    EXPECT_EQ(circle->GetPixel(2, 2), source.GetPixel(5, 5));
+    EXPECT_EQ(circle->GetPixel(0, 2), source.GetPixel(3, 5));  // exactly on the radius
+    EXPECT_EQ(circle->GetPixel(0, 0), engine::Color::Clear());  // outside the circle
+    EXPECT_EQ(circle->GetPixel(3, 3), source.GetPixel(6, 6));
+    EXPECT_EQ(circle->GetPixel(2, 5), engine::Color::Clear());  // beyond the square the loop walks
 }
 
 }  // namespace
