@@ -23,7 +23,15 @@ bool DebuggerAttached() {
 
 }  // namespace
 
-std::string CDebug::Tag(ELogType a_Type) { return "[" + std::string(ToString(a_Type)) + "] "; }
+std::string CDebug::Tag(ELogType a_Type) {
+    const std::string_view name = ToString(a_Type);
+    std::string tag;
+    tag.reserve(name.size() + 3);
+    tag += '[';
+    tag += name;
+    tag += "] ";
+    return tag;
+}
 
 void CDebug::Log(std::string_view a_Message, ELogType a_Type) { Tagged(engine::LogType::Info, a_Message, nullptr, a_Type); }
 void CDebug::Log(std::string_view a_Message, const engine::Object* a_Context, ELogType a_Type) {

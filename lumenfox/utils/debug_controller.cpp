@@ -16,8 +16,9 @@ namespace Lumenfox::Utils {
 
 namespace {
 
-std::string LocalTime(const char* format) {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+std::time_t Now() { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); }
+
+std::string LocalTime(const char* format, std::time_t now = Now()) {
     std::tm local{};
     localtime_r(&now, &local);
     char buffer[64];
@@ -159,7 +160,13 @@ DebugController::DebugLogOutput DebugController::MakeEntry(std::string_view a_Lo
 
 void DebugController::handleLog(std::string_view a_LogString, std::string_view a_StackTrace, engine::LogType a_LogType) {
     if (fd_ < 0) return;
-    const DebugLogOutput entry = MakeEntry(a_LogString, a_StackTrace, a_LogType, LocalTime("%Y-%m-%d %H:%M:%S"));
+    // The time text changes once a second: it is formatted once a second.
+    const std::time_t now = Now();
+    if (now != stampSecond_ || stamp_.empty()) {
+        stampSecond_ = now;
+        stamp_ = LocalTime("%Y-%m-%d %H:%M:%S", now);
+    }
+    const DebugLogOutput entry = MakeEntry(a_LogString, a_StackTrace, a_LogType, stamp_);
     buffer_.clear();
     std::int64_t offset = fileSize_;
     if (openType_ == EFileType::JSON) {

@@ -124,6 +124,8 @@ private:
     EFileType openType_ = EFileType::TXT;
     engine::Debug::ListenerId listener_ = 0;
     std::string buffer_;
+    std::int64_t stampSecond_ = 0;
+    std::string stamp_;
 };
 
 }  // namespace Lumenfox::Utils
