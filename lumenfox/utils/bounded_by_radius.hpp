@@ -21,8 +21,10 @@ public:
     // The transform kept in bounds; this object's own transform when none is set.
     engine::Transform* target() const;
     void target(engine::Transform* value) { _target = value; }
+    // How far the target may stray from the centre (1 unless set).
     float radius() const { return _radius; }
     void radius(float value) { _radius = value; }
+    // Whether the pull moves all three axes or x and y only.
     EDimension dimension() const { return _dimension; }
     void dimension(EDimension value) { _dimension = value; }
     // The centre of the bounds: this object's position at creation.

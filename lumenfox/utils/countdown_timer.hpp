@@ -14,7 +14,9 @@ enum class ETimerState : int { Idle = 0, CountdownActive = 1 };
 // frame and calls back when it reaches zero; optionally destroys its object then.
 class CountdownTimer : public engine::Component {
 public:
+    // Hears the time left as "mm:ss".
     using UpdateCallback = std::function<void(const std::string&)>;
+    // Hears the end of a countdown.
     using FinishedCallback = std::function<void()>;
 
     // Starts (or restarts) a countdown of a_CountdownTime seconds with these callbacks (either may
@@ -28,12 +30,14 @@ public:
     // "mm:ss" for a number of whole minutes and seconds, each at least two digits ("01:05").
     static std::string FormatTime(int minutes, int seconds);
 
+    // Whether a countdown is running.
     ETimerState timerState() const { return timerState_; }
     // Seconds left; zero or below once the countdown has ended.
     float timeLeft() const { return timeLeft_; }
     // Whole minutes and seconds left as of the latest frame.
     int minutes() const { return minutes_; }
     int seconds() const { return seconds_; }
+    // Whether the object is destroyed when the countdown ends or stops.
     bool autoDestroy() const { return autoDestroy_; }
 
 protected:

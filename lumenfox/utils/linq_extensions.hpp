@@ -22,6 +22,7 @@ class DistinctByView : public std::ranges::view_interface<DistinctByView<Range, 
     using Key = std::remove_cvref_t<std::invoke_result_t<const KeySelector&, std::ranges::range_reference_t<const Range>>>;
 
 public:
+    // A view of source; nothing is read until the walk.
     DistinctByView(const Range& source, KeySelector keySelector, Hash hash, KeyEqual equal)
         : source_(&source), keySelector_(std::move(keySelector)), hash_(std::move(hash)), equal_(std::move(equal)) {}
 
@@ -59,7 +60,9 @@ public:
         std::shared_ptr<std::unordered_set<Key, Hash, KeyEqual>> seen_;
     };
 
+    // A new walk from the first item, with no keys seen.
     iterator begin() const { return iterator(this, std::ranges::begin(*source_)); }
+    // The end of any walk.
     std::default_sentinel_t end() const { return {}; }
 
 private:
