@@ -192,7 +192,9 @@ std::vector<DebugController::DebugLogOutput> DebugController::ReadJsonCapture(st
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
-        if (!line.empty() && line.back() == ',') line.remove_suffix(1);
+        // An entry line ends in "}": what may follow it is the separator's comma, or the old closing
+        // "]" when a crash cut the write that replaces it after one byte.
+        while (!line.empty() && (line.back() == ',' || line.back() == ']' || line.back() == '\r')) line.remove_suffix(1);
         if (line.empty() || line.front() != '{') continue;  // the brackets
         const auto json = nlohmann::json::parse(line, nullptr, false);
         if (json.is_discarded() || !json.is_object()) continue;  // an unfinished last line

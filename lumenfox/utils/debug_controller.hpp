@@ -37,7 +37,8 @@ LUMENFOX_ENUM(EFileType, TXT, JSON)
 //     ]
 // The closing "]" is rewritten after every entry, so the file is valid JSON between entries. A
 // crash during a write leaves every complete line readable: ReadJsonCapture reads a file line by
-// line, skips the brackets, a trailing comma and an unfinished last line.
+// line, skips the brackets, a trailing comma (or the old "]" a cut write left behind it) and an
+// unfinished last line.
 class DebugController : public engine::Component {
 public:
     // One captured entry, written in this member order.

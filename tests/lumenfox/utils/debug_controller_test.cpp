@@ -123,24 +123,32 @@ TEST_F(DebugControllerTest, JsonCaptureIsAValidArrayAfterEveryEntry) {
     EXPECT_EQ(DebugController::ReadJsonCapture(text).size(), 3u);
 }
 
-TEST_F(DebugControllerTest, AJsonCaptureCutAtAnyByteKeepsEveryCompleteLine) {
+TEST_F(DebugControllerTest, ACrashDuringAnyWriteKeepsEveryCompleteLine) {
     DebugController& capture = Add(EFileType::JSON);
-    for (int i = 0; i < 4; ++i) CDebug::Log("entry " + std::to_string(i), ELogType::System);
-    const std::string text = ReadAll(capture.filePath());
-    const auto full = DebugController::ReadJsonCapture(text);
+    std::vector<std::string> states = {ReadAll(capture.filePath())};
+    for (int i = 0; i < 4; ++i) {
+        CDebug::Log("entry " + std::to_string(i), ELogType::System);
+        states.push_back(ReadAll(capture.filePath()));
+    }
+    const auto full = DebugController::ReadJsonCapture(states.back());
     ASSERT_EQ(full.size(), 4u);
-    // A crash leaves a prefix of the bytes written so far, possibly a prefix that a rewrite of the
-    // closing "\n]" had not reached: both read back every entry whose line is complete.
-    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-        const std::string prefix = text.substr(0, cut);
-        const auto read = DebugController::ReadJsonCapture(prefix);
-        std::size_t completeLines = 0;
-        for (std::size_t i = 0; i < full.size(); ++i) {
-            const std::string line = nlohmann::ordered_json(full[i]).dump();
-            if (prefix.find(line) != std::string::npos) completeLines = i + 1;
+    // Each entry is one write over the old closing; a crash leaves the old file with any prefix of
+    // that write laid over it (the file is never cut short, so an old "]" may outlive the write).
+    for (std::size_t step = 1; step < states.size(); ++step) {
+        const std::string& before = states[step - 1];
+        const std::string& after = states[step];
+        const std::size_t offset = before.size() - (step == 1 ? 1 : 2);
+        ASSERT_EQ(after.compare(0, offset, before, 0, offset), 0);
+        const std::string written = after.substr(offset);
+        const std::string line = nlohmann::ordered_json(full[step - 1]).dump();
+        for (std::size_t n = 0; n <= written.size(); ++n) {
+            std::string crashed = before;
+            crashed.replace(offset, std::min(n, crashed.size() - offset), written.substr(0, n));
+            const auto read = DebugController::ReadJsonCapture(crashed);
+            const std::size_t expected = step - 1 + (crashed.find(line) != std::string::npos ? 1 : 0);
+            ASSERT_EQ(read.size(), expected) << "entry " << step << ", " << n << " bytes written: " << crashed;
+            for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], full[i]);
         }
-        ASSERT_EQ(read.size(), completeLines) << "cut at " << cut;
-        for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], full[i]);
     }
 }
 
