@@ -7,6 +7,7 @@
 
 #include "lumenfox/csv/csv_grid_reader.hpp"
 #include "lumenfox/csv/csv_text.hpp"
+#include "lumenfox/csv/huge_pages.hpp"
 
 namespace Lumenfox::Csv {
 
@@ -27,6 +28,8 @@ CellStore::CellStore(std::size_t width, std::vector<std::string> keys, std::shar
 void CellStore::Reserve(std::size_t lines) {
     lineStart_.reserve(lineStart_.size() + lines);
     cells_.reserve(cells_.size() + lines * width_);
+    AdviseHugePages(lineStart_.data(), lineStart_.capacity() * sizeof(lineStart_[0]));
+    AdviseHugePages(cells_.data(), cells_.capacity() * sizeof(Slot));
 }
 
 CellStore::Slot CellStore::Copy(std::string_view text) {

@@ -16,6 +16,7 @@
 #include "lumenfox/csv/csv_cell_scanner.hpp"
 #include "lumenfox/csv/csv_grid_reader.hpp"
 #include "lumenfox/csv/csv_text.hpp"
+#include "lumenfox/csv/huge_pages.hpp"
 #include "lumenfox/csv/ordered_dict.hpp"
 
 namespace Lumenfox::Csv {
@@ -103,6 +104,7 @@ void CsvReaderWriter::BuildTable(std::shared_ptr<const std::string> text) {
     store->Reserve(dataLines);
     std::vector<RowData> rows;
     rows.reserve(dataLines);
+    AdviseHugePages(rows.data(), rows.capacity() * sizeof(RowData));
     grid.Next();  // the header line
     for (std::size_t line = 1; line + 1 < lines; ++line) {
         grid.Next();
