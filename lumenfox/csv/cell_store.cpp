@@ -27,9 +27,20 @@ CellStore::CellStore(std::size_t width, std::vector<std::string> keys, std::shar
 
 void CellStore::Reserve(std::size_t lines) {
     lineStart_.reserve(lineStart_.size() + lines);
-    cells_.reserve(cells_.size() + lines * width_);
     AdviseHugePages(lineStart_.data(), lineStart_.capacity() * sizeof(lineStart_[0]));
-    AdviseHugePages(cells_.data(), cells_.capacity() * sizeof(Slot));
+    Extend(lines * width_);
+}
+
+CellStore::Slot* CellStore::Extend(std::size_t more) {
+    if (cellCount_ + more > cellCapacity_) {
+        const std::size_t capacity = std::max(cellCount_ + more, cellCapacity_ * 2);
+        auto cells = std::make_unique_for_overwrite<Slot[]>(capacity);
+        AdviseHugePages(cells.get(), capacity * sizeof(Slot));
+        std::copy_n(cells_.get(), cellCount_, cells.get());
+        cells_ = std::move(cells);
+        cellCapacity_ = capacity;
+    }
+    return cells_.get() + cellCount_;
 }
 
 CellStore::Slot CellStore::Copy(std::string_view text) {
@@ -47,16 +58,12 @@ CellStore::Slot CellStore::CopyWithoutDoubledQuotes(std::string_view text) {
     return {slot.offset, static_cast<std::uint32_t>(copies_.size() - at), 1};
 }
 
-void CellStore::PadLine(std::size_t lineBegin) { cells_.resize(lineBegin + width_, kAbsentSlot); }
-
 void CellStore::TakeLine(const CsvGridReader& grid) {
     const std::span<const CsvCell> cells = grid.Cells();
     const std::size_t taken = std::min(cells.size(), width_);
     const std::size_t start = grid.Start();
     lineStart_.push_back(start);
-    const std::size_t lineBegin = cells_.size();
-    PadLine(lineBegin);
-    Slot* out = cells_.data() + lineBegin;
+    Slot* out = Extend(width_);
     for (std::size_t i = 0; i < taken; ++i) {
         const CsvCell cell = cells[i];
         out[i] = Slot{cell.offset, cell.size, 0};
@@ -66,17 +73,20 @@ void CellStore::TakeLine(const CsvGridReader& grid) {
             if (text.find("\"\"") != std::string_view::npos) out[i] = CopyWithoutDoubledQuotes(text);
         }
     }
+    std::fill(out + taken, out + width_, kAbsentSlot);
+    cellCount_ += width_;
 }
 
 void CellStore::AddLine(std::span<const CellText> cells) {
     const std::size_t taken = std::min(cells.size(), width_);
     lineStart_.push_back(0);
-    const std::size_t lineBegin = cells_.size();
+    Slot* out = Extend(width_);
     for (std::size_t i = 0; i < taken; ++i) {
         if (cells[i] && cells[i]->size() > 0x7FFFFFFF) TooLong();
-        cells_.push_back(cells[i] ? Copy(*cells[i]) : kAbsentSlot);
+        out[i] = cells[i] ? Copy(*cells[i]) : kAbsentSlot;
     }
-    PadLine(lineBegin);
+    std::fill(out + taken, out + width_, kAbsentSlot);
+    cellCount_ += width_;
 }
 
 }  // namespace Lumenfox::Csv

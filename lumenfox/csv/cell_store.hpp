@@ -60,9 +60,9 @@ private:
     // 8 bytes: the offset (from its line's start in the text, or into the copies), the size, and
     // which of the two texts holds it. An absent cell is a copy at kAbsent.
     struct Slot {
-        std::uint32_t offset = 0;
-        std::uint32_t size : 31 = 0;
-        std::uint32_t copied : 1 = 0;
+        std::uint32_t offset;
+        std::uint32_t size : 31;
+        std::uint32_t copied : 1;
     };
     static constexpr std::uint32_t kAbsent = UINT32_MAX;
     static constexpr Slot kAbsentSlot{kAbsent, 0, 1};
@@ -70,7 +70,8 @@ private:
     // Copies the text to the copies and returns its slot.
     Slot Copy(std::string_view text);
     Slot CopyWithoutDoubledQuotes(std::string_view text);
-    void PadLine(std::size_t lineBegin);
+    // Room for `more` cells after the last; where they go.
+    Slot* Extend(std::size_t more);
 
     std::size_t width_;
     std::vector<std::string> keys_;
@@ -78,7 +79,11 @@ private:
     std::shared_ptr<const std::string> text_;
     std::string copies_;
     std::vector<std::uint64_t> lineStart_;
-    std::vector<Slot> cells_;
+    // A plain array rather than a vector: each cell of a line is written once, straight into
+    // memory that was never touched before.
+    std::unique_ptr<Slot[]> cells_;
+    std::size_t cellCount_ = 0;
+    std::size_t cellCapacity_ = 0;
 };
 
 }  // namespace Lumenfox::Csv
