@@ -13,7 +13,7 @@ namespace Zephyrcraft {
 namespace {
 
 // The text of data line k of the "VALUE" column, looked up afresh from the reader each time.
-const std::string& ValueCell(const Lumenfox::Csv::CsvReaderWriter& reader, std::size_t k) {
+std::string_view ValueCell(const Lumenfox::Csv::CsvReaderWriter& reader, std::size_t k) {
     const auto& columns = reader.Columns();
     if (columns.size() < 2) {
         throw std::out_of_range("Index was out of range: the tuning table has " + std::to_string(columns.size()) +
