@@ -80,8 +80,11 @@ engine::Coroutine Parabola(engine::Ref<engine::Transform> target, engine::Vector
             co_return;
         }
         progress += moved->world().time().deltaTime() / time;
-        const engine::Vector3 base = start + (destination - start) * std::clamp(progress, 0.0f, 1.0f);
-        moved->position(base + up * std::max(std::sin(progress * 3.1415927f) * maxHeight, 0.0f));
+        // Clamped for the lift too: past the end the sine turns negative, and a negative height
+        // would then lift the last step off the straight line.
+        const float along = std::clamp(progress, 0.0f, 1.0f);
+        const engine::Vector3 base = start + (destination - start) * along;
+        moved->position(base + up * std::max(std::sin(along * 3.1415927f) * maxHeight, 0.0f));
         co_await engine::NextFrame{};
     }
 }
