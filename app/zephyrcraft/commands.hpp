@@ -18,5 +18,6 @@ void AddPrefsCommand(CLI::App& app);
 void AddRenderDemoCommand(CLI::App& app);
 void AddPhysicsDemoCommand(CLI::App& app);
 void AddUiDemoCommand(CLI::App& app);
+void AddGesturesDemoCommand(CLI::App& app);
 
 }  // namespace zephyrcraft_app

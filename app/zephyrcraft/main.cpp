@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddRenderDemoCommand(app);
     zephyrcraft_app::AddPhysicsDemoCommand(app);
     zephyrcraft_app::AddUiDemoCommand(app);
+    zephyrcraft_app::AddGesturesDemoCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

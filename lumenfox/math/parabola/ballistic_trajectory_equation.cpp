@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Lumenfox::Math::Parabola {
 
@@ -256,7 +257,11 @@ int BallisticTrajectoryEquation::SolveBallisticArc(const engine::Vector3& proj_p
     const int count = SolveQuartic(L * L, -2.0 * Q * L, Q * Q - 2.0 * K * L - S * S + P * P + R * R,
                                    2.0 * K * Q + 2.0 * H * P + 2.0 * J * R, K * K + H * H + J * J, times[0],
                                    times[1], times[2], times[3]);
-    std::sort(times.begin(), times.begin() + count);
+    // At most four: an insertion sort, which also keeps the optimiser's bounds checks quiet.
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && times[static_cast<std::size_t>(j)] < times[static_cast<std::size_t>(j - 1)]; --j)
+            std::swap(times[static_cast<std::size_t>(j)], times[static_cast<std::size_t>(j - 1)]);
+    }
 
     std::array<engine::Vector3*, 2> solutions{&s0, &s1};
     int found = 0;
