@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
 #include "lumenfox/gesture/e_gesture_type.hpp"
 #include "lumenfox/gesture/gesture_input.hpp"
@@ -40,6 +41,31 @@ public:
 
 protected:
     Gesture(EGestureType a_Type, const GestureInput& a_Input) : GestureType(a_Type), input(a_Input) {}
+
+    // The two-finger life of pinch and rotate: begins (a_OnBegin with fingers 0 and 1, then the start
+    // notification) when exactly two fingers are down and neither is on the interface, and ends
+    // (the end notification) when fewer than two remain. True when the gesture is under way with
+    // two or more fingers, so this frame's reading is due.
+    template <class OnBegin>
+    bool TwoFingerStep(bool& a_Active, OnBegin&& a_OnBegin) {
+        const int touches = input.touchCount();
+        if (touches == 2 && !a_Active) {
+            const engine::Touch one = input.GetTouch(0);
+            const engine::Touch two = input.GetTouch(1);
+            if (!IsOverUI(one.position) && !IsOverUI(two.position)) {
+                a_Active = true;
+                a_OnBegin(one, two);
+                onGestureStarted(*this, std::nullopt);
+            }
+        }
+        if (!a_Active) return false;
+        if (touches < 2) {
+            a_Active = false;
+            onGestureEnded(*this, std::nullopt);
+            return false;
+        }
+        return true;
+    }
 
     // Whether the point is on an interface element, when this recogniser cares.
     bool IsOverUI(engine::Vector2 a_ScreenPoint) const { return RayCastUI && input.IsOverInterface(a_ScreenPoint); }

@@ -5,22 +5,15 @@
 namespace Lumenfox::Gesture {
 
 void GestureRotate::CustomUpdate(float /*a_DeltaTime*/) {
-    const int touches = input.touchCount();
-    if (touches == 2 && !gestureActive) {
+    // The fingers are kept even when a press on the interface keeps the rotation from starting.
+    if (input.touchCount() == 2 && !gestureActive) {
         touchOne = input.GetTouch(0);
         touchTwo = input.GetTouch(1);
-        if (!IsOverUI(touchOne.position) && !IsOverUI(touchTwo.position)) {
-            gestureActive = true;
-            startSlope = touchOne.position - touchTwo.position;
-            onGestureStarted(*this, std::nullopt);
-        }
     }
-    if (!gestureActive) return;
-    if (touches < 2) {
-        gestureActive = false;
-        onGestureEnded(*this, std::nullopt);
-        return;
-    }
+    const bool due = TwoFingerStep(gestureActive, [this](const engine::Touch& a_One, const engine::Touch& a_Two) {
+        startSlope = a_One.position - a_Two.position;
+    });
+    if (!due) return;
     touchOne = input.GetTouch(0);
     touchTwo = input.GetTouch(1);
     currentSlope = touchOne.position - touchTwo.position;
