@@ -215,17 +215,20 @@ public:
 protected:
     void Start() override {
         G::GestureHandler* handler = G::GestureHandler::Instance();
+        handler_ = handler;
         if (!handler) return;
         for (G::EGestureType kind : kKinds) handler->RegisterForGesture(kind, this);
         swipe_ = static_cast<G::GestureSwipe*>(handler->GetGesture(G::EGestureType::Swipe));
     }
 
+    // Through the reference kept at the start: Instance() would make a new handler while the scene
+    // is torn down.
     void OnDestroy() override {
-        if (G::GestureHandler* handler = G::GestureHandler::Instance()) handler->UnRegisterFromGestures(this);
+        if (G::GestureHandler* handler = handler_.Get()) handler->UnRegisterFromGestures(this);
     }
 
     void Update() override {
-        G::GestureHandler* handler = G::GestureHandler::Instance();
+        G::GestureHandler* handler = handler_.Get();
         if (!handler) return;
         // Swipes are found when asked: ask once a frame.
         if (swipe_) swipe_->IsSwipingUp();
@@ -366,6 +369,7 @@ private:
         history->text(text);
     }
 
+    engine::Ref<G::GestureHandler> handler_;
     G::GestureSwipe* swipe_ = nullptr;
     float holdShown_ = 0.0f;
     Vector2 holdAt_{0.0f};

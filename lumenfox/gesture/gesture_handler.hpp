@@ -14,7 +14,9 @@ namespace Lumenfox::Gesture {
 // The process-wide hub of gesture recognition: listeners register for a kind, the handler makes
 // one recogniser per kind on demand and drives them all once a frame, in the order they were
 // made. A recogniser left without listeners is dropped; needed again, it starts afresh. The
-// handler lives on its own object, "GestureHandler", which survives scene loads.
+// handler lives on its own object, "GestureHandler", which survives scene loads. A component
+// that listens keeps a Ref to the handler to unregister in OnDestroy: Instance() there would make
+// a new handler while the scene is being torn down.
 class GestureHandler : public Singleton<GestureHandler> {
 public:
     GestureHandler();
