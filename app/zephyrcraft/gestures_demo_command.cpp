@@ -183,6 +183,10 @@ public:
                 const G::Swipe direction = a_Data.value_or(G::Swipe::None);
                 Show(G::EGestureType::Swipe, std::string("Swipe ") + G::ToString(direction), ArrowOf(direction),
                      std::string("Swipe ") + G::ToString(direction));
+                // The press that made it was a drag until it lifted: its trail turns swipe green.
+                state_.resize(dots.size());
+                for (std::size_t i = pressStart_; i != next_; i = (i + 1) % dots.size())
+                    state_[i].kind = G::EGestureType::Swipe;
                 break;
             }
             case G::EGestureType::Drag: {
@@ -237,7 +241,11 @@ protected:
         const float dt = world().time().deltaTime();
         const int touches = in.touchCount();
         twoFingers_ = touches >= 2;
-        if (in.PointerDown()) dragged_ = Vector2(0.0f);
+        if (in.PointerDown()) {
+            dragged_ = Vector2(0.0f);
+            pressStart_ = next_;
+            holdShown_ = 0.0f;
+        }
         if (in.PointerUp() && glm::length(dragged_) > kDragThreshold && !twoFingers_) {
             Note("Drag by " + At(dragged_));
             dragged_ = Vector2(0.0f);
@@ -382,6 +390,7 @@ private:
     std::array<Vector2, 2> lastDrop_{};
     std::vector<Dot> state_;
     std::size_t next_ = 0;
+    std::size_t pressStart_ = 0;
     std::deque<std::string> recent_;
 };
 
