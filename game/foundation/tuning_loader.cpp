@@ -72,8 +72,8 @@ std::optional<std::string> TuningLoader::Label(const Lumenfox::Csv::CsvReaderWri
     const auto& columns = reader.Columns();
     if (columns.empty() || columns.front().dictData.empty()) return std::nullopt;
     const auto& cells = columns.front().dictData.begin()->second;
-    if (k >= cells.size()) return std::nullopt;
-    return cells[k];
+    if (k >= cells.size() || !cells[k]) return std::nullopt;
+    return std::string(*cells[k]);
 }
 
 void TuningLoader::CopyToConstant(const Tuning_Values& record) {

@@ -58,10 +58,16 @@ TEST(GesturesDemo, InAWindowItWritesAScreenshotPerGesture) {
                                    "--script", "--screenshot", prefix},
                                   {"ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    std::vector<std::string> expected = kGestures;
-    for (const char* gesture : {"tap", "hold", "swipe", "drag", "pinch", "rotate"})
-        expected.push_back("screenshot written to " + prefix + "-" + gesture + ".png");
-    EXPECT_EQ(Journal(r.out), expected) << r.out;
+    EXPECT_EQ(Journal(r.out), kGestures) << r.out;
+    // Each picture is written, and said so once.
+    for (const char* gesture : {"tap", "hold", "swipe", "drag", "pinch", "rotate"}) {
+        const std::string path = prefix + "-" + gesture + ".png";
+        EXPECT_TRUE(fs::is_regular_file(path)) << path;
+        const std::string line = "Screenshot written to " + path + "\n";
+        std::size_t count = 0;
+        for (std::size_t at = r.out.find(line); at != std::string::npos; at = r.out.find(line, at + 1)) ++count;
+        EXPECT_EQ(count, 1u) << path << "\n" << r.out;
+    }
 
     engine::Debug::SetStderrEnabled(false);
     auto pinch = engine::Texture::Load(prefix + "-pinch.png");
