@@ -11,6 +11,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform_sdl/window.hpp"
+#include "engine/render/frame_stats.hpp"
 #include "engine/render/renderer3d.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/tuning_loader.hpp"
@@ -22,6 +23,7 @@ namespace {
 
 struct PlayOptions {
     bool headless = false;
+    bool stats = false;
     int frames = 120;
     std::string save;
     std::string screenshot;
@@ -32,6 +34,7 @@ int Play(const PlayOptions& options) {
     std::unique_ptr<engine::Clock> clock;
     if (headless) clock = std::make_unique<engine::ManualClock>(1.0 / 60.0);
     engine::World world(std::move(clock));
+    engine::FrameStats* stats = options.stats ? &world.Extension<engine::FrameStats>() : nullptr;
 
     std::shared_ptr<engine::Preferences> store;
     try {
@@ -87,6 +90,7 @@ int Play(const PlayOptions& options) {
             return 1;
         }
     }
+    if (stats) std::cout << stats->Report("play") << '\n';
     std::cout << "Zephyrcraft: the game's screens and scenes are not built yet; this run started what exists.\n"
               << "  engine frame loop: " << world.time().frameCount() << " frames, " << world.time().time()
               << " s of game time" << (headless ? " (headless)" : "") << '\n'
@@ -106,6 +110,7 @@ void AddPlayCommand(CLI::App& app) {
     play->add_option("--save", options->save, "The save file (default: the user's save)");
     play->add_option("--frames", options->frames, "Stop after this many frames (headless runs)")->check(CLI::PositiveNumber);
     play->add_option("--screenshot", options->screenshot, "Write the last frame (see --frames) to this PNG file");
+    play->add_flag("--stats", options->stats, "Print frame times, draw calls and the frame rate at exit");
     play->callback([options] { ExitCode() = Play(*options); });
 }
 
