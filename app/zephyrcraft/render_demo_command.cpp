@@ -2,6 +2,7 @@
 // ground with distance markers, trees and coins drawn instanced, floating islands, the character
 // on the ramp with its blob shadow, bursts of confetti), and can save a screenshot.
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/world.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "engine/fx/particle_textures.hpp"
+#include "engine/fx/trail_renderer.hpp"
 #include "engine/platform_sdl/window.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/environment.hpp"
@@ -22,6 +24,7 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/renderer3d.hpp"
+#include "engine/render/texture.hpp"
 #include "game/player/character_rig.hpp"
 #include "game/player/move_blob_shadow.hpp"
 #include "game/world/palette.hpp"
@@ -44,8 +47,28 @@ struct RenderDemoOptions {
 };
 
 // The camera of the scene, where the tests can find it again.
-const engine::Vector3 kCameraPosition{1.6f, 12.8f, -12.5f};
+const engine::Vector3 kCameraPosition{1.6f, 11.5f, -12.5f};
 const engine::Vector3 kCameraAngles{15.0f, -3.0f, 0.0f};
+
+// The layer of the corner icon, seen only by its own camera.
+constexpr int kIconLayer = 8;
+
+// Flies its object round a loop above the track, nose first, so its trail draws the path.
+class Looper : public engine::Component {
+protected:
+    void Start() override { centre_ = transform().position(); }
+    void Update() override {
+        angle_ += 1.1f * world().time().deltaTime();
+        const engine::Vector3 at = centre_ + engine::Vector3(9.0f * std::sin(angle_), 2.5f * std::sin(2.0f * angle_), 9.0f * std::cos(angle_));
+        const engine::Vector3 ahead = at - transform().position();
+        transform().position(at);
+        if (glm::length(ahead) > 1e-5f) transform().rotation(glm::quatLookAtLH(glm::normalize(ahead), engine::Vector3(0, 1, 0)));
+    }
+
+private:
+    engine::Vector3 centre_{0.0f};
+    float angle_ = 0.0f;
+};
 
 // Turns its object about y, so a running demo visibly moves.
 class Spinner : public engine::Component {
@@ -118,7 +141,8 @@ void AddConfetti(engine::World& world, engine::Vector3 at, engine::Color color, 
     p.colorOverLifetime() = {{0.0f, engine::Color::White()}, {0.6f, engine::Color::White()}, {1.0f, {1.0f, 1.0f, 1.0f, 0.0f}}};
     p.sizeOverLifetime() = {{0.0f, 0.6f}, {0.15f, 1.0f}, {1.0f, 0.5f}};
     if (stars) p.texture(engine::ParticleTextures::Star());
-    p.bursts().push_back({delay, 40, 1000, 2.0f});
+    // Bursts a little more often than a particle lives, so some are always in the air.
+    p.bursts().push_back({delay, 30, 1000, 0.9f});
     p.Play();
 }
 
@@ -126,7 +150,8 @@ void BuildScene(engine::World& world) {
     engine::Camera& camera = AddMainCamera(world, Palette::SkyHorizon);
     camera.clearFlags(engine::CameraClearFlags::Sky);
     camera.fieldOfView(58.0f);
-    camera.farClipPlane(600.0f);
+    // Past the fog's end everything is haze: nothing there needs drawing.
+    camera.farClipPlane(Props::Sky().fogEnd + 10.0f);
     camera.transform().position(kCameraPosition);
     camera.transform().eulerAngles(kCameraAngles);
     world.Extension<engine::RenderSettings>().environment(Props::Sky());
@@ -148,12 +173,17 @@ void BuildScene(engine::World& world) {
 
     // The ramp the character stands on, sloping down the track.
     auto& ramp = Place(world, "Ramp", Zephyrcraft::RampProfile::Shared(), std::make_shared<engine::Material>(Palette::RampOrange),
-                       {0.0f, 4.0f, 10.0f}, 0.0f, {3.2f, 8.0f, 30.0f});
+                       {0.0f, 3.0f, 10.0f}, 0.0f, {3.2f, 6.0f, 30.0f});
     ramp.material().rimStrength(0.25f);
+    // Lane lines along the top (the ramp's v runs across its width there).
+    auto lanes = std::make_shared<engine::Texture>(1, 32, Palette::RampOrange);
+    for (int v : {3, 4, 27, 28}) lanes->SetPixel(0, v, Palette::RampStripe);
+    ramp.material().color(engine::Color::White());
+    ramp.material().mainTexture(lanes);
 
     auto props = PropMaterial(0.2f);
     // Distance markers every 10 m along the track, a flag at each side of every other one.
-    for (int z = 30; z <= 400; z += 10) {
+    for (int z = 30; z <= 260; z += 10) {
         Place(world, "Marker", Props::Stripe(), props, {0.0f, 0.01f, static_cast<float>(z)});
         if (z % 20 == 0) {
             Place(world, "Flag", Props::Flag(), props, {-3.6f, 0.0f, static_cast<float>(z)});
@@ -161,10 +191,10 @@ void BuildScene(engine::World& world) {
         }
     }
     // Trees and rocks scattered along both sides of the track.
-    for (int i = 0; i < 160; ++i) {
+    for (int i = 0; i < 140; ++i) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const float x = side * (9.0f + 40.0f * Hash(i));
-        const float z = -10.0f + 2.6f * static_cast<float>(i) + 4.0f * Hash(i + 500);
+        const float z = -10.0f + 1.9f * static_cast<float>(i) + 4.0f * Hash(i + 500);
         const float size = 0.8f + 0.6f * Hash(i + 900);
         const bool fir = Hash(i + 1300) < 0.4f;
         Place(world, fir ? "Fir" : "Tree", fir ? Props::Fir() : Props::Tree(), props, {x, 0.0f, z}, 360.0f * Hash(i + 7),
@@ -201,8 +231,46 @@ void BuildScene(engine::World& world) {
         coin.gameObject().AddComponent<Spinner>().degreesPerSecond = 120.0f;
     }
 
+    // Patches of daisies by the track, their clear ground cut out.
+    auto daisies = std::make_shared<engine::Material>();
+    daisies->name("Daisies");
+    daisies->mainTexture(Props::Daisies());
+    daisies->alphaCutoff(0.5f);
+    for (int i = 0; i < 24; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        Place(world, "Daisies", engine::Mesh::Shared(engine::MeshShape::Plane), daisies,
+              {side * (3.2f + 5.0f * Hash(i + 2000)), 0.02f, -6.0f + 6.0f * static_cast<float>(i) + 3.0f * Hash(i + 2100)},
+              360.0f * Hash(i + 2200), {0.6f, 1.0f, 0.6f});
+    }
+
+    // A paper plane looping over the track with a ribbon tapering behind it.
+    auto& plane = Place(world, "Paper plane", Props::PaperPlane(), PropMaterial(0.3f), {0.0f, 14.0f, 40.0f}, 0.0f,
+                        engine::Vector3(1.6f));
+    plane.gameObject().AddComponent<Looper>();
+    auto& ribbon = plane.gameObject().AddComponent<engine::TrailRenderer>();
+    ribbon.time(1.4f);
+    ribbon.startWidth(0.7f);
+    ribbon.minVertexDistance(0.2f);
+    ribbon.widthOverLength() = {{0.0f, 1.0f}, {1.0f, 0.1f}};
+    ribbon.colorOverLength() = {{0.0f, Palette::Pink}, {0.5f, Palette::Violet}, {1.0f, {0.45f, 0.92f, 0.80f, 0.0f}}};
+
+    // A coin spinning in the top corner, drawn by a camera of its own over the scene (it clears
+    // only the depth), like an interface icon.
+    engine::GameObject& iconObject = world.CreateGameObject("Icon Camera");
+    iconObject.transform().position({0.0f, -200.0f, -2.2f});
+    auto& icon = iconObject.AddComponent<engine::Camera>();
+    icon.clearFlags(engine::CameraClearFlags::Depth);
+    icon.cullingMask(1u << kIconLayer);
+    icon.depth(1.0f);
+    icon.fieldOfView(40.0f);
+    icon.rect({0.03f, 0.885f, 0.17f, 0.095f});
+    camera.cullingMask(~(1u << kIconLayer));
+    auto& iconCoin = Place(world, "Icon coin", Props::Coin(), coins, {0.0f, -200.0f, 0.0f});
+    iconCoin.gameObject().layer(kIconLayer);
+    iconCoin.gameObject().AddComponent<Spinner>().degreesPerSecond = 90.0f;
+
     // The character at the top of the ramp, with its shadow on the platform.
-    const engine::Vector3 top{-0.2f, 8.0f, -1.0f};
+    const engine::Vector3 top{-0.2f, 6.0f, -1.0f};
     engine::GameObject& character = world.CreateGameObject("Character");
     character.transform().position(top);
     character.transform().eulerAngles({0.0f, 150.0f, 0.0f});

@@ -116,7 +116,8 @@ out vec2 vNdc;
 void main() {
     vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
     vNdc = corner;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    // On the far plane: drawn after the opaque surfaces, it shades only the pixels they left.
+    gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
@@ -326,13 +327,15 @@ struct Renderer3D::Gpu {
         glUniform4f(uSun, sun.x, sun.y, sun.z, e.sun ? 1.0f : 0.0f);
         glUniform3f(uSunColor, e.sunColor.r, e.sunColor.g, e.sunColor.b);
         glUniform2f(uSunSize, e.sunSize, e.sunGlow);
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
+        glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
     }
 
@@ -543,10 +546,6 @@ void Renderer3D::RenderFrame() {
 
         const Vector3 eye = camera->transform().position();
         const Matrix4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-        if (clear == CameraClearFlags::Sky) {
-            gpu.DrawSky(environment ? *environment : kDefaultEnvironment, viewProjection, eye);
-            ++drawCalls_;
-        }
 
         gpu.queue.Build(world_, *camera);
         gpu.meshShader.Use();
@@ -562,6 +561,11 @@ void Renderer3D::RenderFrame() {
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
         drawCalls_ += gpu.DrawBatches(0, gpu.queue.opaqueBatchCount());
+        if (clear == CameraClearFlags::Sky) {
+            gpu.DrawSky(environment ? *environment : kDefaultEnvironment, viewProjection, eye);
+            gpu.meshShader.Use();
+            ++drawCalls_;
+        }
 
         // Transparent surfaces test against the opaque depth but do not hide each other.
         glDepthMask(GL_FALSE);

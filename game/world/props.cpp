@@ -1,5 +1,6 @@
 #include "game/world/props.hpp"
 
+#include <cmath>
 #include <glm/ext/matrix_transform.hpp>
 #include <vector>
 
@@ -32,8 +33,8 @@ template <class F> const std::shared_ptr<const Mesh>& Once(F build) {
 
 const std::shared_ptr<const Mesh>& Props::Tree() {
     return Once([] {
-        const Mesh trunk = MeshBuilder::Cylinder(0.22f, 1.8f, 10);
-        const Mesh puff = MeshBuilder::Sphere(1.0f, 14, 10);
+        const Mesh trunk = MeshBuilder::Cylinder(0.22f, 1.8f, 8);
+        const Mesh puff = MeshBuilder::Sphere(1.0f, 12, 8);
         return MeshBuilder::Merge({{&trunk, At({0.0f, 0.9f, 0.0f}), Palette::Trunk},
                                    {&puff, At({0.0f, 2.4f, 0.0f}, {1.25f, 1.1f, 1.25f}), Palette::Leaves},
                                    {&puff, At({0.35f, 3.3f, 0.1f}, {0.8f, 0.75f, 0.8f}), Palette::Grass}});
@@ -53,8 +54,8 @@ const std::shared_ptr<const Mesh>& Props::Fir() {
 
 const std::shared_ptr<const Mesh>& Props::Coin() {
     return Once([] {
-        const Mesh disc = MeshBuilder::Cylinder(0.5f, 0.12f, 24);
-        const Mesh rim = MeshBuilder::Torus(0.45f, 0.07f, 24, 8);
+        const Mesh disc = MeshBuilder::Cylinder(0.5f, 0.12f, 18);
+        const Mesh rim = MeshBuilder::Torus(0.45f, 0.07f, 18, 6);
         const Mesh star = MeshBuilder::Cylinder(0.18f, 0.16f, 5);
         return MeshBuilder::Merge({{&disc, Turned(Vector3(0.0f), 90.0f, {1, 0, 0}), Palette::Coin},
                                    {&rim, Turned(Vector3(0.0f), 90.0f, {1, 0, 0}), Palette::Coin},
@@ -81,7 +82,7 @@ const std::shared_ptr<const Mesh>& Props::Island() {
 
 const std::shared_ptr<const Mesh>& Props::Cloud() {
     return Once([] {
-        const Mesh puff = MeshBuilder::Sphere(1.0f, 14, 10);
+        const Mesh puff = MeshBuilder::Sphere(1.0f, 12, 8);
         return MeshBuilder::Merge({{&puff, At({0.0f, 0.4f, 0.0f}, {2.4f, 2.0f, 2.0f}), Palette::Cloud},
                                    {&puff, At({-2.4f, -0.2f, 0.2f}, {1.8f, 1.4f, 1.6f}), Palette::Cloud},
                                    {&puff, At({2.5f, -0.1f, -0.1f}, {2.0f, 1.5f, 1.7f}), Palette::Cloud},
@@ -108,6 +109,44 @@ const std::shared_ptr<const Mesh>& Props::Flag() {
     });
 }
 
+const std::shared_ptr<const Mesh>& Props::PaperPlane() {
+    return Once([] {
+        // Two wings folded down from a keel, each a thin extruded triangle.
+        const Mesh wing = MeshBuilder::Extrude({{0.0f, 0.5f}, {0.45f, -0.5f}, {0.0f, -0.35f}}, 0.02f);
+        return MeshBuilder::Merge({{&wing, Turned(Vector3(0.0f), -90.0f, {1, 0, 0}) * Turned(Vector3(0.0f), 12.0f, {0, 1, 0}), Palette::White},
+                                   {&wing, Turned(Vector3(0.0f), -90.0f, {1, 0, 0}) * Turned(Vector3(0.0f), 168.0f, {0, 1, 0}) *
+                                               glm::scale(Matrix4(1.0f), {1.0f, 1.0f, -1.0f}),
+                                    Palette::Pink}});
+    });
+}
+
+const std::shared_ptr<engine::Texture>& Props::Daisies() {
+    static const std::shared_ptr<engine::Texture> texture = [] {
+        constexpr int kSize = 64;
+        auto t = std::make_shared<engine::Texture>(kSize, kSize);
+        // A handful of flowers: five round petals round a gold centre.
+        const float flowers[][3] = {{14, 16, 6}, {44, 12, 5}, {30, 36, 7}, {52, 46, 5}, {12, 50, 5}};
+        for (const auto& f : flowers) {
+            for (int y = 0; y < kSize; ++y) {
+                for (int x = 0; x < kSize; ++x) {
+                    const float dx = static_cast<float>(x) - f[0], dy = static_cast<float>(y) - f[1];
+                    const float d = std::sqrt(dx * dx + dy * dy), r = f[2];
+                    if (d < 0.38f * r) {
+                        t->SetPixel(x, y, Palette::Coin);
+                        continue;
+                    }
+                    const float angle = std::atan2(dy, dx);
+                    const float petal = r * (0.7f + 0.3f * std::cos(5.0f * angle));
+                    if (d < petal) t->SetPixel(x, y, Palette::White);
+                }
+            }
+        }
+        t->name("Daisies");
+        return t;
+    }();
+    return texture;
+}
+
 const std::shared_ptr<engine::Texture>& Props::GrassTiles() {
     static const std::shared_ptr<engine::Texture> texture = [] {
         // Big enough squares that filtering only softens their edges.
@@ -123,7 +162,8 @@ const std::shared_ptr<engine::Texture>& Props::GrassTiles() {
 }
 
 engine::Environment Props::Sky() {
-    engine::Environment sky = engine::Environment::Outdoor(Palette::SkyTop, Palette::SkyHorizon, Palette::Grass, 40.0f, 260.0f);
+    // Below the horizon the sky is the haze too, so a far plane at the fog's end leaves no seam.
+    engine::Environment sky = engine::Environment::Outdoor(Palette::SkyTop, Palette::SkyHorizon, Palette::SkyHorizon, 40.0f, 260.0f);
     sky.sun = true;
     sky.sunColor = Palette::Sun;
     sky.sunDirection = {-0.22f, 0.16f, 1.0f};

@@ -33,9 +33,15 @@ public:
     // A pole with a pennant, 3 m tall.
     static const std::shared_ptr<const engine::Mesh>& Flag();
 
+    // A paper plane 1 m long, its nose along +z.
+    static const std::shared_ptr<const engine::Mesh>& PaperPlane();
+
+    // Daisies on a clear ground, for flower patches drawn with a cut-out.
+    static const std::shared_ptr<engine::Texture>& Daisies();
     // Two tones of grass in squares, for a ground that repeats (tile it with textureScale).
     static const std::shared_ptr<engine::Texture>& GrassTiles();
-    // The sky, the haze and the sun of a bright day.
+    // The sky, the haze and the sun of a bright day; surfaces past 260 m are all haze, so cameras
+    // need not draw further.
     static engine::Environment Sky();
 };
 

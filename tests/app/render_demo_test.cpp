@@ -73,7 +73,7 @@ TEST_F(RenderDemo, ScreenshotShowsTheHazeAtTheHorizonTheRampAndTheCharacter) {
     engine::Screen::SetSize(540, 960);
     engine::World world;
     auto& cameraObject = world.CreateGameObject("camera");
-    cameraObject.transform().position({1.6f, 12.8f, -12.5f});
+    cameraObject.transform().position({1.6f, 11.5f, -12.5f});
     cameraObject.transform().eulerAngles({15.0f, -3.0f, 0.0f});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.fieldOfView(58.0f);
@@ -90,16 +90,25 @@ TEST_F(RenderDemo, ScreenshotShowsTheHazeAtTheHorizonTheRampAndTheCharacter) {
         EXPECT_NEAR(haze.g, std::lround(sky.fogColor.g * 255.0f), 3);
         EXPECT_NEAR(haze.b, std::lround(sky.fogColor.b * 255.0f), 3);
     }
-    // The sky above grows bluer than the haze towards the top of the screen.
-    Rgb high = At(*picture, 500, 700);
-    Rgb low = pixel({0.0f, 0.0f, 560.0f});
-    EXPECT_LT(high.r, low.r) << "the zenith's blue above the horizon";
+    // A patch of clear sky above the horizon is the gradient's colour for its view direction.
+    {
+        const int x = 200, y = 745;
+        const float half = std::tan(glm::radians(58.0f) * 0.5f);
+        const engine::Vector3 view{(2.0f * (static_cast<float>(x) + 0.5f) / 540.0f - 1.0f) * half * 540.0f / 960.0f,
+                                   (2.0f * (static_cast<float>(y) + 0.5f) / 960.0f - 1.0f) * half, 1.0f};
+        const engine::Color expected = sky.SkyColor(cameraObject.transform().rotation() * view);
+        Rgb blue = At(*picture, x, y);
+        EXPECT_NEAR(blue.r, std::lround(expected.r * 255.0f), 4);
+        EXPECT_NEAR(blue.g, std::lround(expected.g * 255.0f), 4);
+        EXPECT_NEAR(blue.b, std::lround(expected.b * 255.0f), 4);
+        EXPECT_LT(blue.r, std::lround(sky.horizon.r * 255.0f) - 10) << "bluer than the haze below it";
+    }
     // The ramp's platform is warm orange, the character's suit blue.
-    Rgb ramp = pixel({1.0f, 8.0f, -4.0f});
+    Rgb ramp = pixel({0.6f, 6.0f, -4.0f});
     EXPECT_GT(ramp.r, 200);
     EXPECT_GT(ramp.r, ramp.g + 40);
     EXPECT_GT(ramp.g, ramp.b + 40);
-    Rgb suit = pixel({-0.2f, 9.0f, -1.0f});
+    Rgb suit = pixel({-0.2f, 7.0f, -1.0f});
     EXPECT_GT(suit.b, suit.r + 60) << suit.r << " " << suit.g << " " << suit.b;
 }
 
