@@ -225,10 +225,10 @@ SlideRunner& BuildScene(engine::World& world, RunLog& log) {
 
     // The box colliders take their size from the object's scale, as the drawn boxes do.
     engine::MeshRenderer& groundShape = AddShape(world, "Ground", engine::MeshShape::Box, {0.0f, -0.5f, 105.0f},
-                                                 {30.0f, 1.0f, 220.0f}, engine::Color::White());
+                                                 {300.0f, 1.0f, 400.0f}, engine::Color::White());
     // Grass squares of about 8 m on the top face.
     groundShape.material().mainTexture(Zephyrcraft::Props::GrassTiles());
-    groundShape.material().textureScale({4.0f, 28.0f});
+    groundShape.material().textureScale({38.0f, 50.0f});
     engine::GameObject& ground = groundShape.gameObject();
     ground.tag("Ground");
     ground.AddComponent<engine::BoxCollider>();

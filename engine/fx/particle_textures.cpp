@@ -50,21 +50,23 @@ std::shared_ptr<Texture> ParticleTextures::MakeStar(int size, int points) {
     });
 }
 
+namespace {
+
+// A picture made once, named for the texture cache's logs.
+std::shared_ptr<Texture> Named(std::shared_ptr<Texture> texture, const char* name) {
+    texture->name(name);
+    return texture;
+}
+
+}  // namespace
+
 const std::shared_ptr<Texture>& ParticleTextures::SoftRound() {
-    static const std::shared_ptr<Texture> texture = [] {
-        auto t = MakeSoftRound(kSize);
-        t->name("Particle soft round");
-        return t;
-    }();
+    static const std::shared_ptr<Texture> texture = Named(MakeSoftRound(kSize), "Particle soft round");
     return texture;
 }
 
 const std::shared_ptr<Texture>& ParticleTextures::Star() {
-    static const std::shared_ptr<Texture> texture = [] {
-        auto t = MakeStar(kSize);
-        t->name("Particle star");
-        return t;
-    }();
+    static const std::shared_ptr<Texture> texture = Named(MakeStar(kSize), "Particle star");
     return texture;
 }
 

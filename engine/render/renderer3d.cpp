@@ -438,36 +438,26 @@ bool Renderer3D::AttachContext() {
         Debug::LogError("Renderer: the shaders do not build on this OpenGL: " + error);
         return false;
     }
+    // Each program's uniforms by name, into the slots the drawing reads.
+    struct Slot {
+        int Gpu::*slot;
+        const char* name;
+    };
+    auto look = [&gpu](const GlShader& shader, std::initializer_list<Slot> slots) {
+        for (const Slot& s : slots) (*gpu).*(s.slot) = shader.Uniform(s.name);
+    };
+    look(gpu->meshShader, {{&Gpu::uViewProjection, "uViewProjection"}, {&Gpu::uUvTransform, "uUvTransform"},
+                           {&Gpu::uLit, "uLit"}, {&Gpu::uToLight, "uToLight"}, {&Gpu::uLightColor, "uLightColor"},
+                           {&Gpu::uSkyAmbient, "uSkyAmbient"}, {&Gpu::uGroundAmbient, "uGroundAmbient"},
+                           {&Gpu::uEmission, "uEmission"}, {&Gpu::uRim, "uRim"}, {&Gpu::uRimPower, "uRimPower"},
+                           {&Gpu::uCutoff, "uCutoff"}, {&Gpu::uEye, "uEye"}, {&Gpu::uFog, "uFog"}, {&Gpu::uFogRange, "uFogRange"}});
+    look(gpu->skyShader, {{&Gpu::uSkyInverse, "uInverseViewProjection"}, {&Gpu::uSkyEye, "uEye"}, {&Gpu::uZenith, "uZenith"},
+                          {&Gpu::uHorizon, "uHorizon"}, {&Gpu::uGround, "uGround"}, {&Gpu::uShape, "uShape"},
+                          {&Gpu::uSun, "uSun"}, {&Gpu::uSunColor, "uSunColor"}, {&Gpu::uSunSize, "uSunSize"}});
+    look(gpu->effectShader, {{&Gpu::uEffectViewProjection, "uViewProjection"}, {&Gpu::uEffectEye, "uEye"},
+                             {&Gpu::uEffectFog, "uFog"}, {&Gpu::uEffectFogRange, "uFogRange"}});
     const GlShader& s = gpu->meshShader;
-    gpu->uViewProjection = s.Uniform("uViewProjection");
-    gpu->uUvTransform = s.Uniform("uUvTransform");
-    gpu->uLit = s.Uniform("uLit");
-    gpu->uToLight = s.Uniform("uToLight");
-    gpu->uLightColor = s.Uniform("uLightColor");
-    gpu->uSkyAmbient = s.Uniform("uSkyAmbient");
-    gpu->uGroundAmbient = s.Uniform("uGroundAmbient");
-    gpu->uEmission = s.Uniform("uEmission");
-    gpu->uRim = s.Uniform("uRim");
-    gpu->uRimPower = s.Uniform("uRimPower");
-    gpu->uCutoff = s.Uniform("uCutoff");
-    gpu->uEye = s.Uniform("uEye");
-    gpu->uFog = s.Uniform("uFog");
-    gpu->uFogRange = s.Uniform("uFogRange");
-    const GlShader& sky = gpu->skyShader;
-    gpu->uSkyInverse = sky.Uniform("uInverseViewProjection");
-    gpu->uSkyEye = sky.Uniform("uEye");
-    gpu->uZenith = sky.Uniform("uZenith");
-    gpu->uHorizon = sky.Uniform("uHorizon");
-    gpu->uGround = sky.Uniform("uGround");
-    gpu->uShape = sky.Uniform("uShape");
-    gpu->uSun = sky.Uniform("uSun");
-    gpu->uSunColor = sky.Uniform("uSunColor");
-    gpu->uSunSize = sky.Uniform("uSunSize");
     const GlShader& fx = gpu->effectShader;
-    gpu->uEffectViewProjection = fx.Uniform("uViewProjection");
-    gpu->uEffectEye = fx.Uniform("uEye");
-    gpu->uEffectFog = fx.Uniform("uFog");
-    gpu->uEffectFogRange = fx.Uniform("uFogRange");
     gpu->InitBuffers();
     s.Use();
     glUniform1i(s.Uniform("uTexture"), 0);
