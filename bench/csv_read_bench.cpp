@@ -1,14 +1,20 @@
 // Throughput of the table reader on a generated ~50 MB table: the hand-written cell scanner, the
-// same split done by std::regex with the Part's expression, and a full CsvReaderWriter::Read.
+// same split done by std::regex with the table format's expression, and a full
+// CsvReaderWriter::Read (header, rows and columns) from a resource and from a file.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
+#include "engine/core/debug.hpp"
 #include "engine/core/text_asset.hpp"
 #include "lumenfox/csv/csv_grid_reader.hpp"
 #include "lumenfox/csv/csv_reader_writer.hpp"
@@ -119,8 +125,31 @@ void BM_CsvReaderWriterRead(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The path `csv show` takes: the file's text read (from the page cache after the first pass) and
+// kept by the table.
+void BM_CsvReaderWriterReadFile(benchmark::State& state) {
+    const std::string path = "/tmp/zc_csv_read_bench_" + std::to_string(::getpid()) + ".csv";
+    std::ofstream(path, std::ios::binary) << Table();
+    const bool logWas = engine::Debug::StderrEnabled();
+    engine::Debug::SetStderrEnabled(false);  // the reader's debug line at every read
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto reader = std::make_unique<Lumenfox::Csv::CsvReaderWriter>(path);
+        reader->Read();
+        state.PauseTiming();
+        rows = reader->Rows().size();
+        reader.reset();
+        state.ResumeTiming();
+    }
+    engine::Debug::SetStderrEnabled(logWas);
+    std::remove(path.c_str());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Table().size()));
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 }  // namespace
 
 BENCHMARK(BM_HandScanner)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegexScanner)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CsvReaderWriterRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvReaderWriterReadFile)->Unit(benchmark::kMillisecond);

@@ -17,7 +17,7 @@ packages=(
   # command-line tools
   libcli11-dev nlohmann-json3-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libeigen3-dev
 )
 
 missing=()

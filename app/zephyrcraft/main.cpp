@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddAdsDemoCommand(app);
     zephyrcraft_app::AddAnalyticsCommand(app);
     zephyrcraft_app::AddMessageCommand(app);
+    zephyrcraft_app::AddGesturesDemoCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::RequiredError& e) {

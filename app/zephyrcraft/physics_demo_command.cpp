@@ -15,7 +15,6 @@
 #include "app/zephyrcraft/commands.hpp"
 #include "app/zephyrcraft/demo_support.hpp"
 #include "engine/anim/animator.hpp"
-#include "engine/anim/character_rig.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -32,6 +31,13 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/renderer3d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/environment.hpp"
+#include "engine/render/frame_stats.hpp"
+#include "game/player/character_rig.hpp"
+#include "game/player/move_blob_shadow.hpp"
+#include "game/world/palette.hpp"
+#include "game/world/props.hpp"
 
 namespace zephyrcraft_app {
 
@@ -40,6 +46,7 @@ namespace {
 struct PhysicsDemoOptions {
     int frames = 900;
     bool headless = false;
+    bool stats = false;
     std::string screenshot;
     int screenshotEvery = 0;
 };
@@ -209,23 +216,32 @@ private:
 };
 
 SlideRunner& BuildScene(engine::World& world, RunLog& log) {
-    engine::GameObject& cameraObject = AddMainCamera(world, {0.55f, 0.75f, 0.95f, 1.0f}).gameObject();
-    AddSun(world);
+    engine::Camera& camera = AddMainCamera(world, Zephyrcraft::Palette::SkyHorizon);
+    camera.clearFlags(engine::CameraClearFlags::Sky);
+    engine::GameObject& cameraObject = camera.gameObject();
+    world.Extension<engine::RenderSettings>().environment(Zephyrcraft::Props::Sky());
+    engine::Light& sun = AddSun(world);
+    sun.ambient(Zephyrcraft::Palette::AmbientSky);
+    sun.groundAmbient(Zephyrcraft::Palette::AmbientGround);
 
     // The box colliders take their size from the object's scale, as the drawn boxes do.
-    engine::GameObject& ground = AddShape(world, "Ground", engine::MeshShape::Box, {0.0f, -0.5f, 105.0f},
-                                          {30.0f, 1.0f, 220.0f}, {0.45f, 0.70f, 0.35f, 1.0f})
-                                     .gameObject();
+    engine::MeshRenderer& groundShape = AddShape(world, "Ground", engine::MeshShape::Box, {0.0f, -0.5f, 105.0f},
+                                                 {300.0f, 1.0f, 400.0f}, engine::Color::White());
+    // Grass squares of about 8 m on the top face.
+    groundShape.material().mainTexture(Zephyrcraft::Props::GrassTiles());
+    groundShape.material().textureScale({38.0f, 50.0f});
+    engine::GameObject& ground = groundShape.gameObject();
     ground.tag("Ground");
     ground.AddComponent<engine::BoxCollider>();
     // Markers every 10 units along the track, so the slide-out reads on screen.
     for (int z = 30; z <= 130; z += 10) {
-        AddShape(world, "Marker", engine::MeshShape::Box, {-3.0f, 0.05f, static_cast<float>(z)}, {1.5f, 0.1f, 0.3f},
-                 {0.95f, 0.95f, 0.95f, 1.0f});
+        engine::GameObject& marker = world.CreateGameObject("Marker");
+        marker.transform().position({0.0f, 0.01f, static_cast<float>(z)});
+        marker.AddComponent<engine::MeshRenderer>().mesh(Zephyrcraft::Props::Stripe());
     }
 
     engine::GameObject& ramp = AddShape(world, "Ramp", engine::MeshShape::Box, kRampCentre,
-                                        {3.0f, kRampThickness, kRampLength}, {0.95f, 0.55f, 0.20f, 1.0f})
+                                        {3.0f, kRampThickness, kRampLength}, Zephyrcraft::Palette::RampOrange)
                                    .gameObject();
     ramp.transform().rotation(glm::angleAxis(glm::radians(kRampDegrees), engine::Vector3(1.0f, 0.0f, 0.0f)));
     ramp.AddComponent<engine::BoxCollider>();
@@ -252,7 +268,10 @@ SlideRunner& BuildScene(engine::World& world, RunLog& log) {
     body.collisionDetectionMode(engine::CollisionDetectionMode::Continuous);
 
     engine::GameObject& model = world.CreateGameObject("Model", &character);
-    engine::Animator& animator = engine::CharacterRig::Build(model);
+    engine::Animator& animator = Zephyrcraft::CharacterRig::Build(model);
+
+    engine::GameObject& shadow = Zephyrcraft::MoveBlobShadow::CreateShadow(world, 1.2f, 0.03f);
+    shadow.AddComponent<Zephyrcraft::MoveBlobShadow>().player = &character;
 
     engine::GameObject& sensorObject = world.CreateGameObject("Sensor", &character);
     sensorObject.transform().localPosition({0.0f, 0.9f, 0.0f});
@@ -267,7 +286,7 @@ SlideRunner& BuildScene(engine::World& world, RunLog& log) {
     dust.playOnAwake(false);
     dust.emissionRate(45.0f);
     dust.velocity({0.0f, 1.6f, -2.0f});
-    dust.spread(0.6f);
+    dust.shape().angle = 35.0f;
     dust.gravityModifier(0.4f);
     dust.main().startColor = {0.85f, 0.78f, 0.60f, 0.9f};
     dust.main().startSize = 0.28f;
@@ -321,6 +340,7 @@ std::filesystem::path ShotPath(const std::string& base, const std::string& label
 int RunPhysicsDemo(const PhysicsDemoOptions& options) {
     const bool windowed = ShouldOpenWindow(options.headless);
     engine::World world(DemoClock(!windowed));
+    engine::FrameStats* stats = options.stats ? &world.Extension<engine::FrameStats>() : nullptr;
     if (windowed) {
         world.Extension<engine::AudioSystem>().UseBackend(engine::AudioBackendKind::SdlMixer);
         if (!OpenDemoWindow(world, "physics")) return 1;
@@ -372,7 +392,7 @@ int RunPhysicsDemo(const PhysicsDemoOptions& options) {
     for (std::size_t i = 0; i < wanted.size(); ++i)
         shotsWritten = ReportScreenshot("physics", wanted[i], requested[i]) && shotsWritten;
     if (!windowed && !options.screenshot.empty()) shotsWritten = ReportNoDisplay("physics");
-
+    if (stats) std::cout << stats->Report("demo physics") << '\n';
     const SlideRunner* finished = runnerRef.Get();
     if (!finished || log.landedFrame < 0) {
         std::cerr << "demo physics: the character had not landed after " << frame << " frames\n";
@@ -397,6 +417,7 @@ void AddPhysicsDemoCommand(CLI::App& app) {
                         "FILE_landed.png); exits 1 when one is not written");
     physics->add_option("--screenshot-every", options->screenshotEvery, "Also write FILE_NNNN.png every N frames")
         ->check(CLI::PositiveNumber);
+    physics->add_flag("--stats", options->stats, "Print frame times, draw calls and the frame rate at exit");
     physics->callback([options] { ExitCode() = RunPhysicsDemo(*options); });
 }
 

@@ -6,7 +6,7 @@
 
 #include "app/zephyrcraft/commands.hpp"
 #include "app/zephyrcraft/demo_support.hpp"
-#include "engine/anim/character_rig.hpp"
+#include "game/player/character_rig.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
@@ -17,6 +17,8 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform_sdl/window.hpp"
+#include "engine/render/frame_stats.hpp"
+#include "engine/render/renderer3d.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/tuning_loader.hpp"
 #include "lumenfox/csv/csv_reader_writer.hpp"
@@ -30,6 +32,7 @@ constexpr int kHeadlessFrames = 120;
 
 struct PlayOptions {
     bool headless = false;
+    bool stats = false;
     int frames = 0;  // 0: not given
     std::string save;
     std::string screenshot;
@@ -59,7 +62,7 @@ void BuildStartScene(engine::World& world) {
     engine::GameObject& character = world.CreateGameObject("Character");
     // On the slope, a step below the top end.
     character.transform().position({0.0f, 10.84f, 0.56f});
-    engine::CharacterRig::Build(world.CreateGameObject("Model", &character));
+    Zephyrcraft::CharacterRig::Build(world.CreateGameObject("Model", &character));
 }
 
 int Play(const PlayOptions& options) {
@@ -70,6 +73,7 @@ int Play(const PlayOptions& options) {
     engine::World world(DemoClock(!windowed));
     // Ctrl-C or a TERM ends the loop after the current frame: the world ends normally, quit hook first.
     engine::QuitSignals quitSignals;
+    engine::FrameStats* stats = options.stats ? &world.Extension<engine::FrameStats>() : nullptr;
 
     std::shared_ptr<engine::Preferences> store;
     try {
@@ -115,6 +119,7 @@ int Play(const PlayOptions& options) {
         std::cerr << "play: the screenshot " << options.screenshot << " was not written\n";
         return 1;
     }
+    if (stats) std::cout << stats->Report("play") << '\n';
     std::cout << "Zephyrcraft: the game's screens and scenes are not built yet; this run started what exists.\n"
               << "  engine frame loop: " << world.time().frameCount() << " frames, " << world.time().time()
               << " s of game time"
@@ -143,6 +148,7 @@ void AddPlayCommand(CLI::App& app) {
     play->add_option("--screenshot", options->screenshot,
                      "Write the last frame drawn to this PNG file when the run ends (needs a window); exits 1 "
                      "when it cannot");
+    play->add_flag("--stats", options->stats, "Print frame times, draw calls and the frame rate at exit");
     play->callback([options] { ExitCode() = Play(*options); });
 }
 

@@ -1,7 +1,8 @@
-// `zephyrcraft demo render`: a small scene that shows what the renderer draws (shapes, light,
-// texture, transparency, a sprite, an interface over the view) and can save a screenshot.
-#include <algorithm>
+// `zephyrcraft demo render`: a small outdoor scene in the game's look (sky and haze, a tiled
+// ground with distance markers, trees and coins drawn instanced, floating islands, the character
+// on the ramp with its blob shadow, bursts of confetti), and can save a screenshot.
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -12,37 +13,56 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/fx/particle_system.hpp"
+#include "engine/fx/particle_textures.hpp"
 #include "engine/fx/trail_renderer.hpp"
 #include "engine/platform_sdl/window.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/environment.hpp"
+#include "engine/render/frame_stats.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/renderer3d.hpp"
-#include "engine/render/sprite_renderer.hpp"
 #include "engine/render/texture.hpp"
-#include "engine/render/ui_draw_list.hpp"
+#include "game/player/character_rig.hpp"
+#include "game/player/move_blob_shadow.hpp"
+#include "game/world/palette.hpp"
+#include "game/world/props.hpp"
+#include "game/world/ramp.hpp"
 
 namespace zephyrcraft_app {
 
 namespace {
 
+namespace Palette = Zephyrcraft::Palette;
+using Zephyrcraft::Props;
+
 struct RenderDemoOptions {
     int frames = 120;
+    int width = 540;
+    int height = 960;
+    bool stats = false;
     std::string screenshot;
 };
 
-// Turns its object about y, so a running demo visibly moves.
-class Spinner : public engine::Component {
-protected:
-    void Update() override { transform().Rotate({0.0f, 45.0f * world().time().deltaTime(), 0.0f}); }
-};
+// The camera of the scene, where the tests can find it again.
+const engine::Vector3 kCameraPosition{1.6f, 11.5f, -12.5f};
+const engine::Vector3 kCameraAngles{15.0f, -3.0f, 0.0f};
 
-// Flies its object round a circle about where it started, so its trail draws an arc.
-class Orbiter : public engine::Component {
+// The layer of the corner icon, seen only by its own camera.
+constexpr int kIconLayer = 8;
+
+// Flies its object round a loop above the track, nose first, so its trail draws the path.
+class Looper : public engine::Component {
 protected:
     void Start() override { centre_ = transform().position(); }
     void Update() override {
-        angle_ += 2.5f * world().time().deltaTime();
-        transform().position(centre_ + engine::Vector3{2.0f * std::cos(angle_), 0.6f * std::sin(2.0f * angle_), 2.0f * std::sin(angle_)});
+        angle_ += 1.1f * world().time().deltaTime();
+        const engine::Vector3 at = centre_ + engine::Vector3(9.0f * std::sin(angle_), 2.5f * std::sin(2.0f * angle_), 9.0f * std::cos(angle_));
+        const engine::Vector3 ahead = at - transform().position();
+        transform().position(at);
+        if (glm::length(ahead) > 1e-5f) transform().rotation(glm::quatLookAtLH(glm::normalize(ahead), engine::Vector3(0, 1, 0)));
     }
 
 private:
@@ -50,126 +70,240 @@ private:
     float angle_ = 0.0f;
 };
 
-std::shared_ptr<engine::Texture> Checker(int size, int cell, engine::Color a, engine::Color b) {
-    auto texture = std::make_shared<engine::Texture>(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) texture->SetPixel(x, y, ((x / cell + y / cell) % 2) ? a : b);
+// Turns its object about y, so a running demo visibly moves.
+class Spinner : public engine::Component {
+public:
+    float degreesPerSecond = 90.0f;
+
+protected:
+    void Update() override { transform().Rotate({0.0f, degreesPerSecond * world().time().deltaTime(), 0.0f}); }
+};
+
+// Bobs its object up and down about where it started.
+class Bobber : public engine::Component {
+public:
+    float height = 0.4f;
+    float phase = 0.0f;
+
+protected:
+    void Start() override { base_ = transform().position(); }
+    void Update() override {
+        time_ += world().time().deltaTime();
+        transform().position(base_ + engine::Vector3(0.0f, height * std::sin(1.6f * time_ + phase), 0.0f));
     }
-    return texture;
+
+private:
+    engine::Vector3 base_{0.0f};
+    float time_ = 0.0f;
+};
+
+// A white lit material: the props' meshes carry their colours.
+std::shared_ptr<engine::Material> PropMaterial(float rim) {
+    auto material = std::make_shared<engine::Material>();
+    material->name("Props");
+    material->rimStrength(rim);
+    return material;
 }
 
-// A round coin with a soft edge: a picture with transparent corners for the sprite.
-std::shared_ptr<engine::Texture> Coin(int size) {
-    auto texture = std::make_shared<engine::Texture>(size, size);
-    float r = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
-            float d = std::sqrt(dx * dx + dy * dy) / r;
-            float alpha = std::clamp((1.0f - d) * 12.0f, 0.0f, 1.0f);
-            float shade = d < 0.7f ? 1.0f : 0.8f;
-            texture->SetPixel(x, y, {1.0f * shade, 0.82f * shade, 0.2f * shade, alpha});
-        }
-    }
-    return texture;
+engine::MeshRenderer& Place(engine::World& world, const char* name, const std::shared_ptr<const engine::Mesh>& mesh,
+                            const std::shared_ptr<engine::Material>& material, engine::Vector3 position, float yaw = 0.0f,
+                            engine::Vector3 scale = engine::Vector3(1.0f)) {
+    engine::GameObject& object = world.CreateGameObject(name);
+    object.transform().position(position);
+    object.transform().eulerAngles({0.0f, yaw, 0.0f});
+    object.transform().localScale(scale);
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
+    renderer.mesh(mesh);
+    renderer.sharedMaterial(material);
+    return renderer;
+}
+
+// A cheap repeatable scatter: the same scene on every run.
+float Hash(int i) {
+    float x = std::sin(static_cast<float>(i) * 12.9898f) * 43758.5453f;
+    return x - std::floor(x);
+}
+
+// Confetti of one colour and picture, bursting from the ramp's top every so often.
+void AddConfetti(engine::World& world, engine::Vector3 at, engine::Color color, bool stars, float delay) {
+    engine::GameObject& object = world.CreateGameObject("Confetti");
+    object.transform().position(at);
+    auto& p = object.AddComponent<engine::ParticleSystem>();
+    p.emissionRate(0.0f);
+    p.shape().kind = engine::ParticleShapeKind::Sphere;
+    p.shape().radius = 0.3f;
+    p.main().startColor = color;
+    p.main().startSpeed = {3.0f, 6.5f};
+    p.main().startLifetime = {1.0f, 1.6f};
+    p.main().startSize = stars ? engine::FloatRange{0.35f, 0.6f} : engine::FloatRange{0.2f, 0.4f};
+    p.main().maxParticles = 200;
+    p.gravityModifier(0.45f);
+    p.colorOverLifetime() = {{0.0f, engine::Color::White()}, {0.6f, engine::Color::White()}, {1.0f, {1.0f, 1.0f, 1.0f, 0.0f}}};
+    p.sizeOverLifetime() = {{0.0f, 0.6f}, {0.15f, 1.0f}, {1.0f, 0.5f}};
+    if (stars) p.texture(engine::ParticleTextures::Star());
+    // Bursts a little more often than a particle lives, so some are always in the air.
+    p.bursts().push_back({delay, 30, 1000, 0.9f});
+    p.Play();
 }
 
 void BuildScene(engine::World& world) {
-    engine::Camera& camera = AddMainCamera(world, {0.55f, 0.75f, 0.95f, 1.0f});
-    camera.transform().position({0.0f, 7.0f, -13.0f});
-    camera.transform().eulerAngles({22.0f, 0.0f, 0.0f});
-    AddSun(world);
+    engine::Camera& camera = AddMainCamera(world, Palette::SkyHorizon);
+    camera.clearFlags(engine::CameraClearFlags::Sky);
+    camera.fieldOfView(58.0f);
+    // Past the fog's end everything is haze: nothing there needs drawing.
+    camera.farClipPlane(Props::Sky().fogEnd + 10.0f);
+    camera.transform().position(kCameraPosition);
+    camera.transform().eulerAngles(kCameraAngles);
+    world.Extension<engine::RenderSettings>().environment(Props::Sky());
 
-    AddShape(world, "Ground", engine::MeshShape::Plane, {0.0f, 0.0f, 8.0f}, {3.0f, 1.0f, 4.0f}, {0.45f, 0.70f, 0.35f, 1.0f});
-    AddShape(world, "Ramp", engine::MeshShape::Ramp, {0.0f, 2.5f, 2.0f}, {3.0f, 5.0f, 10.0f}, {0.95f, 0.55f, 0.20f, 1.0f});
-    AddShape(world, "Red box", engine::MeshShape::Box, {-4.0f, 0.5f, -1.0f}, {1.0f, 1.0f, 1.0f}, {0.90f, 0.20f, 0.20f, 1.0f});
-    auto& blue = AddShape(world, "Blue box", engine::MeshShape::Box, {4.5f, 0.75f, 3.0f}, {1.5f, 1.5f, 1.5f},
-                          {0.25f, 0.40f, 0.95f, 1.0f});
-    blue.transform().eulerAngles({0.0f, 30.0f, 0.0f});
-    blue.gameObject().AddComponent<Spinner>();
-    AddShape(world, "Yellow sphere", engine::MeshShape::Sphere, {-3.5f, 1.0f, 6.0f}, {2.0f, 2.0f, 2.0f},
-             {0.95f, 0.85f, 0.25f, 1.0f});
-    AddShape(world, "Capsule", engine::MeshShape::Capsule, {3.5f, 1.0f, -2.5f}, {1.0f, 1.0f, 1.0f}, {0.65f, 0.35f, 0.85f, 1.0f});
-    auto& crate = AddShape(world, "Checker crate", engine::MeshShape::Box, {-5.5f, 1.0f, 10.0f}, {2.0f, 2.0f, 2.0f},
-                           engine::Color::White());
-    crate.material().mainTexture(Checker(64, 8, {0.95f, 0.95f, 0.95f, 1.0f}, {0.2f, 0.2f, 0.25f, 1.0f}));
-    // In front of the ramp, so the ramp shows through it.
-    AddShape(world, "Glass sphere", engine::MeshShape::Sphere, {1.2f, 2.2f, -5.0f}, {2.2f, 2.2f, 2.2f},
-             {0.30f, 0.90f, 1.00f, 0.45f});
+    engine::GameObject& sunObject = world.CreateGameObject("Sun");
+    sunObject.transform().eulerAngles({48.0f, 25.0f, 0.0f});
+    auto& sun = sunObject.AddComponent<engine::Light>();
+    sun.color(Palette::SunLight);
+    sun.intensity(0.75f);
+    sun.ambient(Palette::AmbientSky);
+    sun.groundAmbient(Palette::AmbientGround);
 
-    // Sparks rising from the foot of the ramp.
-    engine::GameObject& sparks = world.CreateGameObject("Sparks");
-    sparks.transform().position({-1.5f, 0.6f, -4.0f});
-    auto& particles = sparks.AddComponent<engine::ParticleSystem>();
-    particles.emissionRate(80.0f);
-    particles.velocity({0.0f, 1.0f, 0.0f});
-    particles.spread(0.2f);
-    particles.gravityModifier(0.3f);
-    particles.main().maxParticles = 200;
-    particles.main().startColor = {1.0f, 0.45f, 0.1f, 0.9f};
-    particles.main().startSize = 0.35f;
-    particles.main().startLifetime = 1.2f;
-    particles.main().startSpeed = 4.0f;
-    particles.Play();
+    // The ground: one big plane with the grass tiles repeating every 8 m.
+    auto& ground = Place(world, "Ground", engine::Mesh::Shared(engine::MeshShape::Plane), std::make_shared<engine::Material>(),
+                         {0.0f, 0.0f, 200.0f}, 0.0f, {80.0f, 1.0f, 80.0f});
+    ground.material().mainTexture(Props::GrassTiles());
+    ground.material().textureScale({100.0f, 100.0f});
+    ground.material().name("Ground");
 
-    // A small ball circling beside the ramp, leaving a ribbon behind it.
-    auto& comet = AddShape(world, "Comet", engine::MeshShape::Sphere, {-3.0f, 3.5f, 0.0f}, {0.35f, 0.35f, 0.35f},
-                           {1.0f, 1.0f, 1.0f, 1.0f});
-    comet.gameObject().AddComponent<Orbiter>();
-    auto& trail = comet.gameObject().AddComponent<engine::TrailRenderer>();
-    trail.time(0.8f);
-    trail.startWidth(0.35f);
-    trail.endWidth(0.0f);
-    trail.startColor({0.85f, 0.3f, 1.0f, 0.9f});
-    trail.endColor({0.3f, 0.6f, 1.0f, 0.0f});
-    trail.minVertexDistance(0.05f);
+    // The ramp the character stands on, sloping down the track.
+    auto& ramp = Place(world, "Ramp", Zephyrcraft::RampProfile::Shared(), std::make_shared<engine::Material>(Palette::RampOrange),
+                       {0.0f, 3.0f, 10.0f}, 0.0f, {3.2f, 6.0f, 30.0f});
+    ramp.material().rimStrength(0.25f);
+    // Lane lines along the top (the ramp's v runs across its width there).
+    auto lanes = std::make_shared<engine::Texture>(1, 32, Palette::RampOrange);
+    for (int v : {3, 4, 27, 28}) lanes->SetPixel(0, v, Palette::RampStripe);
+    ramp.material().color(engine::Color::White());
+    ramp.material().mainTexture(lanes);
 
-    engine::GameObject& coin = world.CreateGameObject("Coin sprite");
-    // Off the centre line, so the sky shows clear at the top centre.
-    coin.transform().position({3.0f, 7.5f, 8.0f});
-    coin.transform().localScale({2.5f, 2.5f, 1.0f});
-    coin.AddComponent<engine::SpriteRenderer>().sprite(Coin(64));
-}
-
-// A hand-made interface: a translucent top bar with a badge, a button, a see-through panel and a
-// patch of the atlas' checker.
-void BuildInterface(engine::UiDrawList& list, engine::UiAtlasImage& atlas) {
-    atlas.width = 16;
-    atlas.height = 16;
-    atlas.rgba.assign(16 * 16 * 4, 255);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 8; x < 16; ++x) {
-            bool dark = ((x / 2 + y / 2) % 2) != 0;
-            auto* p = &atlas.rgba[static_cast<std::size_t>(y * 16 + x) * 4];
-            p[0] = dark ? 40 : 250;
-            p[1] = dark ? 40 : 120;
-            p[2] = dark ? 60 : 40;
+    auto props = PropMaterial(0.2f);
+    // Distance markers every 10 m along the track, a flag at each side of every other one.
+    for (int z = 30; z <= 260; z += 10) {
+        Place(world, "Marker", Props::Stripe(), props, {0.0f, 0.01f, static_cast<float>(z)});
+        if (z % 20 == 0) {
+            Place(world, "Flag", Props::Flag(), props, {-3.6f, 0.0f, static_cast<float>(z)});
+            Place(world, "Flag", Props::Flag(), props, {3.6f, 0.0f, static_cast<float>(z)}, 180.0f);
         }
     }
-    atlas.version = 1;
+    // Trees and rocks scattered along both sides of the track.
+    for (int i = 0; i < 140; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        const float x = side * (9.0f + 40.0f * Hash(i));
+        const float z = -10.0f + 1.9f * static_cast<float>(i) + 4.0f * Hash(i + 500);
+        const float size = 0.8f + 0.6f * Hash(i + 900);
+        const bool fir = Hash(i + 1300) < 0.4f;
+        Place(world, fir ? "Fir" : "Tree", fir ? Props::Fir() : Props::Tree(), props, {x, 0.0f, z}, 360.0f * Hash(i + 7),
+              engine::Vector3(size));
+        if (i % 3 == 0) {
+            Place(world, "Rock", Props::Rock(), props, {x * 0.7f + side * 2.0f, 0.2f, z + 3.0f}, 90.0f * Hash(i + 11),
+                  engine::Vector3(0.6f + Hash(i + 3)));
+        }
+    }
+    // Floating islands either side of the flight path, and clouds above.
+    auto& left = Place(world, "Island", Props::Island(), props, {-34.0f, 16.0f, 110.0f}, 20.0f);
+    left.gameObject().AddComponent<Bobber>().height = 0.6f;
+    auto& right = Place(world, "Island", Props::Island(), props, {40.0f, 24.0f, 190.0f}, 140.0f, engine::Vector3(1.4f));
+    right.gameObject().AddComponent<Bobber>().phase = 1.5f;
+    auto clouds = std::make_shared<engine::Material>();
+    clouds->lit(false);
+    clouds->name("Clouds");
+    for (int i = 0; i < 9; ++i) {
+        Place(world, "Cloud", Props::Cloud(), clouds,
+              {-70.0f + 18.0f * static_cast<float>(i), 38.0f + 14.0f * Hash(i + 40), 120.0f + 70.0f * Hash(i + 60)},
+              40.0f * Hash(i), engine::Vector3(1.2f + Hash(i + 80)));
+    }
 
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    const engine::Rect white{0.1f, 0.1f, 0.2f, 0.2f};
-    const engine::Rect checker{0.5f, 0.0f, 0.5f, 1.0f};
-    list.Clear();
-    list.AddQuad({0.0f, h - 70.0f, w, 70.0f}, white, {0.08f, 0.10f, 0.16f, 0.65f});
-    list.AddQuad({16.0f, h - 58.0f, 160.0f, 46.0f}, white, {1.0f, 0.80f, 0.15f, 1.0f});
-    list.AddQuad({w * 0.5f - 150.0f, 60.0f, 300.0f, 90.0f}, white, {0.20f, 0.75f, 0.35f, 1.0f});
-    list.AddQuad({24.0f, 190.0f, 180.0f, 110.0f}, white, {1.0f, 1.0f, 1.0f, 0.45f});
-    list.AddQuad({w - 140.0f, 190.0f, 110.0f, 110.0f}, checker, engine::Color::White());
+    // A line of coins above the track, past the ramp's lip, glowing softly and spinning.
+    auto coins = std::make_shared<engine::Material>();
+    coins->name("Coins");
+    coins->emission(Palette::CoinGlow);
+    coins->rimStrength(0.5f);
+    coins->rimColor(Palette::RampStripe);
+    for (int i = 0; i < 24; ++i) {
+        const float t = static_cast<float>(i) / 23.0f;
+        auto& coin = Place(world, "Coin", Props::Coin(), coins, {0.0f, 4.0f + 9.0f * std::sin(3.14159f * t), 30.0f + 80.0f * t},
+                           15.0f * static_cast<float>(i), engine::Vector3(1.2f));
+        coin.gameObject().AddComponent<Spinner>().degreesPerSecond = 120.0f;
+    }
+
+    // Patches of daisies by the track, their clear ground cut out.
+    auto daisies = std::make_shared<engine::Material>();
+    daisies->name("Daisies");
+    daisies->mainTexture(Props::Daisies());
+    daisies->alphaCutoff(0.5f);
+    for (int i = 0; i < 24; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        Place(world, "Daisies", engine::Mesh::Shared(engine::MeshShape::Plane), daisies,
+              {side * (3.2f + 5.0f * Hash(i + 2000)), 0.02f, -6.0f + 6.0f * static_cast<float>(i) + 3.0f * Hash(i + 2100)},
+              360.0f * Hash(i + 2200), {0.6f, 1.0f, 0.6f});
+    }
+
+    // A paper plane looping over the track with a ribbon tapering behind it.
+    auto& plane = Place(world, "Paper plane", Props::PaperPlane(), PropMaterial(0.3f), {0.0f, 14.0f, 40.0f}, 0.0f,
+                        engine::Vector3(1.6f));
+    plane.gameObject().AddComponent<Looper>();
+    auto& ribbon = plane.gameObject().AddComponent<engine::TrailRenderer>();
+    ribbon.time(1.4f);
+    ribbon.startWidth(0.7f);
+    ribbon.minVertexDistance(0.2f);
+    ribbon.widthOverLength() = {{0.0f, 1.0f}, {1.0f, 0.1f}};
+    ribbon.colorOverLength() = {{0.0f, Palette::Pink}, {0.5f, Palette::Violet}, {1.0f, {0.45f, 0.92f, 0.80f, 0.0f}}};
+
+    // A coin spinning in the top corner, drawn by a camera of its own over the scene (it clears
+    // only the depth), like an interface icon.
+    engine::GameObject& iconObject = world.CreateGameObject("Icon Camera");
+    iconObject.transform().position({0.0f, -200.0f, -2.2f});
+    auto& icon = iconObject.AddComponent<engine::Camera>();
+    icon.clearFlags(engine::CameraClearFlags::Depth);
+    icon.cullingMask(1u << kIconLayer);
+    icon.depth(1.0f);
+    icon.fieldOfView(40.0f);
+    icon.rect({0.03f, 0.885f, 0.17f, 0.095f});
+    camera.cullingMask(~(1u << kIconLayer));
+    auto& iconCoin = Place(world, "Icon coin", Props::Coin(), coins, {0.0f, -200.0f, 0.0f});
+    iconCoin.gameObject().layer(kIconLayer);
+    iconCoin.gameObject().AddComponent<Spinner>().degreesPerSecond = 90.0f;
+
+    // The character at the top of the ramp, with its shadow on the platform.
+    const engine::Vector3 top{-0.2f, 6.0f, -1.0f};
+    engine::GameObject& character = world.CreateGameObject("Character");
+    character.transform().position(top);
+    character.transform().eulerAngles({0.0f, 150.0f, 0.0f});
+    engine::GameObject& model = world.CreateGameObject("Model", &character);
+    Zephyrcraft::CharacterRig::Build(model).SetTrigger("JetCollectedAfterGear");
+    engine::GameObject& shadow = Zephyrcraft::MoveBlobShadow::CreateShadow(world, 1.3f, top.y + 0.02f);
+    shadow.AddComponent<Zephyrcraft::MoveBlobShadow>().player = &character;
+
+    AddConfetti(world, top + engine::Vector3(0.0f, 2.4f, 0.5f), Palette::Pink, true, 0.05f);
+    AddConfetti(world, top + engine::Vector3(-0.3f, 2.4f, 0.5f), Palette::Coin, true, 0.1f);
+    AddConfetti(world, top + engine::Vector3(0.3f, 2.4f, 0.5f), Palette::Mint, false, 0.0f);
+    AddConfetti(world, top + engine::Vector3(0.0f, 2.6f, 0.2f), Palette::Violet, false, 0.15f);
 }
 
 int RunRenderDemo(const RenderDemoOptions& options) {
     const bool windowed = ShouldOpenWindow(false);
     engine::World world(DemoClock(!windowed));
-    if (windowed && !OpenDemoWindow(world, "render")) return 1;
+    engine::FrameStats* stats = options.stats ? &world.Extension<engine::FrameStats>() : nullptr;
+    if (windowed) {
+        engine::Window::Settings settings;
+        settings.title = "Zephyrcraft: render demo";
+        settings.width = options.width;
+        settings.height = options.height;
+        if (!world.Extension<engine::Window>().Open(settings)) {
+            std::cerr << "demo render: a display is set but no OpenGL 3.3 window opens on it\n";
+            return 1;
+        }
+    } else {
+        engine::Screen::SetSize(options.width, options.height);
+    }
 
     BuildScene(world);
-    engine::UiDrawList list;
-    engine::UiAtlasImage atlas;
-    BuildInterface(list, atlas);
     auto& renderer = world.Extension<engine::Renderer3D>();
-    renderer.SetInterface(&list, &atlas);
 
     if (!options.screenshot.empty()) ClearScreenshot(options.screenshot);
     int frame = 0;
@@ -177,7 +311,7 @@ int RunRenderDemo(const RenderDemoOptions& options) {
         if (windowed && frame == options.frames - 1 && !options.screenshot.empty()) renderer.RequestScreenshot(options.screenshot);
         world.Step();
     }
-    renderer.SetInterface(nullptr, nullptr);
+    if (stats) std::cout << stats->Report("demo render") << '\n';
 
     if (!windowed) {
         std::cout << "demo render: no display; ran " << frame << " frames headless, nothing drawn\n" << std::flush;
@@ -195,12 +329,15 @@ int RunRenderDemo(const RenderDemoOptions& options) {
 
 void AddRenderDemoCommand(CLI::App& app) {
     CLI::App* demo = &DemoCommand(app);
-    auto* render = demo->add_subcommand("render", "Draw a small 3D scene with an interface over it");
+    auto* render = demo->add_subcommand("render", "Draw a small outdoor scene in the game's look");
     auto options = std::make_shared<RenderDemoOptions>();
     render->add_option("--frames", options->frames, "Frames to run before quitting")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    render->add_option("--width", options->width, "Window width in pixels")->check(CLI::Range(64, 4096));
+    render->add_option("--height", options->height, "Window height in pixels")->check(CLI::Range(64, 4096));
     render->add_option("--screenshot", options->screenshot, "Write the last frame (see --frames) to this PNG file; exits 1 when it cannot");
+    render->add_flag("--stats", options->stats, "Print frame times, draw calls and the frame rate at exit");
     render->callback([options] { ExitCode() = RunRenderDemo(*options); });
 }
 

@@ -97,7 +97,7 @@ int CheckLabels(const Lumenfox::Csv::CsvReaderWriter& reader, std::size_t lines)
 }
 
 // The cells of the "VALUE" column, or none when the table has no such column.
-const std::vector<std::optional<std::string>>* ValueCells(const Lumenfox::Csv::CsvReaderWriter& reader) {
+const Lumenfox::Csv::ColumnCells* ValueCells(const Lumenfox::Csv::CsvReaderWriter& reader) {
     const auto& columns = reader.Columns();
     if (columns.size() < 2) return nullptr;
     return columns[1].dictData.Find("VALUE");
@@ -109,7 +109,7 @@ std::optional<std::size_t> FirstBadValue(const Lumenfox::Csv::CsvReaderWriter& r
     const auto* cells = ValueCells(reader);
     if (!cells) return std::nullopt;
     for (std::size_t k = 0; k < std::min(cells->size(), TuningLoader::kFields.size()); ++k) {
-        const std::optional<std::string>& cell = (*cells)[k];
+        const Lumenfox::Csv::CellText cell = (*cells)[k];
         if (!cell) return k;
         try {
             if (TuningLoader::kFields[k].intValue)

@@ -3,20 +3,37 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/fx/effects_system.hpp"
+#include "engine/fx/particle_textures.hpp"
 
 namespace engine {
 
 namespace {
 constexpr float kGravity = -9.81f;
+constexpr float kPi = 3.14159265358979f;
+
+// A unit vector at right angles to the unit vector d.
+Vector3 Across(const Vector3& d) {
+    Vector3 other = std::fabs(d.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
+    return glm::normalize(glm::cross(d, other));
 }
+}  // namespace
 
 void ParticleSystem::OnEnable() { world().Extension<EffectsSystem>().Add(*this); }
 
 void ParticleSystem::OnDisable() {
     if (auto* effects = world().FindExtension<EffectsSystem>()) effects->Remove(*this);
     particles_.clear();
+}
+
+const std::shared_ptr<Texture>& ParticleSystem::texture() const { return texture_ ? texture_ : ParticleTextures::SoftRound(); }
+
+void ParticleSystem::Play() {
+    playing_ = true;
+    playTime_ = 0.0f;
+    burstsFired_.assign(bursts_.size(), 0);
 }
 
 float ParticleSystem::Random01() {
@@ -27,11 +44,72 @@ float ParticleSystem::Random01() {
     return static_cast<float>(random_ & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
 
+Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {
+    if (space_ == ParticleSpace::World) return particle.position;
+    return Vector3(transform().localToWorldMatrix() * Vector4(particle.position, 1.0f));
+}
+
+void ParticleSystem::EmitOne() {
+    const float axisLength = glm::length(velocity_);
+    const Vector3 axis = axisLength > 0.0f ? velocity_ / axisLength : Vector3(0.0f, 1.0f, 0.0f);
+    Vector3 origin{0.0f}, direction = axis;
+    switch (shape_.kind) {
+        case ParticleShapeKind::Cone: {
+            // Uniform over the cone's cap of directions, and over the disc it is born on.
+            const Vector3 u = Across(axis), v = glm::cross(axis, u);
+            const float turn = 2.0f * kPi * Random01();
+            const float cosMax = std::cos(glm::radians(std::clamp(shape_.angle, 0.0f, 180.0f)));
+            const float cosTheta = 1.0f - Random01() * (1.0f - cosMax);
+            const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+            direction = axis * cosTheta + (u * std::cos(turn) + v * std::sin(turn)) * sinTheta;
+            const float r = shape_.radius * std::sqrt(Random01()), at = 2.0f * kPi * Random01();
+            origin = (u * std::cos(at) + v * std::sin(at)) * r;
+            break;
+        }
+        case ParticleShapeKind::Sphere: {
+            const float z = Random01() * 2.0f - 1.0f, turn = 2.0f * kPi * Random01();
+            const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
+            direction = {ring * std::cos(turn), z, ring * std::sin(turn)};
+            origin = direction * (shape_.radius * std::cbrt(Random01()));
+            break;
+        }
+        case ParticleShapeKind::Box:
+            origin = (Vector3(Random01(), Random01(), Random01()) - 0.5f) * shape_.size;
+            break;
+    }
+    const float speed = main_.startSpeed.At(Random01());
+    Particle p;
+    p.position = origin;
+    p.velocity = direction * speed;
+    if (space_ == ParticleSpace::World) {
+        // Born where the system is, flying as it faces.
+        const Matrix4& m = transform().localToWorldMatrix();
+        p.position = Vector3(m * Vector4(origin, 1.0f));
+        p.velocity = transform().rotation() * p.velocity;
+    }
+    p.lifetime = std::max(main_.startLifetime.At(Random01()), 1e-4f);
+    p.startSize = p.size = main_.startSize.At(Random01());
+    p.startColor = p.color = main_.startColor;
+    particles_.push_back(p);
+}
+
+void ParticleSystem::Emit(int count) {
+    const auto limit = static_cast<std::size_t>(std::max(0, main_.maxParticles));
+    for (int i = 0; i < count && particles_.size() < limit; ++i) EmitOne();
+}
+
 void ParticleSystem::Simulate(float dt) {
+    // Gravity pulls down in the world; a local system feels it turned into its own space.
+    Vector3 gravity{0.0f, kGravity * gravityModifier_, 0.0f};
+    if (space_ == ParticleSpace::Local) gravity = glm::inverse(transform().rotation()) * gravity;
     for (Particle& p : particles_) {
         p.age += dt;
-        p.velocity.y += kGravity * gravityModifier_ * dt;
+        p.velocity += gravity * dt;
         p.position += p.velocity * dt;
+        const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        const Color tint = colorOverLifetime_.Evaluate(life);
+        p.color = {p.startColor.r * tint.r, p.startColor.g * tint.g, p.startColor.b * tint.b, p.startColor.a * tint.a};
+        p.size = p.startSize * sizeOverLifetime_.Evaluate(life);
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     const auto limit = static_cast<std::size_t>(std::max(0, main_.maxParticles));
@@ -41,16 +119,21 @@ void ParticleSystem::Simulate(float dt) {
         emissionDebt_ = 0.0f;
         return;
     }
+    playTime_ += dt;
+    burstsFired_.resize(bursts_.size(), 0);
+    for (std::size_t b = 0; b < bursts_.size(); ++b) {
+        const ParticleBurst& burst = bursts_[b];
+        // Every cycle whose time has come fires once, however long the frame.
+        while (burstsFired_[b] < burst.cycles &&
+               playTime_ >= burst.time + static_cast<float>(burstsFired_[b]) * std::max(burst.interval, 0.0f)) {
+            ++burstsFired_[b];
+            Emit(burst.count);
+        }
+    }
     emissionDebt_ += emissionRate_ * dt;
-    const Vector3 origin = transform().position();
-    const Quaternion rotation = transform().rotation();
     while (emissionDebt_ >= 1.0f) {
         emissionDebt_ -= 1.0f;
-        if (particles_.size() >= limit) continue;  // the limit drops what would overflow
-        Vector3 jitter(Random01() - 0.5f, Random01() - 0.5f, Random01() - 0.5f);
-        Vector3 direction = rotation * (velocity_ + jitter * (2.0f * spread_ * std::max(1.0f, glm::length(velocity_))));
-        float speedScale = glm::length(velocity_) > 0.0f ? main_.startSpeed / glm::length(velocity_) : 0.0f;
-        particles_.push_back({origin, direction * speedScale, 0.0f, main_.startLifetime, main_.startSize, main_.startColor});
+        if (particles_.size() < limit) EmitOne();  // the limit drops what would overflow
     }
 }
 

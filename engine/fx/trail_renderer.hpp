@@ -5,6 +5,7 @@
 #include "engine/core/color.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/fx/curves.hpp"
 
 namespace engine {
 
@@ -15,7 +16,10 @@ struct TrailPoint {
 };
 
 // Leaves a ribbon behind its moving object: the effects system records its path each frame and
-// the renderer draws it, fading from the start colour and width to the end ones.
+// the renderer draws it, fading from the start colour and width at the head to the end ones as
+// its points age. Set widthOverLength or colorOverLength to shape it along its length instead
+// (0 at the head, 1 at the tail): the width is then startWidth times the curve, the colour the
+// gradient's.
 class TrailRenderer : public Component {
 public:
     // Seconds a point of the trail lives; 0 draws no trail.
@@ -34,6 +38,11 @@ public:
     // Points closer than this to the last one are not recorded.
     float minVertexDistance() const { return minVertexDistance_; }
     void minVertexDistance(float value) { minVertexDistance_ = value; }
+
+    FloatCurve& widthOverLength() { return widthOverLength_; }
+    const FloatCurve& widthOverLength() const { return widthOverLength_; }
+    ColorGradient& colorOverLength() { return colorOverLength_; }
+    const ColorGradient& colorOverLength() const { return colorOverLength_; }
 
     // Oldest first; the newest is the object's position when last recorded.
     const std::deque<TrailPoint>& points() const { return points_; }
@@ -54,6 +63,8 @@ private:
     Color startColor_ = Color::White();
     Color endColor_{1, 1, 1, 0};
     bool emitting_ = true;
+    FloatCurve widthOverLength_;
+    ColorGradient colorOverLength_;
 };
 
 }  // namespace engine

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/core/color.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/rect.hpp"
+#include "engine/render/environment.hpp"
 
 namespace engine {
+
+// What a camera clears its viewport to before it draws: the sky gradient, the background colour,
+// only the depth (drawing over the cameras before it), or nothing.
+enum class CameraClearFlags { Sky, SolidColor, Depth, Nothing };
 
 // A camera: how the scene is projected and where on the screen it is drawn.
 class Camera : public Component {
@@ -36,6 +44,15 @@ public:
     // Lower depths draw first.
     float depth() const { return depth_; }
     void depth(float value) { depth_ = value; }
+    CameraClearFlags clearFlags() const { return clearFlags_; }
+    void clearFlags(CameraClearFlags value) { clearFlags_ = value; }
+    // The layers (bit n for layer n) whose objects this camera draws.
+    std::uint32_t cullingMask() const { return cullingMask_; }
+    void cullingMask(std::uint32_t value) { cullingMask_ = value; }
+    bool Draws(int layer) const { return layer >= 0 && layer < 32 && (cullingMask_ >> layer & 1u) != 0; }
+    // The sky and fog this camera sees; without one of its own, the scene's (RenderSettings).
+    const std::optional<Environment>& environment() const { return environment_; }
+    void environment(std::optional<Environment> value) { environment_ = std::move(value); }
 
     // From world space to the camera's own space, where it looks along +z with +x right and +y
     // up (the engine's left-handed axes); scale of the camera's object is ignored.
@@ -59,6 +76,9 @@ private:
     Color background_{0.19f, 0.30f, 0.47f, 1.0f};
     Rect rect_{0, 0, 1, 1};
     float depth_ = 0.0f;
+    CameraClearFlags clearFlags_ = CameraClearFlags::SolidColor;
+    std::uint32_t cullingMask_ = 0xFFFFFFFFu;
+    std::optional<Environment> environment_;
 };
 
 }  // namespace engine

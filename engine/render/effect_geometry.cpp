@@ -35,9 +35,9 @@ void EffectGeometry::Clear() {
     batches_.clear();
 }
 
-EffectGeometry::Batch& EffectGeometry::BatchFor(bool round) {
-    if (batches_.empty() || batches_.back().round != round) {
-        batches_.push_back({round, static_cast<std::uint32_t>(indices_.size()), 0});
+EffectGeometry::Batch& EffectGeometry::BatchFor(const Texture* texture) {
+    if (batches_.empty() || batches_.back().texture != texture) {
+        batches_.push_back({texture, static_cast<std::uint32_t>(indices_.size()), 0});
     }
     return batches_.back();
 }
@@ -47,10 +47,10 @@ void EffectGeometry::Build(const World& world, const Camera& camera) {
     const Transform& view = camera.transform();
     const Vector3 eye = view.position(), forward = view.forward(), up = view.up();
     for (const ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
-        if (Visible(*system)) AddParticles(*system, eye, forward, up);
+        if (Visible(*system) && camera.Draws(system->gameObject().layer())) AddParticles(*system, eye, forward, up);
     }
     for (const TrailRenderer* trail : world.FindObjectsOfType<TrailRenderer>()) {
-        if (Visible(*trail)) AddTrail(*trail, eye);
+        if (Visible(*trail) && camera.Draws(trail->gameObject().layer())) AddTrail(*trail, eye);
     }
 }
 
@@ -64,21 +64,24 @@ void EffectGeometry::AddParticles(const ParticleSystem& system, const Vector3& e
     const Vector3 faceUp = glm::normalize(glm::cross(forward, right));
 
     // Blending needs the far particles down first, so the near ones cover them.
+    positions_.resize(particles.size());
+    for (std::size_t i = 0; i < particles.size(); ++i) positions_[i] = system.WorldPosition(particles[i]);
     order_.resize(particles.size());
     std::iota(order_.begin(), order_.end(), std::size_t{0});
-    auto depth = [&](std::size_t i) { return glm::dot(particles[i].position - eye, forward); };
+    auto depth = [&](std::size_t i) { return glm::dot(positions_[i] - eye, forward); };
     std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return depth(a) > depth(b); });
 
-    Batch& batch = BatchFor(true);
+    Batch& batch = BatchFor(system.texture().get());
     for (std::size_t i : order_) {
         const Particle& p = particles[i];
         if (!(p.size > 0.0f)) continue;
+        const Vector3 at = positions_[i];
         const Vector3 r = right * (0.5f * p.size), u = faceUp * (0.5f * p.size);
         auto base = static_cast<std::uint32_t>(vertices_.size());
-        vertices_.push_back({p.position - r - u, {0.0f, 0.0f}, p.color});
-        vertices_.push_back({p.position + r - u, {1.0f, 0.0f}, p.color});
-        vertices_.push_back({p.position + r + u, {1.0f, 1.0f}, p.color});
-        vertices_.push_back({p.position - r + u, {0.0f, 1.0f}, p.color});
+        vertices_.push_back({at - r - u, {0.0f, 0.0f}, p.color});
+        vertices_.push_back({at + r - u, {1.0f, 0.0f}, p.color});
+        vertices_.push_back({at + r + u, {1.0f, 1.0f}, p.color});
+        vertices_.push_back({at - r + u, {0.0f, 1.0f}, p.color});
         for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + k);
         batch.indexCount += 6;
     }
@@ -87,8 +90,13 @@ void EffectGeometry::AddParticles(const ParticleSystem& system, const Vector3& e
 void EffectGeometry::AddTrail(const TrailRenderer& trail, const Vector3& eye) {
     const auto& points = trail.points();
     if (points.size() < 2 || trail.time() <= 0.0f) return;
-    Batch& batch = BatchFor(false);
+    Batch& batch = BatchFor(nullptr);
     const std::size_t count = points.size();
+    // Distance from the head back to each point, for the shapes along the length.
+    const bool byLength = !trail.widthOverLength().empty() || !trail.colorOverLength().empty();
+    lengths_.assign(count, 0.0f);
+    for (std::size_t i = count - 1; i-- > 0;) lengths_[i] = lengths_[i + 1] + glm::length(points[i + 1].position - points[i].position);
+    const float total = std::max(lengths_.front(), 1e-6f);
     const auto first = static_cast<std::uint32_t>(vertices_.size());
     Vector3 lastSide{0.0f};
     bool haveSide = false;
@@ -110,8 +118,13 @@ void EffectGeometry::AddTrail(const TrailRenderer& trail, const Vector3& eye) {
 
         // The head (age 0) has the start width and colour, a point as old as time() the end ones.
         const float t = std::clamp(points[i].age / trail.time(), 0.0f, 1.0f);
-        const float width = trail.startWidth() + (trail.endWidth() - trail.startWidth()) * t;
-        const Color color = Color::LerpUnclamped(trail.startColor(), trail.endColor(), t);
+        float width = trail.startWidth() + (trail.endWidth() - trail.startWidth()) * t;
+        Color color = Color::LerpUnclamped(trail.startColor(), trail.endColor(), t);
+        if (byLength) {
+            const float along = lengths_[i] / total;
+            if (!trail.widthOverLength().empty()) width = trail.startWidth() * trail.widthOverLength().Evaluate(along);
+            if (!trail.colorOverLength().empty()) color = trail.colorOverLength().Evaluate(along);
+        }
         const float u = static_cast<float>(i) / static_cast<float>(count - 1);
         vertices_.push_back({p - side * (0.5f * width), {u, 0.0f}, color});
         vertices_.push_back({p + side * (0.5f * width), {u, 1.0f}, color});

@@ -10,12 +10,13 @@
 namespace engine {
 
 class Camera;
+class Texture;
 class ParticleSystem;
 class TrailRenderer;
 class World;
 
 // One corner of an effect triangle: world position, texture coordinate (particles: 0..1 across
-// the quad, so the shader can round it off; trails: u along the ribbon, v across) and colour.
+// the quad, over their picture; trails: u along the ribbon, v across) and colour.
 struct EffectVertex {
     Vector3 position{0.0f};
     Vector2 uv{0.0f};
@@ -24,12 +25,12 @@ struct EffectVertex {
 
 // The particles and trails one camera sees this frame, as alpha-blended triangles in world space:
 // particles as camera-facing quads (farthest first within a system), trails as ribbon strips that
-// turn their flat side to the camera. Built without OpenGL.
+// turn their flat side to the camera; only effects on a layer the camera draws. Built without OpenGL.
 class EffectGeometry {
 public:
-    // A run of triangles drawn in one call: either round particles or flat ribbons.
+    // A run of triangles drawn in one call, over one picture (null: plain, as ribbons are).
     struct Batch {
-        bool round = false;
+        const Texture* texture = nullptr;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
     };
@@ -50,13 +51,15 @@ public:
     bool empty() const { return indices_.empty(); }
 
 private:
-    // Continues the last batch when it is of the same kind.
-    Batch& BatchFor(bool round);
+    // Continues the last batch when it shows the same picture.
+    Batch& BatchFor(const Texture* texture);
 
     std::vector<EffectVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
     std::vector<std::size_t> order_;
+    std::vector<Vector3> positions_;
+    std::vector<float> lengths_;
 };
 
 }  // namespace engine

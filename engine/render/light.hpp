@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/color.hpp"
 #include "engine/core/component.hpp"
 
@@ -20,9 +22,13 @@ public:
     void color(Color value) { color_ = value; }
     float intensity() const { return intensity_; }
     void intensity(float value) { intensity_ = value; }
-    // Light that reaches every surface regardless of its direction.
+    // Light that reaches every surface regardless of its direction: from the sky onto surfaces
+    // facing up, blending to the ground's onto those facing down (hemisphere ambient).
     Color ambient() const { return ambient_; }
     void ambient(Color value) { ambient_ = value; }
+    // The ground's ambient; the sky's until set.
+    Color groundAmbient() const { return groundAmbient_.value_or(ambient_); }
+    void groundAmbient(Color value) { groundAmbient_ = value; }
     float range() const { return range_; }
     void range(float value) { range_ = value; }
 
@@ -31,6 +37,7 @@ private:
     Color color_ = Color::White();
     float intensity_ = 1.0f;
     Color ambient_ = kDefaultAmbient;
+    std::optional<Color> groundAmbient_;
     float range_ = 10.0f;
 };
 

@@ -2,13 +2,52 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+
+#include "engine/render/mesh_builder.hpp"
 
 namespace engine {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
+
+std::uint64_t NextMeshId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace
+
+Mesh::Mesh() : id_(NextMeshId()) {}
+Mesh::Mesh(const Mesh& other) : vertices(other.vertices), indices(other.indices), id_(NextMeshId()) {}
+Mesh::Mesh(Mesh&& other) noexcept
+    : vertices(std::move(other.vertices)), indices(std::move(other.indices)), id_(NextMeshId()) {}
+Mesh& Mesh::operator=(const Mesh& other) {
+    if (this != &other) {
+        vertices = other.vertices;
+        indices = other.indices;
+        id_ = NextMeshId();
+    }
+    return *this;
+}
+Mesh& Mesh::operator=(Mesh&& other) noexcept {
+    if (this != &other) {
+        vertices = std::move(other.vertices);
+        indices = std::move(other.indices);
+        id_ = NextMeshId();
+    }
+    return *this;
+}
+
+Bounds Mesh::bounds() const {
+    if (vertices.empty()) return {};
+    Vector3 lo = vertices.front().position, hi = lo;
+    for (const Vertex& v : vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    return Bounds::FromMinMax(lo, hi);
+}
 
 void Mesh::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     const Vector3& pa = vertices[a].position;
@@ -23,7 +62,7 @@ void Mesh::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
 void Mesh::AddFace(std::initializer_list<Vector3> corners, std::initializer_list<Vector2> uvs, const Vector3& normal) {
     auto first = static_cast<std::uint32_t>(vertices.size());
     auto uv = uvs.begin();
-    for (const Vector3& corner : corners) vertices.push_back({corner, normal, *uv++});
+    for (const Vector3& corner : corners) vertices.push_back({corner, normal, *uv++, Color::White()});
     auto count = static_cast<std::uint32_t>(corners.size());
     for (std::uint32_t i = 1; i + 1 < count; ++i) AddTriangle(first, first + i, first + i + 1);
 }
@@ -37,7 +76,7 @@ void Mesh::AddRevolution(const std::vector<ProfileRow>& rows, int segments) {
             float c = std::cos(2.0f * kPi * u), sn = std::sin(2.0f * kPi * u);
             Vector3 position{row.point.x * c, row.point.y, row.point.x * sn};
             Vector3 normal = glm::normalize(Vector3{row.normal.x * c, row.normal.y, row.normal.x * sn});
-            vertices.push_back({position, normal, {u, row.v}});
+            vertices.push_back({position, normal, {u, row.v}, Color::White()});
         }
     }
     for (std::uint32_t r = 0; r + 1 < rows.size(); ++r) {
@@ -77,83 +116,9 @@ Mesh Mesh::Quad() {
     return m;
 }
 
-Mesh Mesh::Sphere(int segments, int rings) {
-    segments = std::max(segments, 3);
-    rings = std::max(rings, 2);
-    std::vector<ProfileRow> rows;
-    for (int r = 0; r <= rings; ++r) {
-        float t = static_cast<float>(r) / static_cast<float>(rings);
-        float theta = kPi * t;  // from the top pole down
-        Vector2 dir{std::sin(theta), std::cos(theta)};
-        rows.push_back({dir * 0.5f, dir, 1.0f - t});
-    }
-    Mesh m;
-    m.AddRevolution(rows, segments);
-    return m;
-}
+Mesh Mesh::Sphere(int segments, int rings) { return MeshBuilder::Sphere(0.5f, segments, rings); }
 
-Mesh Mesh::Capsule(int segments, int capRings) {
-    segments = std::max(segments, 3);
-    capRings = std::max(capRings, 1);
-    const float radius = 0.5f, halfCylinder = 0.5f, halfHeight = radius + halfCylinder;
-    std::vector<ProfileRow> rows;
-    // The top cap down to its equator, then the bottom cap from its equator: the two equator rows
-    // bound the cylinder, whose normals are horizontal like theirs.
-    for (int half = 0; half < 2; ++half) {
-        float centre = half == 0 ? halfCylinder : -halfCylinder;
-        for (int r = 0; r <= capRings; ++r) {
-            float theta = 0.5f * kPi * (static_cast<float>(half * capRings + r) / static_cast<float>(capRings));
-            Vector2 dir{std::sin(theta), std::cos(theta)};
-            float y = centre + dir.y * radius;
-            rows.push_back({{dir.x * radius, y}, dir, (y + halfHeight) / (2.0f * halfHeight)});
-        }
-    }
-    Mesh m;
-    m.AddRevolution(rows, segments);
-    return m;
-}
-
-Mesh Mesh::Ramp() {
-    // The side profile as (z, y), clockwise seen from +x.
-    const std::array<Vector2, 6> profile = {{
-        {-0.5f, -0.5f},              // back, floor
-        {-0.5f, 0.5f},               // back, top
-        {kRampTopEndZ, 0.5f},        // end of the platform
-        {kRampFootZ, kRampFootY},    // foot of the slope
-        {0.5f, kRampLipY},           // tip of the lip
-        {0.5f, -0.5f},               // front, floor
-    }};
-    Mesh m;
-    float perimeter = 0.0f;
-    for (std::size_t i = 0; i < profile.size(); ++i) perimeter += glm::length(profile[(i + 1) % profile.size()] - profile[i]);
-
-    // The strip round the profile: back, platform, slope, lip, front, floor; v runs along it.
-    float along = 0.0f;
-    for (std::size_t i = 0; i < profile.size(); ++i) {
-        Vector2 p = profile[i], q = profile[(i + 1) % profile.size()];
-        Vector2 d = q - p;
-        // Outward is to the left of a clockwise walk.
-        Vector2 n = glm::normalize(Vector2{-d.y, d.x});
-        float v0 = along / perimeter;
-        along += glm::length(d);
-        float v1 = along / perimeter;
-        m.AddFace({{-0.5f, p.y, p.x}, {0.5f, p.y, p.x}, {0.5f, q.y, q.x}, {-0.5f, q.y, q.x}},
-                  {{0, v0}, {1, v0}, {1, v1}, {0, v1}}, {0.0f, n.y, n.x});
-    }
-
-    // The two sides. The profile is not convex (the foot is a dent), so fan from the foot, which
-    // sees every other corner.
-    for (float x : {-0.5f, 0.5f}) {
-        auto first = static_cast<std::uint32_t>(m.vertices.size());
-        for (std::size_t k = 0; k < profile.size(); ++k) {
-            Vector2 p = profile[(3 + k) % profile.size()];
-            float u = x > 0.0f ? p.x + 0.5f : 0.5f - p.x;  // unmirrored seen from outside
-            m.vertices.push_back({{x, p.y, p.x}, {x > 0.0f ? 1.0f : -1.0f, 0.0f, 0.0f}, {u, p.y + 0.5f}});
-        }
-        for (std::uint32_t k = 1; k + 1 < profile.size(); ++k) m.AddTriangle(first, first + k, first + k + 1);
-    }
-    return m;
-}
+Mesh Mesh::Capsule(int segments, int capRings) { return MeshBuilder::Capsule(0.5f, 2.0f, segments, capRings); }
 
 Mesh Mesh::Generate(MeshShape shape) {
     switch (shape) {
@@ -161,22 +126,21 @@ Mesh Mesh::Generate(MeshShape shape) {
         case MeshShape::Plane: return Plane();
         case MeshShape::Sphere: return Sphere();
         case MeshShape::Capsule: return Capsule();
-        case MeshShape::Ramp: return Ramp();
     }
     return Box();
 }
 
-const Mesh& Mesh::Shared(MeshShape shape) {
+const std::shared_ptr<const Mesh>& Mesh::Shared(MeshShape shape) {
     // Function-local statics: made once, thread-safe, alive until exit.
-    static const std::array<Mesh, 5> meshes = {Generate(MeshShape::Box), Generate(MeshShape::Plane),
-                                               Generate(MeshShape::Sphere), Generate(MeshShape::Capsule),
-                                               Generate(MeshShape::Ramp)};
+    static const std::array<std::shared_ptr<const Mesh>, 4> meshes = {
+        std::make_shared<const Mesh>(Generate(MeshShape::Box)), std::make_shared<const Mesh>(Generate(MeshShape::Plane)),
+        std::make_shared<const Mesh>(Generate(MeshShape::Sphere)), std::make_shared<const Mesh>(Generate(MeshShape::Capsule))};
     auto index = static_cast<std::size_t>(shape);
     return meshes[index < meshes.size() ? index : 0];
 }
 
-const Mesh& Mesh::SharedQuad() {
-    static const Mesh quad = Quad();
+const std::shared_ptr<const Mesh>& Mesh::SharedQuad() {
+    static const std::shared_ptr<const Mesh> quad = std::make_shared<const Mesh>(Quad());
     return quad;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/component.hpp"
+#include "engine/physics/bounds.hpp"
 #include "engine/render/material.hpp"
 
 namespace engine {
@@ -32,16 +33,26 @@ private:
 };
 
 // The shapes the engine generates in code.
-enum class MeshShape { Box, Plane, Sphere, Capsule, Ramp };
+enum class MeshShape { Box, Plane, Sphere, Capsule };
 
-// Draws a generated mesh with its material.
+class Mesh;
+
+// Draws a mesh with its material: one of the engine's shapes (a box until set) or any mesh made
+// by the mesh builders, shared by every renderer that draws it and uploaded once.
 class MeshRenderer : public Renderer {
 public:
-    MeshShape shape() const { return shape_; }
-    void shape(MeshShape value) { shape_ = value; }
+    // Draws the shared mesh of that shape.
+    void shape(MeshShape value);
+    // Draws that mesh; null draws the box.
+    void mesh(std::shared_ptr<const Mesh> value);
+    const Mesh& mesh() const;
+    const std::shared_ptr<const Mesh>& sharedMesh() const { return mesh_; }
+    // The mesh's box in the object's own space, kept from when the mesh was set.
+    const Bounds& localBounds() const { return bounds_; }
 
 private:
-    MeshShape shape_ = MeshShape::Box;
+    std::shared_ptr<const Mesh> mesh_;
+    Bounds bounds_{Vector3(0.0f), Vector3(0.5f)};
 };
 
 }  // namespace engine

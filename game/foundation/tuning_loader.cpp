@@ -13,7 +13,7 @@ namespace Zephyrcraft {
 namespace {
 
 // The text of data line k of the "VALUE" column, looked up afresh from the reader each time.
-const std::string& ValueCell(const Lumenfox::Csv::CsvReaderWriter& reader, std::size_t k) {
+std::string_view ValueCell(const Lumenfox::Csv::CsvReaderWriter& reader, std::size_t k) {
     const auto& columns = reader.Columns();
     if (columns.size() < 2) {
         throw std::out_of_range("Index was out of range: the tuning table has " + std::to_string(columns.size()) +
@@ -72,8 +72,8 @@ std::optional<std::string> TuningLoader::Label(const Lumenfox::Csv::CsvReaderWri
     const auto& columns = reader.Columns();
     if (columns.empty() || columns.front().dictData.empty()) return std::nullopt;
     const auto& cells = columns.front().dictData.begin()->second;
-    if (k >= cells.size()) return std::nullopt;
-    return cells[k];
+    if (k >= cells.size() || !cells[k]) return std::nullopt;
+    return std::string(*cells[k]);
 }
 
 void TuningLoader::CopyToConstant(const Tuning_Values& record) {

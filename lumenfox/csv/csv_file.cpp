@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/errors.hpp"
+#include "lumenfox/csv/huge_pages.hpp"
 
 namespace Lumenfox::Csv {
 
@@ -99,7 +100,10 @@ std::string ReadWholeFile(const std::string& path) {
     if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         capacity = static_cast<std::size_t>(st.st_size) + 1;  // + 1 to see the end in one pass
     }
-    std::string text(capacity, '\0');
+    std::string text;
+    text.reserve(capacity);
+    AdviseHugePages(text.data(), text.capacity());
+    text.resize(capacity);
     std::size_t used = 0;
     for (;;) {
         if (used == text.size()) text.resize(text.size() * 2);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     std::size_t Line() const { return line_; }
     // The number of cells the current piece holds.
     std::size_t CellCount() const { return cells_.size(); }
+    // Where the current piece begins in the text.
+    std::size_t Start() const { return start_; }
+    // The current piece's cells as scanned, offsets counted from Start().
+    std::span<const CsvCell> Cells() const { return cells_; }
 
     // Cell c of the current piece as scanned, doubled quotes not yet replaced; nullopt when absent.
     std::optional<std::string_view> View(std::size_t column) const {

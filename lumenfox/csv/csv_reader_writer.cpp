@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 #include <utility>
@@ -10,14 +12,16 @@
 #include "engine/core/errors.hpp"
 #include "engine/core/number_parse.hpp"
 #include "lumenfox/csv/csv_file.hpp"
+#include "lumenfox/csv/cell_store.hpp"
+#include "lumenfox/csv/csv_cell_scanner.hpp"
 #include "lumenfox/csv/csv_grid_reader.hpp"
 #include "lumenfox/csv/csv_text.hpp"
+#include "lumenfox/csv/huge_pages.hpp"
+#include "lumenfox/csv/ordered_dict.hpp"
 
 namespace Lumenfox::Csv {
 
 namespace {
-
-using Cells = std::vector<std::optional<std::string>>;
 
 // Row indices ordered stably by their keys; equal keys keep their order in either direction.
 template <class Key, class Less>
@@ -30,11 +34,45 @@ std::vector<std::size_t> StableOrder(const std::vector<Key>& keys, bool descendi
     return order;
 }
 
+// The header keys: the non-empty cells of the text's first line, doubled quotes replaced.
+std::vector<std::string> HeaderKeys(std::string_view text) {
+    std::vector<CsvCell> cells;
+    ScanLine(text, 0, cells);
+    std::vector<std::string> keys;
+    for (const CsvCell& cell : cells) {
+        if (cell.size == 0) continue;
+        keys.push_back(cell.hasQuote ? ReplaceDoubledQuotes(cell.In(text)) : std::string(cell.In(text)));
+    }
+    return keys;
+}
+
+// Adds the grid's current line to the table's cells. A line whose first cell is there and not
+// empty is a row too; keys take its cells by their position in the key list, not by their grid
+// column, and a header that repeats a key can have no row.
+void TakeLine(const std::shared_ptr<CellStore>& store, const CsvGridReader& grid, std::vector<RowData>& rows) {
+    const bool isRow = grid.CellCount() > 0 && grid.Cells()[0].size > 0;
+    store->TakeLine(grid);
+    if (!isRow) return;
+    if (const std::string* key = store->RepeatedKey()) ThrowDuplicateKey(*key);
+    rows.push_back(RowData{RowCells(store, store->LineCount() - 1)});
+}
+
+template <class T>
+void Append(std::vector<T>& to, std::vector<T>&& from) {
+    if (to.empty()) {
+        to = std::move(from);
+        return;
+    }
+    to.reserve(to.size() + from.size());
+    std::move(from.begin(), from.end(), std::back_inserter(to));
+}
+
 }  // namespace
 
 CsvReaderWriter::CsvReaderWriter(std::string csvFilePath) : _csvFilePath(std::move(csvFilePath)) {}
 
-CsvReaderWriter::CsvReaderWriter(engine::TextAsset csvFile) : _csvFile(std::move(csvFile)) {}
+CsvReaderWriter::CsvReaderWriter(engine::TextAsset csvFile)
+    : _csvFile(std::make_shared<const engine::TextAsset>(std::move(csvFile))) {}
 
 const std::vector<std::string>& CsvReaderWriter::Keys() const {
     // Before the first read there is no header; the write path then sees no keys.
@@ -47,57 +85,41 @@ void CsvReaderWriter::Read() {
     if (_csvFilePath.empty() && !_csvFile) {
         throw std::runtime_error("Initilaize the object : object.Initialize(csvpath/csvfile)");
     }
-    if (_csvFile) {
-        BuildTable(_csvFile->Text());
-        return;
-    }
-    const std::string text = ReadCsvFile();
-    BuildTable(text);
+    // The table's cells are views into the text, which the table keeps alive.
+    BuildTable(_csvFile ? std::shared_ptr<const std::string>(_csvFile, &_csvFile->Text())
+                        : std::make_shared<const std::string>(ReadCsvFile()));
 }
 
-void CsvReaderWriter::BuildTable(std::string_view text) {
-    if (text.empty()) throw engine::MissingValueError("CSV is Empty");
-    CsvGridReader grid(text);
+void CsvReaderWriter::BuildTable(std::shared_ptr<const std::string> text) {
+    if (text->empty()) throw engine::MissingValueError("CSV is Empty");
+    _header = Csv::Header{HeaderKeys(*text)};
+    const std::size_t width = _header->Keys.size();
+    auto store = std::make_shared<CellStore>(width, _header->Keys, std::move(text));
+    CsvGridReader grid(store->Text());
     const std::size_t lines = grid.LineCount();
-
-    // The header: the non-empty cells of line 0 (the grid's width W never matters, since no step
-    // looks past the cells a line has).
-    grid.Next();
-    Csv::Header header;
-    for (std::size_t c = 0; c < grid.CellCount(); ++c) {
-        if (!grid.View(c)->empty()) header.Keys.push_back(*grid.Text(c));
-    }
-    _header = std::move(header);
-    const std::vector<std::string>& keys = _header->Keys;
 
     // Data lines are 1..L-2: the piece after the final line feed never is one. Rows and columns
     // are built aside and appended at the end, so a failure leaves both lists as they were.
     const std::size_t dataLines = lines >= 3 ? lines - 2 : 0;
+    store->Reserve(dataLines);
     std::vector<RowData> rows;
     rows.reserve(dataLines);
-    std::vector<Cells> columns(keys.size());
-    for (Cells& column : columns) column.reserve(dataLines);
+    AdviseHugePages(rows.data(), rows.capacity() * sizeof(RowData));
+    grid.Next();  // the header line
     for (std::size_t line = 1; line + 1 < lines; ++line) {
         grid.Next();
-        const std::optional<std::string_view> lead = grid.View(0);
-        if (lead && !lead->empty()) {
-            // Keys take the cells by their position in the key list, not by their grid column.
-            RowData row;
-            row.dictData.reserve(keys.size());
-            for (std::size_t j = 0; j < keys.size(); ++j) row.dictData.Add(keys[j], grid.Text(j));
-            rows.push_back(std::move(row));
+        if (grid.CellCount() > width && OnCellsDropped.HandlerCount() > 0) {
+            DroppedCells dropped{line, width, {}};
+            for (std::size_t c = width; c < grid.CellCount(); ++c) dropped.cells.push_back(*grid.Text(c));
+            OnCellsDropped.Invoke(dropped);
         }
-        for (std::size_t i = 0; i < keys.size(); ++i) grid.TextInto(i, columns[i].emplace_back());
+        TakeLine(store, grid, rows);
     }
 
-    _rowline.reserve(_rowline.size() + rows.size());
-    std::move(rows.begin(), rows.end(), std::back_inserter(_rowline));
-    _columnLine.reserve(_columnLine.size() + keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        ColumnData column;
-        column.dictData.Add(keys[i], std::move(columns[i]));
-        _columnLine.push_back(std::move(column));
-    }
+    Append(_rowline, std::move(rows));
+    std::vector<ColumnData> columns(width);
+    for (std::size_t i = 0; i < width; ++i) columns[i].dictData.Add(store->Keys()[i], ColumnCells(store, i));
+    Append(_columnLine, std::move(columns));
 }
 
 void CsvReaderWriter::Write(const std::vector<std::string>& _dataToWrite) {
@@ -112,19 +134,17 @@ void CsvReaderWriter::Write(const std::vector<std::string>& _dataToWrite) {
 }
 
 void CsvReaderWriter::UpdateDuplicateRow(int duplicateRowIndex, const std::vector<std::string>& _dataToWrite) {
-    const std::string joined = Join(_dataToWrite, ",");
-    CsvGridReader grid(joined);
+    auto store = std::make_shared<CellStore>(Keys().size(), Keys(),
+                                             std::make_shared<const std::string>(Join(_dataToWrite, ",")));
+    CsvGridReader grid(store->Text());
     grid.Next();
-    const std::optional<std::string_view> lead = grid.View(0);
-    if (!lead || lead->empty()) return;
-    const std::vector<std::string>& keys = Keys();
-    RowData row;
-    row.dictData.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) row.dictData.Add(keys[i], grid.Text(i));
+    std::vector<RowData> row;
+    TakeLine(store, grid, row);
+    if (row.empty()) return;
     if (duplicateRowIndex < 0 || static_cast<std::size_t>(duplicateRowIndex) >= _rowline.size()) {
         throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
     }
-    _rowline[static_cast<std::size_t>(duplicateRowIndex)] = std::move(row);
+    _rowline[static_cast<std::size_t>(duplicateRowIndex)] = std::move(row.front());
     RewriteFile();
 }
 
@@ -141,8 +161,7 @@ void CsvReaderWriter::SortRows(std::string_view sortingKey, SortingOrder order, 
         std::vector<float> floats;
         std::vector<std::int32_t> ints;
         for (const RowData& row : _rowline) {
-            const std::optional<std::string>& cell = row.dictData.At(sortingKey);
-            const std::string_view text = cell ? std::string_view(*cell) : std::string_view();
+            const std::string_view text = row.dictData.At(sortingKey).value_or(std::string_view());
             if (key == SortKey::Int32) {
                 ints.push_back(engine::ParseInt32(text));
             } else {
@@ -152,9 +171,10 @@ void CsvReaderWriter::SortRows(std::string_view sortingKey, SortingOrder order, 
         sorted = key == SortKey::Int32 ? StableOrder(ints, descending, std::less<>())
                                        : StableOrder(floats, descending, std::less<>());
     } else {
-        std::vector<const std::optional<std::string>*> texts;
-        for (const RowData& row : _rowline) texts.push_back(&row.dictData.At(sortingKey));
-        sorted = StableOrder(texts, descending, [](const auto* a, const auto* b) { return *a < *b; });
+        std::vector<CellText> texts;
+        texts.reserve(_rowline.size());
+        for (const RowData& row : _rowline) texts.push_back(row.dictData.At(sortingKey));
+        sorted = StableOrder(texts, descending, std::less<>());
     }
     std::vector<RowData> rows;
     rows.reserve(_rowline.size());
@@ -170,8 +190,7 @@ void CsvReaderWriter::RewriteFile() {
     for (const RowData& row : _rowline) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
             if (i > 0) text += ',';
-            const std::optional<std::string>* cell = row.dictData.Find(keys[i]);
-            if (cell != nullptr && cell->has_value()) text += **cell;
+            if (const CellText cell = row.dictData.Get(keys[i])) text += *cell;
         }
         text += '\n';
     }
@@ -180,26 +199,22 @@ void CsvReaderWriter::RewriteFile() {
 
 std::string CsvReaderWriter::ReadCsvFile() {
     engine::Debug::Log("REad3");
-    if (!FileExists(_csvFilePath)) throw engine::MissingValueError("No CSV found at " + _csvFilePath);
     std::string text;
-    try {
-        text = ReadWholeFile(_csvFilePath);
-    } catch (const engine::IoError& error) {
-        ++_attemptCount;
-        OnReadWriteFail.Invoke(error.what());
-        throw;
-    }
-    _attemptCount = 0;
-    OnReadWriteSuccess.Invoke();
+    CountFileOperation([&] { text = ReadWholeFile(_csvFilePath); });
     return text;
 }
 
 void CsvReaderWriter::WriteCsvFile(std::string_view text) {
-    if (!FileExists(_csvFilePath)) throw engine::MissingValueError("No CSV found at " + _csvFilePath);
     std::string content(text);
     content += '\n';
+    CountFileOperation([&] { ReplaceWholeFile(_csvFilePath, content); });
+}
+
+// An absent file is not an attempt; an I/O failure is one more in a row, a success ends the run.
+void CsvReaderWriter::CountFileOperation(const std::function<void()>& operation) {
+    if (!FileExists(_csvFilePath)) throw engine::MissingValueError("No CSV found at " + _csvFilePath);
     try {
-        ReplaceWholeFile(_csvFilePath, content);
+        operation();
     } catch (const engine::IoError& error) {
         ++_attemptCount;
         OnReadWriteFail.Invoke(error.what());

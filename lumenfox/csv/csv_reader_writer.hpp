@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +30,10 @@ namespace Lumenfox::Csv {
 // (raised once a row is built); engine::IoError for a failed file read or write, after
 // OnReadWriteFail. Eleven I/O failures in a row make Read and Write do nothing until a file
 // operation succeeds. Not copyable or movable (it owns events); hold it in place or by pointer.
+//
+// A read keeps the table's text once and its rows and columns are views into it (see CellStore):
+// copying a RowData or ColumnData copies a reference, and the cells stay valid as long as any row
+// or column of that read is held, whatever becomes of the reader.
 class CsvReaderWriter final {
 public:
     enum class SortingOrder { ASC = 0, DSC = 1 };
@@ -58,6 +65,14 @@ public:
                                                       : SortKey::Text);
     }
 
+    // A data line of a read that holds more cells than the header has keys: the cells from
+    // firstCell on are in no row and no column.
+    struct DroppedCells {
+        std::size_t line = 0;       // the line's number in the text, from 0 (the header line)
+        std::size_t firstCell = 0;  // the number of header keys
+        std::vector<std::string> cells;
+    };
+
     // One entry per accepted data line, in file order.
     const std::vector<RowData>& Rows() const { return _rowline; }
     void Rows(std::vector<RowData> value) { _rowline = std::move(value); }
@@ -72,22 +87,26 @@ public:
     engine::Event<const std::string&> OnReadWriteFail;
     // Told when a file read or write succeeds.
     engine::Event<> OnReadWriteSuccess;
+    // Told during a read of each data line whose cells beyond the header are dropped.
+    engine::Event<const DroppedCells&> OnCellsDropped;
 
 private:
     enum class SortKey { Int32, Float, Text };
 
     void SortRows(std::string_view sortingKey, SortingOrder order, SortKey key);
-    void BuildTable(std::string_view text);
+    void BuildTable(std::shared_ptr<const std::string> text);
     const std::vector<std::string>& Keys() const;
     std::string ReadCsvFile();
     void WriteCsvFile(std::string_view text);
+    void CountFileOperation(const std::function<void()>& operation);
     void RewriteFile();
 
     std::vector<RowData> _rowline;
     std::vector<ColumnData> _columnLine;
     std::optional<Csv::Header> _header;
     std::string _csvFilePath;
-    std::optional<engine::TextAsset> _csvFile;
+    // Shared with the tables read from it, which view its text.
+    std::shared_ptr<const engine::TextAsset> _csvFile;
     std::int32_t _attemptCount = 0;
 };
 

@@ -7,13 +7,19 @@ namespace Lumenfox::Csv {
 
 namespace {
 
-std::string ReplacePairs(std::string_view text, char c) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        out.push_back(text[i]);
-        if (text[i] == c && i + 1 < text.size() && text[i + 1] == c) ++i;
+// Every pair cc replaced by c, in place; returns the new size. The output never overtakes the input.
+std::size_t ReplacePairsInPlace(char* text, std::size_t size, char c) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        text[out++] = text[i];
+        if (text[i] == c && i + 1 < size && text[i + 1] == c) ++i;
     }
+    return out;
+}
+
+std::string ReplacePairs(std::string_view text, char c) {
+    std::string out(text);
+    out.resize(ReplacePairsInPlace(out.data(), out.size(), c));
     return out;
 }
 
@@ -48,6 +54,8 @@ std::size_t NextLineStart(std::string_view text, std::size_t from) {
 }  // namespace
 
 std::string ReplaceDoubledQuotes(std::string_view text) { return ReplacePairs(text, '"'); }
+
+std::size_t ReplaceDoubledQuotesInPlace(char* text, std::size_t size) { return ReplacePairsInPlace(text, size, '"'); }
 
 std::string CollapseDoubleLineBreaks(std::string_view text) { return ReplacePairs(text, '\n'); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,8 @@ namespace Lumenfox::Csv {
 
 // Every "" replaced by ", left to right without overlap ("""" gives "", """ gives "").
 std::string ReplaceDoubledQuotes(std::string_view text);
+// The same on text[0, size) in place; returns the new size (never more than size).
+std::size_t ReplaceDoubledQuotesInPlace(char* text, std::size_t size);
 
 // Every "\n\n" replaced by "\n", left to right without overlap ("\n\n\n" gives "\n\n").
 std::string CollapseDoubleLineBreaks(std::string_view text);

@@ -11,6 +11,14 @@
 
 namespace Lumenfox::Csv {
 
+// The errors of the table's maps, worded as the platform's dictionary words them.
+[[noreturn]] inline void ThrowDuplicateKey(std::string_view key) {
+    throw engine::DuplicateKeyError("An item with the same key has already been added. Key: " + std::string(key));
+}
+[[noreturn]] inline void ThrowKeyNotFound(std::string_view key) {
+    throw engine::KeyNotFoundError("The given key '" + std::string(key) + "' was not present in the dictionary.");
+}
+
 // A map from text keys to values that iterates in insertion order (the table's header order) and
 // holds each key once. Lookups scan the entries: a table has a handful of columns, and a flat list
 // keeps a row small and cheap to build.
@@ -32,10 +40,7 @@ public:
     // already present.
     template <class Key = std::string, class V = Value>
     void Add(Key&& key, V&& value) {
-        if (Find(key) != nullptr) {
-            throw engine::DuplicateKeyError("An item with the same key has already been added. Key: " +
-                                            std::string(std::string_view(key)));
-        }
+        if (Find(key) != nullptr) ThrowDuplicateKey(key);
         entries_.emplace_back(std::forward<Key>(key), std::forward<V>(value));
     }
 
@@ -51,7 +56,7 @@ public:
     // The value under key; raises engine::KeyNotFoundError when it is absent.
     const Value& At(std::string_view key) const {
         if (const Value* v = Find(key)) return *v;
-        throw engine::KeyNotFoundError("The given key '" + std::string(key) + "' was not present in the dictionary.");
+        ThrowKeyNotFound(key);
     }
     Value& At(std::string_view key) { return const_cast<Value&>(std::as_const(*this).At(key)); }
 

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
-#include "lumenfox/csv/ordered_dict.hpp"
+#include "lumenfox/csv/row_cells.hpp"
 
 namespace Lumenfox::Csv {
 
 // One data line of a table: header key -> cell text, in header order. A cell that the line does
 // not supply is absent (std::nullopt), which is not the same as an empty cell.
 struct RowData {
-    OrderedDict<std::optional<std::string>> dictData;
+    RowCells dictData;
 
     friend bool operator==(const RowData&, const RowData&) = default;
 };

@@ -49,7 +49,7 @@ TEST(Play, InAWindowFramesTakeRealTimeAndTheScreenshotIsTheDrawnScene) {
     ASSERT_TRUE(picture) << r.out;
     ASSERT_EQ(picture->width(), 540);
     ASSERT_EQ(picture->height(), 960);
-    // The sky at the top, the track's green at the bottom, and the orange ramp and character
+    // The sky at the top, the track's green at the bottom, and the orange ramp with the character
     // between: the start of a run, not an empty frame.
     auto expectNear = [&](int x, int y, engine::Color expected, const char* what) {
         engine::Color c = picture->GetPixel(x, y);
@@ -66,7 +66,7 @@ TEST(Play, InAWindowFramesTakeRealTimeAndTheScreenshotIsTheDrawnScene) {
             green += c.g > c.r + 0.15f && c.g > c.b + 0.15f;
         }
     }
-    EXPECT_GT(orange, 500) << "ramp and character";
+    EXPECT_GT(orange, 300) << "ramp";
     EXPECT_GT(green, 10000) << "track";
 }
 

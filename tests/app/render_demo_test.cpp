@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,7 +13,9 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/environment.hpp"
 #include "engine/render/texture.hpp"
+#include "game/world/props.hpp"
 #include "tests/support/process_runner.hpp"
 
 namespace {
@@ -45,11 +48,11 @@ protected:
     }
 };
 
-TEST_F(RenderDemo, ScreenshotShowsTheSkyTheShapesAndTheInterface) {
+TEST_F(RenderDemo, ScreenshotShowsTheHazeAtTheHorizonTheRampAndTheCharacter) {
     std::vector<std::string> args = Launcher();
     if (args.size() == 1) GTEST_SKIP() << "xvfb-run is not installed and there is no display";
     const fs::path shot = dir / "demo.png";
-    for (std::string a : {ZC_APP_BINARY, "demo", "render", "--frames", "20", "--screenshot"}) args.push_back(a);
+    for (std::string a : {ZC_APP_BINARY, "demo", "render", "--frames", "20", "--stats", "--screenshot"}) args.push_back(a);
     args.push_back(shot.string());
     // Mesa's simple software rasteriser starts fastest; the full unwinder lets the leak check name
     // the driver's own allocations (see tests/lsan.supp).
@@ -62,39 +65,54 @@ TEST_F(RenderDemo, ScreenshotShowsTheSkyTheShapesAndTheInterface) {
     const std::string said = "Screenshot written to " + shot.string() + "\n";
     EXPECT_NE(run.out.find(said), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("creenshot written"), run.out.rfind("creenshot written")) << run.out;
+    EXPECT_NE(run.out.find("demo render stats: 20 frames drawn (of 20), CPU frame time median "), std::string::npos) << run.out;
 
     auto picture = engine::Texture::Load(shot);
     ASSERT_TRUE(picture);
     ASSERT_EQ(picture->width(), 540);
     ASSERT_EQ(picture->height(), 960);
 
-    // The sky (the camera's background) at the top centre, below the 70-pixel bar.
-    Rgb sky = At(*picture, 270, 960 - 100);
-    EXPECT_NEAR(sky.r, 140, 2);
-    EXPECT_NEAR(sky.g, 191, 2);
-    EXPECT_NEAR(sky.b, 242, 2);
-    // The badge on the bar: an opaque interface quad of (1, 0.8, 0.15).
-    Rgb badge = At(*picture, 96, 960 - 35);
-    EXPECT_NEAR(badge.r, 255, 2);
-    EXPECT_NEAR(badge.g, 204, 2);
-    EXPECT_NEAR(badge.b, 38, 2);
-
-    // The boxes where the same camera maths puts them: the camera of the demo scene, the centre
-    // of the red box's front face and of the blue box.
+    // The demo's camera, to find where the scene's pieces land on the screen.
     engine::Screen::SetSize(540, 960);
     engine::World world;
     auto& cameraObject = world.CreateGameObject("camera");
-    cameraObject.transform().position({0.0f, 7.0f, -13.0f});
-    cameraObject.transform().eulerAngles({22.0f, 0.0f, 0.0f});
+    cameraObject.transform().position({1.6f, 11.5f, -12.5f});
+    cameraObject.transform().eulerAngles({15.0f, -3.0f, 0.0f});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    engine::Vector3 red = camera.WorldToScreenPoint({-3.8f, 0.5f, -1.5f});
-    engine::Vector3 blue = camera.WorldToScreenPoint({4.5f, 0.75f, 3.0f});
-    Rgb redPixel = At(*picture, static_cast<int>(red.x), static_cast<int>(red.y));
-    EXPECT_GT(redPixel.r, 2 * redPixel.g) << "at " << red.x << ", " << red.y;
-    EXPECT_GT(redPixel.r, 2 * redPixel.b);
-    Rgb bluePixel = At(*picture, static_cast<int>(blue.x), static_cast<int>(blue.y));
-    EXPECT_GT(bluePixel.b, bluePixel.r + 60) << "at " << blue.x << ", " << blue.y;
-    EXPECT_GT(bluePixel.b, bluePixel.g + 30);
+    camera.fieldOfView(58.0f);
+    auto pixel = [&](engine::Vector3 at) {
+        engine::Vector3 p = camera.WorldToScreenPoint(at);
+        return At(*picture, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+
+    // Ground far past the fog's end is all haze, the sky's horizon colour.
+    const engine::Environment sky = Zephyrcraft::Props::Sky();
+    for (engine::Vector3 far : {engine::Vector3(0.0f, 0.0f, 560.0f), engine::Vector3(-60.0f, 0.0f, 520.0f)}) {
+        Rgb haze = pixel(far);
+        EXPECT_NEAR(haze.r, std::lround(sky.fogColor.r * 255.0f), 3) << far.z;
+        EXPECT_NEAR(haze.g, std::lround(sky.fogColor.g * 255.0f), 3);
+        EXPECT_NEAR(haze.b, std::lround(sky.fogColor.b * 255.0f), 3);
+    }
+    // A patch of clear sky above the horizon is the gradient's colour for its view direction.
+    {
+        const int x = 200, y = 745;
+        const float half = std::tan(glm::radians(58.0f) * 0.5f);
+        const engine::Vector3 view{(2.0f * (static_cast<float>(x) + 0.5f) / 540.0f - 1.0f) * half * 540.0f / 960.0f,
+                                   (2.0f * (static_cast<float>(y) + 0.5f) / 960.0f - 1.0f) * half, 1.0f};
+        const engine::Color expected = sky.SkyColor(cameraObject.transform().rotation() * view);
+        Rgb blue = At(*picture, x, y);
+        EXPECT_NEAR(blue.r, std::lround(expected.r * 255.0f), 4);
+        EXPECT_NEAR(blue.g, std::lround(expected.g * 255.0f), 4);
+        EXPECT_NEAR(blue.b, std::lround(expected.b * 255.0f), 4);
+        EXPECT_LT(blue.r, std::lround(sky.horizon.r * 255.0f) - 10) << "bluer than the haze below it";
+    }
+    // The ramp's platform is warm orange, the character's suit blue.
+    Rgb ramp = pixel({0.6f, 6.0f, -4.0f});
+    EXPECT_GT(ramp.r, 200);
+    EXPECT_GT(ramp.r, ramp.g + 40);
+    EXPECT_GT(ramp.g, ramp.b + 40);
+    Rgb suit = pixel({-0.2f, 7.0f, -1.0f});
+    EXPECT_GT(suit.b, suit.r + 60) << suit.r << " " << suit.g << " " << suit.b;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
         object.transform().position({0, 0, 5});
         auto& system = object.AddComponent<engine::ParticleSystem>();
         system.velocity({0, 0, 1});
-        system.spread(0.0f);
+        system.shape().angle = 0.0f;
         system.emissionRate(60.0f);
         system.main().startSpeed = 6.0f;
         system.main().startSize = 0.5f;
@@ -56,7 +56,7 @@ TEST_F(EffectBuild, ParticlesAreCameraFacingSquaresOfTheirSizeFarthestFirst) {
     ASSERT_EQ(geometry.vertices().size(), 4 * count);
     ASSERT_EQ(geometry.indices().size(), 6 * count);
     ASSERT_EQ(geometry.batches().size(), 1u);
-    EXPECT_TRUE(geometry.batches()[0].round);
+    EXPECT_NE(geometry.batches()[0].texture, nullptr) << "particles show their picture";
 
     float previousDepth = 1e9f;
     for (std::size_t q = 0; q < count; ++q) {
@@ -120,7 +120,7 @@ TEST_F(TrailBuild, ARibbonOfTwoCornersAPointWidestAndBrightestAtTheHead) {
     ASSERT_EQ(geometry.vertices().size(), 2 * points);
     ASSERT_EQ(geometry.indices().size(), 6 * (points - 1));
     ASSERT_EQ(geometry.batches().size(), 1u);
-    EXPECT_FALSE(geometry.batches()[0].round);
+    EXPECT_EQ(geometry.batches()[0].texture, nullptr) << "ribbons are plain";
 
     for (std::size_t i = 0; i < points; ++i) {
         const auto& a = geometry.vertices()[2 * i];
@@ -177,7 +177,7 @@ TEST_F(TrailBuild, ParticlesAndTrailsGoInSeparateBatches) {
     Step();
     EffectGeometry geometry = Built();
     ASSERT_EQ(geometry.batches().size(), 2u);
-    EXPECT_NE(geometry.batches()[0].round, geometry.batches()[1].round);
+    EXPECT_NE(geometry.batches()[0].texture, geometry.batches()[1].texture);
     EXPECT_EQ(geometry.batches()[0].indexCount + geometry.batches()[1].indexCount, geometry.indices().size());
     EXPECT_EQ(geometry.batches()[1].firstIndex, geometry.batches()[0].indexCount);
 }

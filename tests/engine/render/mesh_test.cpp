@@ -54,7 +54,7 @@ TEST_P(GeneratedShapes, TrianglesAreWellFormedWithUnitNormalsWoundOutward) {
 // A closed surface wound consistently: every edge is crossed once each way, so no face is
 // flipped against its neighbours and there are no holes.
 TEST(MeshShapes, ClosedShapesAreWatertight) {
-    for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Ramp}) {
+    for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule}) {
         SCOPED_TRACE(static_cast<int>(shape));
         const Mesh mesh = Mesh::Generate(shape);
         std::map<std::pair<Key, Key>, int> edges;
@@ -73,7 +73,6 @@ TEST(MeshShapes, ClosedShapesAreWatertight) {
     }
 }
 
-// The convex shapes; the ramp's dent is checked face by face below.
 TEST(MeshShapes, NormalsPointAwayFromTheInside) {
     for (MeshShape shape : {MeshShape::Box, MeshShape::Plane, MeshShape::Sphere, MeshShape::Capsule}) {
         SCOPED_TRACE(static_cast<int>(shape));
@@ -90,8 +89,7 @@ TEST(MeshShapes, NormalsPointAwayFromTheInside) {
 
 INSTANTIATE_TEST_SUITE_P(Mesh, GeneratedShapes,
                          ::testing::Values(ShapeCase{"Box", MeshShape::Box}, ShapeCase{"Plane", MeshShape::Plane},
-                                           ShapeCase{"Sphere", MeshShape::Sphere}, ShapeCase{"Capsule", MeshShape::Capsule},
-                                           ShapeCase{"Ramp", MeshShape::Ramp}),
+                                           ShapeCase{"Sphere", MeshShape::Sphere}, ShapeCase{"Capsule", MeshShape::Capsule}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Extent of the mesh on each axis.
@@ -127,65 +125,14 @@ TEST(MeshShapes, CountsAndSizesMatchTheirDescription) {
 }
 
 TEST(MeshShapes, SharedMeshesAreTheGeneratedOnes) {
-    for (MeshShape shape : {MeshShape::Box, MeshShape::Plane, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Ramp}) {
-        EXPECT_EQ(Mesh::Shared(shape).indices, Mesh::Generate(shape).indices);
-        EXPECT_EQ(&Mesh::Shared(shape), &Mesh::Shared(shape));
+    for (MeshShape shape : {MeshShape::Box, MeshShape::Plane, MeshShape::Sphere, MeshShape::Capsule}) {
+        EXPECT_EQ(Mesh::Shared(shape)->indices, Mesh::Generate(shape).indices);
+        EXPECT_EQ(Mesh::Shared(shape).get(), Mesh::Shared(shape).get());
+        EXPECT_EQ(Mesh::Shared(shape)->id(), Mesh::Shared(shape)->id());
     }
-}
-
-// Where the ramp's upper surface is at a depth z, read off its triangles facing up.
-float RampTopAt(const Mesh& ramp, float z) {
-    float top = -1e9f;
-    for (std::size_t t = 0; t < ramp.indices.size(); t += 3) {
-        const Vector3& a = ramp.vertices[ramp.indices[t]].position;
-        const Vector3& b = ramp.vertices[ramp.indices[t + 1]].position;
-        const Vector3& c = ramp.vertices[ramp.indices[t + 2]].position;
-        Vector3 n = glm::cross(b - a, c - a);
-        if (n.y <= 1e-6f) continue;
-        // Height of the triangle's plane at (x = a.x, z), if z lies within its span.
-        float zmin = std::min({a.z, b.z, c.z}), zmax = std::max({a.z, b.z, c.z});
-        if (z < zmin - 1e-5f || z > zmax + 1e-5f) continue;
-        top = std::max(top, a.y - (n.z * (z - a.z)) / n.y);
-    }
-    return top;
-}
-
-TEST(MeshShapes, RampHasAPlatformASlopeAndALipAtTheFront) {
-    const Mesh ramp = Mesh::Ramp();
-    auto [lo, hi] = Bounds(ramp);
-    EXPECT_NEAR(glm::length(lo - Vector3(-0.5f)), 0.0f, 1e-5f);
-    EXPECT_NEAR(glm::length(hi - Vector3(0.5f)), 0.0f, 1e-5f);
-
-    EXPECT_NEAR(RampTopAt(ramp, -0.45f), 0.5f, 1e-4f) << "flat platform at the back";
-    EXPECT_NEAR(RampTopAt(ramp, Mesh::kRampTopEndZ), 0.5f, 1e-4f);
-    EXPECT_NEAR(RampTopAt(ramp, Mesh::kRampFootZ), Mesh::kRampFootY, 1e-4f) << "foot of the slope";
-    EXPECT_NEAR(RampTopAt(ramp, 0.5f), Mesh::kRampLipY, 1e-4f) << "the lip the slider leaves from";
-    // The slope goes down all the way from the platform to the foot, and the lip rises after it.
-    float previous = RampTopAt(ramp, Mesh::kRampTopEndZ);
-    for (float z = Mesh::kRampTopEndZ + 0.05f; z <= Mesh::kRampFootZ; z += 0.05f) {
-        float here = RampTopAt(ramp, z);
-        EXPECT_LT(here, previous) << "at z " << z;
-        previous = here;
-    }
-    EXPECT_GT(RampTopAt(ramp, 0.45f), RampTopAt(ramp, Mesh::kRampFootZ));
-
-    // Every face's normal leaves the solid: a step along it from the face's centre is outside.
-    auto inside = [](Vector3 p) {
-        if (std::fabs(p.x) >= 0.5f || p.y <= -0.5f || p.z <= -0.5f || p.z >= 0.5f) return false;
-        float top = p.z <= Mesh::kRampTopEndZ ? 0.5f
-                    : p.z <= Mesh::kRampFootZ
-                        ? 0.5f + (Mesh::kRampFootY - 0.5f) * (p.z - Mesh::kRampTopEndZ) / (Mesh::kRampFootZ - Mesh::kRampTopEndZ)
-                        : Mesh::kRampFootY + (Mesh::kRampLipY - Mesh::kRampFootY) * (p.z - Mesh::kRampFootZ) / (0.5f - Mesh::kRampFootZ);
-        return p.y < top;
-    };
-    for (std::size_t t = 0; t < ramp.indices.size(); t += 3) {
-        const Mesh::Vertex& a = ramp.vertices[ramp.indices[t]];
-        const Mesh::Vertex& b = ramp.vertices[ramp.indices[t + 1]];
-        const Mesh::Vertex& c = ramp.vertices[ramp.indices[t + 2]];
-        Vector3 centre = (a.position + b.position + c.position) / 3.0f;
-        EXPECT_FALSE(inside(centre + a.normal * 0.01f)) << "triangle " << t / 3 << " normal points in";
-        EXPECT_TRUE(inside(centre - a.normal * 0.01f)) << "triangle " << t / 3 << " is not on the solid";
-    }
+    // A copy is a new mesh to the renderer.
+    const Mesh copy = *Mesh::Shared(MeshShape::Box);
+    EXPECT_NE(copy.id(), Mesh::Shared(MeshShape::Box)->id());
 }
 
 }  // namespace

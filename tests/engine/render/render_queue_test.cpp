@@ -7,6 +7,8 @@
 
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/texture.hpp"
@@ -70,8 +72,9 @@ TEST_F(RenderQueueBuild, OpaqueNearestFirstThenTransparentByOrderAndFarthestFirs
 
     engine::RenderQueue queue;
     queue.Build(world(), camera);
-    EXPECT_EQ(queue.opaqueCount(), 3u);
-    EXPECT_EQ(Drawn(), (Names{"behind the camera", "near opaque", "far opaque", "far glass", "near glass", "front overlay"}));
+    EXPECT_EQ(queue.opaqueCount(), 2u);
+    EXPECT_EQ(queue.culledCount(), 1u) << "nothing behind the camera is drawn";
+    EXPECT_EQ(Drawn(), (Names{"near opaque", "far opaque", "far glass", "near glass", "front overlay"}));
     EXPECT_FALSE(queue.items()[0].transparent);
     EXPECT_TRUE(queue.items()[3].transparent);
 }
@@ -80,14 +83,14 @@ TEST_F(RenderQueueBuild, ItemsCarryTheMaterialAndTheObjectsPlacement) {
     auto texture = std::make_shared<engine::Texture>(4, 2);
     auto& box = Shape("box", 4, {0.2f, 0.4f, 0.6f, 1.0f});
     box.material().mainTexture(texture);
-    box.shape(engine::MeshShape::Ramp);
+    box.shape(engine::MeshShape::Capsule);
     box.transform().localScale({2, 3, 4});
 
     engine::RenderQueue queue;
     queue.Build(world(), camera);
     ASSERT_EQ(queue.items().size(), 1u);
     const auto& item = queue.items()[0];
-    EXPECT_EQ(item.shape, engine::MeshShape::Ramp);
+    EXPECT_EQ(item.mesh, engine::Mesh::Shared(engine::MeshShape::Capsule).get());
     EXPECT_EQ(item.texture, texture.get());
     EXPECT_EQ(item.color, (Color{0.2f, 0.4f, 0.6f, 1.0f}));
     EXPECT_FLOAT_EQ(item.depth, 4.0f);
@@ -120,6 +123,99 @@ TEST_F(RenderQueueBuild, SpritesNeedAPictureAndAreSizedByItsPixels) {
     object.SetActive(true);
     sprite.enabled(false);
     EXPECT_TRUE(Drawn().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using engine::MeshRenderer;
+
+class RenderQueueScale : public testsupport::WorldFixture {
+protected:
+    engine::Camera& camera = world().CreateGameObject("cam").AddComponent<engine::Camera>();
+
+    MeshRenderer& Put(engine::Vector3 at, const std::shared_ptr<const engine::Mesh>& mesh, const std::shared_ptr<engine::Material>& material) {
+        auto& object = world().CreateGameObject("thing");
+        object.transform().position(at);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.mesh(mesh);
+        renderer.sharedMaterial(material);
+        return renderer;
+    }
+};
+
+TEST_F(RenderQueueScale, WhatLiesOutsideTheViewOrOnAnUndrawnLayerIsLeftOut) {
+    auto mesh = engine::Mesh::Shared(engine::MeshShape::Box);
+    auto material = std::make_shared<engine::Material>();
+    Put({0, 0, 10}, mesh, material);                     // straight ahead
+    Put({0, 0, -10}, mesh, material);                    // behind
+    Put({40, 0, 10}, mesh, material);                    // far off to the side
+    Put({0, 0, 2000}, mesh, material);                   // past the far plane
+    Put({3.5f, 0, 10}, mesh, material);                  // its centre outside, its edge just inside
+    auto& hidden = Put({0, 1, 12}, mesh, material);
+    hidden.gameObject().layer(5);
+
+    engine::RenderQueue queue;
+    queue.Build(world(), camera);
+    EXPECT_EQ(queue.items().size(), 3u);
+    EXPECT_EQ(queue.culledCount(), 3u);
+
+    camera.cullingMask(~(1u << 5));
+    queue.Build(world(), camera);
+    EXPECT_EQ(queue.items().size(), 2u) << "layer 5 is masked out";
+    EXPECT_FALSE(camera.Draws(5));
+    EXPECT_FALSE(camera.Draws(40)) << "no such layer";
+}
+
+TEST_F(RenderQueueScale, RepeatsOfAMeshAndMaterialShareOneBatchWhateverTheirColour) {
+    // Ten props of 180 repeats each in front of the camera, and 200 boxes in twenty colours.
+    std::vector<std::shared_ptr<const engine::Mesh>> props;
+    for (int m = 0; m < 10; ++m) props.push_back(std::make_shared<const engine::Mesh>(engine::Mesh::Sphere(6 + m, 4)));
+    auto shared = std::make_shared<engine::Material>();
+    for (int i = 0; i < 1800; ++i) Put({(static_cast<float>(i % 30) - 15.0f) * 0.5f, static_cast<float>(i / 30 % 10), 40.0f + static_cast<float>(i / 300)}, props[static_cast<std::size_t>(i % 10)], shared);
+    for (int i = 0; i < 200; ++i) {
+        auto& box = Put({(static_cast<float>(i % 20) - 10.0f) * 0.5f, -3.0f, 30.0f}, engine::Mesh::Shared(engine::MeshShape::Box), shared);
+        box.material().color({static_cast<float>(i % 20) / 20.0f, 0.5f, 0.5f, 1.0f});  // each its own copy
+    }
+    // A glowing material draws apart from the plain ones.
+    auto glowing = std::make_shared<engine::Material>();
+    glowing->emission({0.3f, 0.2f, 0.0f, 1.0f});
+    Put({0, 2, 20}, engine::Mesh::Shared(engine::MeshShape::Box), glowing);
+    // So does a mirrored box, whose triangles wind the other way.
+    Put({1, 2, 20}, engine::Mesh::Shared(engine::MeshShape::Box), shared).transform().localScale({-1, 1, 1});
+
+    engine::RenderQueue queue;
+    queue.Build(world(), camera);
+    ASSERT_EQ(queue.items().size(), 2002u);
+    EXPECT_EQ(queue.batches().size(), 13u);
+    EXPECT_EQ(queue.opaqueBatchCount(), 13u);
+    std::size_t covered = 0;
+    for (const auto& batch : queue.batches()) {
+        const auto& first = queue.items()[batch.first];
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+            EXPECT_EQ(queue.items()[i].mesh, first.mesh);
+            EXPECT_EQ(queue.items()[i].mirrored, first.mirrored);
+        }
+        covered += batch.count;
+    }
+    EXPECT_EQ(covered, queue.items().size());
+    // The instance data follows the items: a box's colour and the mirrored one's normal matrix.
+    ASSERT_EQ(queue.instances().size(), queue.items().size());
+    for (std::size_t i = 0; i < queue.items().size(); ++i) {
+        ASSERT_EQ(queue.instances()[i].color, queue.items()[i].color);
+        if (queue.items()[i].mirrored) {
+            EXPECT_FLOAT_EQ(queue.instances()[i].normal[0].x, -1.0f);
+        }
+    }
+}
+
+TEST_F(RenderQueueScale, AnObjectScaledToNothingIsNotQueued) {
+    auto& flat = Put({0, 0, 5}, engine::Mesh::Shared(engine::MeshShape::Box), std::make_shared<engine::Material>());
+    flat.transform().localScale({1, 0, 1});
+    engine::RenderQueue queue;
+    queue.Build(world(), camera);
+    EXPECT_TRUE(queue.items().empty());
 }
 
 }  // namespace

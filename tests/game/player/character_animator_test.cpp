@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/character_rig.hpp"
+#include "game/player/character_rig.hpp"
 #include "tests/support/world_fixture.hpp"
 
 namespace {
@@ -12,7 +12,7 @@ using Zephyrcraft::CharacterAnimator;
 class CharacterAnimatorTest : public testsupport::WorldFixture {
 protected:
     engine::GameObject& model = world().CreateGameObject("Model");
-    engine::Animator& animator = engine::CharacterRig::Build(model);
+    engine::Animator& animator = Zephyrcraft::CharacterRig::Build(model);
     CharacterAnimator& character = model.AddComponent<CharacterAnimator>();
 };
 

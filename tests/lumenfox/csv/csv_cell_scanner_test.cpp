@@ -5,20 +5,20 @@
 #include <algorithm>
 #include <cstddef>
 #include <random>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "lumenfox/csv/csv_grid_reader.hpp"
+#include "tests/lumenfox/csv/cell_expression.hpp"
 
 namespace {
 
 using Lumenfox::Csv::CsvCell;
 using Lumenfox::Csv::ScanCells;
 
-// A cell as (offset into the piece, length): the exact capture, not only its text.
-using Span = std::pair<std::size_t, std::size_t>;
+using csvtest::ScanWithRegex;
+using csvtest::Span;
 
 std::vector<Span> Scan(const std::string& piece) {
     std::vector<CsvCell> cells;
@@ -35,26 +35,6 @@ std::vector<std::string> Texts(const std::string& piece) {
     std::vector<std::string> texts;
     for (auto [offset, length] : Scan(piece)) texts.push_back(piece.substr(offset, length));
     return texts;
-}
-
-// The Part's expression (((?<x>(?=[,\r\n]+))|"(?<x>([^"]|"")+)"|(?<x>[^,\r\n]+)),?) with explicit
-// capture, in ECMAScript: no named groups, so x is whichever of groups 1-3 took part. After an
-// empty match std::regex_iterator first retries at the same place for a non-empty match; .NET
-// moves on at once. They agree here: the only empty match is the lookahead before '\r' or '\n',
-// where the quoted and unquoted alternatives cannot start.
-const std::regex& CellExpression() {
-    static const std::regex expression(R"re((?:((?=[,\r\n]+))|"((?:[^"]|"")+)"|([^,\r\n]+)),?)re");
-    return expression;
-}
-
-std::vector<Span> ScanWithRegex(const std::string& piece) {
-    std::vector<Span> spans;
-    for (std::sregex_iterator it(piece.begin(), piece.end(), CellExpression()), end; it != end; ++it) {
-        const std::smatch& m = *it;
-        const int group = m[1].matched ? 1 : m[2].matched ? 2 : 3;
-        spans.emplace_back(static_cast<std::size_t>(m.position(group)), static_cast<std::size_t>(m.length(group)));
-    }
-    return spans;
 }
 
 std::string Show(const std::string& text) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -14,19 +18,22 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/errors.hpp"
+#include "tests/lumenfox/csv/cell_expression.hpp"
 
 namespace Lumenfox::Csv {
 
 // Readable failure output for the table's value types.
 void PrintTo(const RowData& row, std::ostream* out) {
     *out << "{";
-    for (const auto& [key, cell] : row.dictData) *out << " " << key << ":" << (cell ? "\"" + *cell + "\"" : "null");
+    for (const auto& [key, cell] : row.dictData) {
+        *out << " " << key << ":" << (cell ? "\"" + std::string(*cell) + "\"" : std::string("null"));
+    }
     *out << " }";
 }
 void PrintTo(const ColumnData& column, std::ostream* out) {
     for (const auto& [key, cells] : column.dictData) {
         *out << key << ":[";
-        for (const auto& cell : cells) *out << " " << (cell ? "\"" + *cell + "\"" : "null");
+        for (const auto& cell : cells) *out << " " << (cell ? "\"" + std::string(*cell) + "\"" : std::string("null"));
         *out << " ]";
     }
 }
@@ -41,7 +48,7 @@ using Lumenfox::Csv::CsvReaderWriter;
 using Lumenfox::Csv::Header;
 using Lumenfox::Csv::RowData;
 using Order = CsvReaderWriter::SortingOrder;
-using Cell = std::optional<std::string>;
+using Cell = Lumenfox::Csv::CellText;
 using Cells = std::vector<Cell>;
 
 RowData Row(std::initializer_list<std::pair<std::string, Cell>> entries) {
@@ -52,7 +59,7 @@ RowData Row(std::initializer_list<std::pair<std::string, Cell>> entries) {
 
 ColumnData Column(const std::string& key, Cells cells) {
     ColumnData column;
-    column.dictData.Add(key, std::move(cells));
+    column.dictData.Add(key, Lumenfox::Csv::ColumnCells(cells));
     return column;
 }
 
@@ -116,6 +123,133 @@ TEST(CsvReaderWriter, ReadsATextResourceByRowsAndColumns) {
         reader.Read();
         ExpectTable(reader, c.table, c.text);
     }
+}
+
+// The table built straight from the format's definition: the text split at every line feed, each
+// piece into the expression's cells, doubled quotes replaced; header, rows and columns from that
+// grid. `repeated` tells that a row would be built under a header that repeats a key.
+struct Reference {
+    Table table;
+    bool repeated = false;
+};
+
+Reference BuildReference(const std::string& text) {
+    static const std::regex doubledQuote("\"\"");
+    std::vector<std::vector<std::string>> grid;
+    for (std::size_t start = 0;;) {
+        const std::size_t feed = std::min(text.find('\n', start), text.size());
+        const std::string piece = text.substr(start, feed - start);
+        std::vector<std::string> cells;
+        for (auto [offset, length] : csvtest::ScanWithRegex(piece)) {
+            cells.push_back(std::regex_replace(piece.substr(offset, length), doubledQuote, "\""));
+        }
+        grid.push_back(std::move(cells));
+        if (feed == text.size()) break;
+        start = feed + 1;
+    }
+    const auto cell = [&](std::size_t c, std::size_t l) -> Cell {
+        if (c < grid[l].size()) return grid[l][c];
+        return std::nullopt;
+    };
+    Reference ref;
+    for (const std::string& key : grid[0]) {
+        if (!key.empty()) ref.table.keys.push_back(key);
+    }
+    const std::vector<std::string>& keys = ref.table.keys;
+    const bool unique = std::set<std::string>(keys.begin(), keys.end()).size() == keys.size();
+    for (std::size_t l = 1; l + 1 < grid.size(); ++l) {
+        if (!cell(0, l) || cell(0, l)->empty()) continue;
+        if (!unique) {
+            ref.repeated = true;
+            break;
+        }
+        RowData row;
+        for (std::size_t j = 0; j < keys.size(); ++j) row.dictData.Add(keys[j], cell(j, l));
+        ref.table.rows.push_back(row);
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        Cells cells;
+        for (std::size_t l = 1; l + 1 < grid.size(); ++l) cells.push_back(cell(i, l));
+        ref.table.columns.push_back(Column(keys[i], cells));
+    }
+    return ref;
+}
+
+// Random tables against the reference; the rows and columns are compared after their reader is
+// gone, since they hold the table's text themselves.
+TEST(CsvReaderWriter, ReadMatchesTheFormatsDefinitionOnRandomTables) {
+    std::mt19937 random(4021);
+    const std::string alphabets[] = {"ab,\"\r\n", "aab,,\n\n\"\"", "aaaaaaab,\n\"\r \xC3\xA9"};
+    int withRows = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string& alphabet = alphabets[i % 3];
+        std::uniform_int_distribution<std::size_t> length(1, 120);
+        std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+        std::string text = i % 2 ? "k,v,\"w\"\"\",x\n" : "";  // a header that rows can be built under
+        for (std::size_t n = length(random); n > 0; --n) text += alphabet[pick(random)];
+        const Reference ref = BuildReference(text);
+
+        std::vector<RowData> rows;
+        std::vector<ColumnData> columns;
+        std::optional<Header> header;
+        {
+            CsvReaderWriter reader(engine::TextAsset("t", text));
+            if (ref.repeated) {
+                EXPECT_THROW(reader.Read(), engine::DuplicateKeyError) << text;
+            } else {
+                reader.Read();
+            }
+            rows = reader.Rows();
+            columns = reader.Columns();
+            header = reader.Header();
+        }
+        ASSERT_TRUE(header.has_value());
+        ASSERT_EQ(header->Keys, ref.table.keys) << text;
+        if (ref.repeated) {
+            EXPECT_TRUE(rows.empty() && columns.empty()) << text;
+            continue;
+        }
+        ASSERT_EQ(rows, ref.table.rows) << text;
+        ASSERT_EQ(columns, ref.table.columns) << text;
+        withRows += rows.empty() ? 0 : 1;
+    }
+    EXPECT_GT(withRows, 300);  // the sweep is not all headers without rows
+}
+
+TEST(CsvReaderWriter, ARowBuiltOnACopyLeavesTheReadRowAlone) {
+    std::vector<RowData> rows;
+    std::vector<ColumnData> columns;
+    {
+        CsvReaderWriter reader(engine::TextAsset("t", "k,v\n\"a\"\"b\",1\nc,2\n"));
+        reader.Read();
+        rows = reader.Rows();
+        columns = reader.Columns();
+    }
+    RowData copy = rows[0];
+    copy.dictData.Add("w", "x");
+    EXPECT_EQ(rows[0], Row({{"k", "a\"b"}, {"v", "1"}}));
+    EXPECT_EQ(copy, Row({{"k", "a\"b"}, {"v", "1"}, {"w", "x"}}));
+    EXPECT_EQ(copy.dictData.Get("q"), std::nullopt);
+    EXPECT_THROW(copy.dictData.Add("k", "y"), engine::DuplicateKeyError);
+    const Lumenfox::Csv::ColumnCells& values = columns[1].dictData.At("v");
+    EXPECT_EQ(values.at(1), "2");
+    EXPECT_THROW(values.at(2), std::out_of_range);
+}
+
+TEST(CsvReaderWriter, TellsWhichCellsBeyondTheHeaderAreDropped) {
+    // Two keys (the empty header cell is none); the last piece is no data line and tells nothing.
+    CsvReaderWriter reader(engine::TextAsset("t", "a,,b\n1,2,3,\"x\"\"y\"\n,5,6,7\n4\n8,9,10,11"));
+    std::vector<CsvReaderWriter::DroppedCells> told;
+    const engine::Subscription listen =
+        reader.OnCellsDropped.Subscribe([&](const CsvReaderWriter::DroppedCells& d) { told.push_back(d); });
+    reader.Read();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].line, 1u);
+    EXPECT_EQ(told[0].firstCell, 2u);
+    EXPECT_EQ(told[0].cells, (std::vector<std::string>{"3", "x\"y"}));
+    EXPECT_EQ(told[1].line, 2u);
+    EXPECT_EQ(told[1].cells, (std::vector<std::string>{"6", "7"}));
+    EXPECT_EQ(reader.Columns()[1], Column("b", {"2", "5", std::nullopt}));
 }
 
 TEST(CsvReaderWriter, RowsIterateInHeaderOrder) {

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/math.hpp"
+
+namespace Lumenfox::Math::Parabola {
+
+// Pure functions that aim a projectile under constant gravity: closed-form real-root solvers for
+// polynomials of degree 2 to 4 (double precision) and ballistic aiming solvers built on them
+// (single precision). Gravity is a positive magnitude pulling along -y; +y is up and "horizontal"
+// is the x-z plane. Every output is given a defined value on entry, so an early return leaves it.
+// Polynomial coefficients run from the highest power down and c0 must not be zero.
+class BallisticTrajectoryEquation {
+public:
+    BallisticTrajectoryEquation() = delete;
+
+    // True when d lies strictly inside (-1e-9, 1e-9): the tolerance every polynomial solver uses.
+    static bool IsZero(double d);
+
+    // Real roots of c0 x^2 + c1 x + c2, larger first; s0 and s1 start as NaN. Returns 0 to 2.
+    static int SolveQuadric(double c0, double c1, double c2, double& s0, double& s1);
+
+    // Real roots of c0 x^3 + c1 x^2 + c2 x + c3 by Cardano's formula; s0..s2 start as NaN. A triple
+    // root is returned once, a double root once after the single one. Returns 0 to 3.
+    static int SolveCubic(double c0, double c1, double c2, double c3, double& s0, double& s1, double& s2);
+
+    // Real roots of c0 x^4 + c1 x^3 + c2 x^2 + c3 x + c4 by Ferrari's method; s0..s3 start as NaN.
+    // A double root is returned once. Returns 0 to 4.
+    static int SolveQuartic(double c0, double c1, double c2, double c3, double c4, double& s0, double& s1,
+                            double& s2, double& s3);
+
+    // Horizontal range of a 45-degree launch at speed from initial_height above the landing plane.
+    static float BallisticRange(float speed, float gravity, float initial_height);
+
+    // Launch velocities of speed proj_speed that hit a still target: s0 the flatter arc, s1 the
+    // steeper; both start as zero vectors. Returns 0 (out of reach), 1 or 2.
+    static int SolveBallisticArc(const engine::Vector3& proj_pos, float proj_speed, const engine::Vector3& target,
+                                 float gravity, engine::Vector3& s0, engine::Vector3& s1);
+
+    // Launch velocities of speed proj_speed that meet a target moving at a constant velocity (it does
+    // not fall): s0 the earliest hit, s1 the next; both start as zero vectors. Returns 0, 1 or 2.
+    static int SolveBallisticArc(const engine::Vector3& proj_pos, float proj_speed, const engine::Vector3& target_pos,
+                                 const engine::Vector3& target_velocity, float gravity, engine::Vector3& s0,
+                                 engine::Vector3& s1);
+
+    // Launch velocity of horizontal speed lateral_speed that peaks at the absolute height max_height
+    // half way and lands on a still target, and the gravity that makes it so. fire_velocity starts as
+    // zero and gravity as NaN; false when the target lies straight above or below the launch point.
+    static bool SolveBallisticArcLateral(const engine::Vector3& proj_pos, float lateral_speed,
+                                         const engine::Vector3& target_pos, float max_height,
+                                         engine::Vector3& fire_velocity, float& gravity);
+
+    // The same for a target moving at a constant velocity, with the apex max_height_offset above the
+    // higher of launch and impact point; impact_point is where the target is met. The outputs start
+    // as zero; false when the target outruns the horizontal speed.
+    static bool SolveBallisticArcLateral(const engine::Vector3& proj_pos, float lateral_speed,
+                                         const engine::Vector3& target, const engine::Vector3& target_velocity,
+                                         float max_height_offset, engine::Vector3& fire_velocity, float& gravity,
+                                         engine::Vector3& impact_point);
+};
+
+}  // namespace Lumenfox::Math::Parabola

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/transform.hpp"
+#include "lumenfox/math/parabola/ballistic_motion.hpp"
+#include "lumenfox/math/parabola/ballistic_trajectory_equation.hpp"
+#include "tests/support/world_fixture.hpp"
+
+namespace {
+
+using engine::Vector3;
+using Lumenfox::Math::Parabola::BallisticMotion;
+using Lumenfox::Math::Parabola::BallisticTrajectoryEquation;
+
+constexpr float kGravity = 9.81f;
+constexpr float kStep = 0.02f;
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance, const std::string& what = "") {
+    EXPECT_LE(glm::length(actual - expected), tolerance) << what << " (" << actual.x << ", " << actual.y << ", "
+                                                         << actual.z << ") vs (" << expected.x << ", " << expected.y
+                                                         << ", " << expected.z << ")";
+}
+
+TEST(BallisticSolvers, RangeOfAFlatLaunchIsSpeedSquaredOverGravity) {
+    for (float speed : {1.0f, 7.5f, 30.0f}) {
+        const float expected = speed * speed / kGravity;
+        EXPECT_NEAR(BallisticTrajectoryEquation::BallisticRange(speed, kGravity, 0.0f), expected, 4e-6f * expected);
+    }
+    // From a height the shot flies further than from the ground.
+    EXPECT_GT(BallisticTrajectoryEquation::BallisticRange(10.0f, kGravity, 5.0f),
+              BallisticTrajectoryEquation::BallisticRange(10.0f, kGravity, 0.0f));
+}
+
+TEST(BallisticSolvers, StationaryArcAtTheEdgeOfReachHasOneSolution) {
+    // speed^4 = g^2 x^2 exactly: the only way there is the 45-degree shot.
+    Vector3 s0(7.0f), s1(7.0f);
+    ASSERT_EQ(BallisticTrajectoryEquation::SolveBallisticArc({0, 0, 0}, 10.0f, {0, 0, 10}, 10.0f, s0, s1), 1);
+    ExpectNear(s0, {0.0f, 7.0710678f, 7.0710678f}, 1e-5f);
+    EXPECT_EQ(s1, Vector3(0.0f));
+}
+
+TEST(BallisticSolvers, TargetOutOfReachLeavesZeroVectors) {
+    Vector3 s0(7.0f), s1(7.0f);
+    EXPECT_EQ(BallisticTrajectoryEquation::SolveBallisticArc({0, 0, 0}, 5.0f, {0, 0, 100}, kGravity, s0, s1), 0);
+    EXPECT_EQ(s0, Vector3(0.0f));
+    EXPECT_EQ(s1, Vector3(0.0f));
+    EXPECT_EQ(BallisticTrajectoryEquation::SolveBallisticArc({0, 0, 0}, 5.0f, {0, 0, 100}, {1, 0, 0}, kGravity, s0, s1), 0);
+    EXPECT_EQ(s0, Vector3(0.0f));
+    EXPECT_EQ(s1, Vector3(0.0f));
+}
+
+TEST(BallisticSolvers, MovingFormWithAStillTargetMatchesTheStationaryForm) {
+    const Vector3 from(1.0f, 2.0f, -3.0f);
+    for (const Vector3& target : {Vector3(10, 2, 20), Vector3(-15, 8, 4), Vector3(3, -6, -25)}) {
+        Vector3 a0, a1, b0, b1;
+        const int still = BallisticTrajectoryEquation::SolveBallisticArc(from, 25.0f, target, kGravity, a0, a1);
+        const int moving = BallisticTrajectoryEquation::SolveBallisticArc(from, 25.0f, target, Vector3(0.0f), kGravity, b0, b1);
+        ASSERT_EQ(still, 2);
+        ASSERT_EQ(moving, 2);
+        // The earliest hit is the flatter arc.
+        ExpectNear(b0, a0, 1e-3f, "flatter");
+        ExpectNear(b1, a1, 1e-3f, "steeper");
+        EXPECT_NEAR(glm::length(b0), 25.0f, 1e-3f);
+    }
+}
+
+TEST(BallisticSolvers, LateralArcRefusesATargetStraightAboveOrBelow) {
+    Vector3 velocity(7.0f);
+    float gravity = 7.0f;
+    EXPECT_FALSE(BallisticTrajectoryEquation::SolveBallisticArcLateral({1, 0, 1}, 5.0f, {1, 10, 1}, 20.0f, velocity, gravity));
+    EXPECT_TRUE(std::isnan(gravity));
+    EXPECT_EQ(velocity, Vector3(0.0f));
+    EXPECT_FALSE(BallisticTrajectoryEquation::SolveBallisticArcLateral({1, 0, 1}, 5.0f, {1, -10, 1}, 20.0f, velocity, gravity));
+}
+
+TEST(BallisticSolvers, LateralArcCannotCatchATargetThatOutrunsIt) {
+    Vector3 velocity(7.0f), impact(7.0f);
+    float gravity = 7.0f;
+    EXPECT_FALSE(BallisticTrajectoryEquation::SolveBallisticArcLateral({0, 0, 0}, 5.0f, {0, 0, 10}, {0, 0, 6}, 3.0f,
+                                                                       velocity, gravity, impact));
+    EXPECT_EQ(gravity, 0.0f);
+    EXPECT_EQ(velocity, Vector3(0.0f));
+    EXPECT_EQ(impact, Vector3(0.0f));
+}
+
+TEST(BallisticSolvers, LateralArcPassesItsApexHeightHalfWay) {
+    Vector3 velocity;
+    float gravity = 0.0f;
+    ASSERT_TRUE(BallisticTrajectoryEquation::SolveBallisticArcLateral({0, 1, 0}, 10.0f, {30, 4, 40}, 12.0f, velocity, gravity));
+    const float time = 50.0f / 10.0f;
+    EXPECT_NEAR(glm::length(Vector3(velocity.x, 0.0f, velocity.z)), 10.0f, 1e-4f);
+    // Analytic flight: the given height at half time, landing on the target's height.
+    const auto heightAt = [&](float t) { return 1.0f + velocity.y * t - 0.5f * gravity * t * t; };
+    EXPECT_NEAR(heightAt(time / 2), 12.0f, 1e-3f);
+    EXPECT_NEAR(heightAt(time), 4.0f, 1e-3f);
+}
+
+// Flies a shot with BallisticMotion in the engine's fixed step (one step a frame) and measures its
+// closest approach to a target moving at constant velocity.
+class SimulatedFlight : public testsupport::WorldFixture {
+protected:
+    SimulatedFlight() { clock().SetFrameSeconds(kStep); }
+
+    struct Result {
+        float closest = std::numeric_limits<float>::infinity();
+        float when = 0.0f;
+    };
+
+    Result Fly(const Vector3& from, const Vector3& velocity, float gravity, const Vector3& target,
+               const Vector3& targetVelocity, float seconds) {
+        auto& motion = world().CreateGameObject("Shot").AddComponent<BallisticMotion>();
+        motion.Initialize(from, gravity);
+        motion.AddImpulse(velocity);
+        Result result;
+        const int steps = static_cast<int>(std::ceil(seconds / kStep));
+        for (int i = 1; i <= steps; ++i) {
+            Step();
+            const float t = static_cast<float>(i) * kStep;
+            const float distance = glm::length(motion.transform().position() - (target + targetVelocity * t));
+            if (distance < result.closest) result = {distance, t};
+        }
+        return result;
+    }
+
+    // Position-Verlet under a constant pull runs behind the true parabola by g dt t / 2 at time t;
+    // sampling once a step misses the instant of the hit by at most half a step of relative motion.
+    static float Tolerance(float gravity, float time, const Vector3& relativeVelocity) {
+        return 0.5f * gravity * kStep * time + 0.5f * glm::length(relativeVelocity) * kStep + 1e-3f;
+    }
+
+    void ExpectHit(const Vector3& from, const Vector3& velocity, float gravity, const Vector3& target,
+                   const Vector3& targetVelocity, float expectedTime, const std::string& what) {
+        const Result flight = Fly(from, velocity, gravity, target, targetVelocity, expectedTime * 1.5f + 1.0f);
+        const Vector3 atHit = velocity - Vector3(0.0f, gravity * expectedTime, 0.0f) - targetVelocity;
+        EXPECT_LE(flight.closest, Tolerance(gravity, expectedTime, atHit)) << what;
+        EXPECT_NEAR(flight.when, expectedTime, 2.0f * kStep) << what;
+    }
+};
+
+struct ArcCase {
+    Vector3 from;
+    Vector3 target;
+    Vector3 targetVelocity;
+    float speed;
+};
+
+const std::vector<ArcCase> kArcCases = {
+    {{0, 0, 0}, {0, 0, 30}, {0, 0, 0}, 20.0f},
+    {{2, 5, -4}, {-12, 1, 18}, {0, 0, 0}, 22.0f},
+    {{0, 0, 0}, {5, 10, 25}, {0, 0, 3}, 25.0f},
+    {{1, 3, 2}, {-20, 0, 10}, {4, 0, -2}, 24.0f},
+    {{0, 10, 0}, {10, 0, 10}, {-1, 0.5f, 2}, 15.0f},
+};
+
+TEST_F(SimulatedFlight, FixedSpeedShotsMeetTheirTargets) {
+    for (std::size_t i = 0; i < kArcCases.size(); ++i) {
+        const ArcCase& c = kArcCases[i];
+        Vector3 s[2];
+        const bool still = c.targetVelocity == Vector3(0.0f);
+        const int count = still ? BallisticTrajectoryEquation::SolveBallisticArc(c.from, c.speed, c.target, kGravity, s[0], s[1])
+                                : BallisticTrajectoryEquation::SolveBallisticArc(c.from, c.speed, c.target, c.targetVelocity,
+                                                                                 kGravity, s[0], s[1]);
+        ASSERT_EQ(count, 2) << "case " << i;
+        float previousTime = 0.0f;
+        for (int k = 0; k < count; ++k) {
+            EXPECT_NEAR(glm::length(s[k]), c.speed, 1e-3f * c.speed) << "case " << i;
+            // Horizontally the shot closes on the target at a constant rate: that gives the hit time.
+            const Vector3 gap = c.target - c.from;
+            const Vector3 closing = s[k] - c.targetVelocity;
+            const float time = glm::length(Vector3(gap.x, 0, gap.z)) / glm::length(Vector3(closing.x, 0, closing.z));
+            ExpectHit(c.from, s[k], kGravity, c.target, c.targetVelocity, time, "case " + std::to_string(i) + " s" + std::to_string(k));
+            EXPECT_GT(time, previousTime) << "s0 is the earlier hit, case " << i;
+            previousTime = time;
+        }
+    }
+}
+
+TEST_F(SimulatedFlight, FixedLateralSpeedShotsMeetTheirTargets) {
+    for (std::size_t i = 0; i < kArcCases.size(); ++i) {
+        const ArcCase& c = kArcCases[i];
+        const float lateral = c.speed * 0.6f;
+        Vector3 velocity(0.0f);
+        float gravity = 0.0f;
+        Vector3 impact = c.target;
+        float time = 0.0f;
+        if (c.targetVelocity == Vector3(0.0f)) {
+            const float apex = std::max(c.from.y, c.target.y) + 6.0f;
+            ASSERT_TRUE(BallisticTrajectoryEquation::SolveBallisticArcLateral(c.from, lateral, c.target, apex, velocity, gravity));
+            const Vector3 gap = c.target - c.from;
+            time = glm::length(Vector3(gap.x, 0, gap.z)) / lateral;
+        } else {
+            ASSERT_TRUE(BallisticTrajectoryEquation::SolveBallisticArcLateral(c.from, lateral, c.target, c.targetVelocity, 6.0f,
+                                                                              velocity, gravity, impact));
+            const Vector3 gap = impact - c.from;
+            time = glm::length(Vector3(gap.x, 0, gap.z)) / lateral;
+            ExpectNear(impact, c.target + c.targetVelocity * time, 1e-3f * glm::length(impact), "impact point");
+        }
+        EXPECT_GT(gravity, 0.0f);
+        EXPECT_NEAR(glm::length(Vector3(velocity.x, 0, velocity.z)), lateral, 1e-4f * lateral);
+        ExpectHit(c.from, velocity, gravity, c.target, c.targetVelocity, time, "case " + std::to_string(i));
+    }
+}
+
+}  // namespace
