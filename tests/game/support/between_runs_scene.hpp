@@ -24,6 +24,7 @@
 #include "game/progression/ramp_controller.hpp"
 #include "game/screens/ui_main_menu.hpp"
 #include "game/screens/ui_offline_earning.hpp"
+#include "lumenfox/gui/canvas_animation.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "services/ads/ad_manager.hpp"
 #include "services/ads/scripted_ad_network.hpp"
@@ -41,15 +42,6 @@ class BetweenRunsScene : public guitest::GuiFixture {
 protected:
     BetweenRunsScene() {
         engine::PlayerPrefs::Use(std::shared_ptr<engine::Preferences>(engine::Preferences::InMemory()));
-        Zephyrcraft::Constant::RAMP_UPDATE_COIN_VALUE = 50;
-        Zephyrcraft::Constant::BOOST_UPDATE_COIN_VALUE = 60;
-        Zephyrcraft::Constant::BONUS_UPDATE_COIN_VALUE = 70;
-        Zephyrcraft::Constant::ANGLE_UPDATE_VALUE = 0.2f;
-        Zephyrcraft::Constant::JETPACK_UPDATE_VALUE = 0.1f;
-        Zephyrcraft::Constant::BONUS_UPDATE_VALUE = 0.05f;
-        Zephyrcraft::Constant::OFFLINE_BONUS_INTERVAL_IN_MIN = 30.0f;
-        Zephyrcraft::Constant::MULTIPLIER_VALUE = 2;
-        Zephyrcraft::Constant::FREQUENCY_OF_UPGRADE_BY_ADS = 0.0f;
         Zephyrcraft::AdManager::UseNetwork(ads);
         Zephyrcraft::AnalyticsHandler::UseService(analytics);
         engine::Platform::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -62,8 +54,8 @@ protected:
         engine::PlayerPrefs::Use(nullptr);
     }
 
-    template <class T> T& Track(const std::string& name, engine::GameObject& menu) {
-        engine::Button& button = MakeButton(name, menu);
+    template <class T> T& Track(const std::string& name, engine::GameObject& menu, engine::Vector2 at) {
+        engine::Button& button = MakeButton(name, menu, at);
         engine::GameObject& object = button.gameObject();
         auto& track = object.AddComponent<T>();
         track.updateCounterText = &Child<engine::Text>("Counter", object);
@@ -75,22 +67,48 @@ protected:
         return track;
     }
     template <class T> T& Child(const std::string& name, engine::GameObject& parent) {
-        return world().CreateGameObject(name, &parent, std::make_unique<engine::RectTransform>()).AddComponent<T>();
+        T& made = world().CreateGameObject(name, &parent, std::make_unique<engine::RectTransform>()).AddComponent<T>();
+        made.raycastTarget(false);  // labels, as scenes make them: the pointer goes to the button
+        return made;
+    }
+
+    // The tuned values the scene runs with, put in place after the game manager's own tuning load.
+    struct Tuned {
+        std::int32_t rampStep = 50, boostStep = 60, bonusStep = 70;
+        float angleStep = 0.2f, fuelStep = 0.1f, bonusPerMetreStep = 0.05f;
+        float offlineInterval = 30.0f;
+        std::int32_t multiplier = 2;
+        float upgradeByAdsFrequency = 0.0f;
+    } tuned;
+    void ApplyTuned() const {
+        using Zephyrcraft::Constant;
+        Constant::RAMP_UPDATE_COIN_VALUE = tuned.rampStep;
+        Constant::BOOST_UPDATE_COIN_VALUE = tuned.boostStep;
+        Constant::BONUS_UPDATE_COIN_VALUE = tuned.bonusStep;
+        Constant::ANGLE_UPDATE_VALUE = tuned.angleStep;
+        Constant::JETPACK_UPDATE_VALUE = tuned.fuelStep;
+        Constant::BONUS_UPDATE_VALUE = tuned.bonusPerMetreStep;
+        Constant::OFFLINE_BONUS_INTERVAL_IN_MIN = tuned.offlineInterval;
+        Constant::MULTIPLIER_VALUE = tuned.multiplier;
+        Constant::FREQUENCY_OF_UPGRADE_BY_ADS = tuned.upgradeByAdsFrequency;
     }
 
     // Builds and wakes the scene; the first frame runs the starts.
     void Build() {
+        world().Extension<engine::UiSystem>();
         menu = &Screen<Zephyrcraft::UiMainMenu>("MainMenu");
         engine::GameObject& menuObject = menu->gameObject();
+        // The screen's entry and exit are played (and reported) by its canvas animation.
+        menuObject.AddComponent<Lumenfox::GUI::CanvasAnimation>();
         menu->totalCoinText = &Child<engine::Text>("TotalCoin", menuObject);
         menu->bestDistanceText = &Child<engine::Text>("BestDistance", menuObject);
-        MakeButton("TapToSlideButton", menuObject);
-        MakeButton("SettingsButton", menuObject);
-        ramp = &Track<Zephyrcraft::RampController>("RampUpdate", menuObject);
-        boost = &Track<Zephyrcraft::BoostController>("BoostUpdate", menuObject);
-        bonus = &Track<Zephyrcraft::BonusController>("BonusUpdate", menuObject);
-        engine::Button& gearButton = MakeButton("GearChange", menuObject);
-        engine::Button& jetpackButton = MakeButton("JetpackChange", menuObject);
+        MakeButton("TapToSlideButton", menuObject, {0, 600});
+        MakeButton("SettingsButton", menuObject, {0, 450});
+        ramp = &Track<Zephyrcraft::RampController>("RampUpdate", menuObject, {-300, 0});
+        boost = &Track<Zephyrcraft::BoostController>("BoostUpdate", menuObject, {0, 0});
+        bonus = &Track<Zephyrcraft::BonusController>("BonusUpdate", menuObject, {300, 0});
+        engine::Button& gearButton = MakeButton("GearChange", menuObject, {-300, -300});
+        engine::Button& jetpackButton = MakeButton("JetpackChange", menuObject, {300, -300});
         for (const char* name : {"Settings", "Hud", "GameOver", "PersonalizeAd", "RateUs", "NoAdPopup", "ExitPopup"})
             Screen(name);
         offline = &Screen<Zephyrcraft::UiOfflineEarning>("OfflineEarning");
@@ -99,6 +117,12 @@ protected:
         offline->multipleCoinText = &Child<engine::Text>("Multiple", offline->gameObject());
         offline->defaultCoinText = &Child<engine::Text>("Default", offline->gameObject());
         offlineController = &offline->gameObject().AddComponent<Zephyrcraft::OfflineBonusController>();
+        // A view binds the controls below it when it is enabled: switch the screens off and on
+        // now that their controls exist, as a scene that builds them inactive does.
+        for (Lumenfox::CanvasView* view : {static_cast<Lumenfox::CanvasView*>(menu), static_cast<Lumenfox::CanvasView*>(offline)}) {
+            view->gameObject().SetActive(false);
+            view->gameObject().SetActive(true);
+        }
         controller = &Root().AddComponent<Lumenfox::GUI::CanvasController>();
         controller->parentCanvas(Root().GetComponent<engine::Canvas>());
 
@@ -110,7 +134,7 @@ protected:
 
         engine::GameObject& gearsObject = world().CreateGameObject("Gears");
         gears = &gearsObject.AddComponent<Zephyrcraft::GearController>();
-        gears->gearImage = &gearButton.GetComponent<engine::Image>()[0];
+        gears->gearImage = &*gearButton.GetComponent<engine::Image>();
         for (int i = 0; i < 18; ++i) gears->gearImages.push_back("gear_" + std::to_string(i));
         gears->tShirtTextureList.resize(6);
         gears->hoodieTextureList.resize(6);
@@ -118,7 +142,7 @@ protected:
         gears->counter = &Child<engine::Text>("GearCounter", menuObject);
         engine::GameObject& jetpacksObject = world().CreateGameObject("Jetpacks");
         jetpacks = &jetpacksObject.AddComponent<Zephyrcraft::JetpackController>();
-        jetpacks->jetpackImage = &jetpackButton.GetComponent<engine::Image>()[0];
+        jetpacks->jetpackImage = &*jetpackButton.GetComponent<engine::Image>();
         for (int i = 0; i < 9; ++i) jetpacks->jetpackImages.push_back("jetpack_" + std::to_string(i));
         jetpacks->tJetpackTextureList.resize(9);
         jetpacks->counter = &Child<engine::Text>("JetpackCounter", menuObject);
@@ -127,6 +151,11 @@ protected:
         coins = &services.AddComponent<Zephyrcraft::CoinController>();
         probability = &services.AddComponent<Zephyrcraft::ProbablityCalculation>();
         probability->Seed(3);
+
+        engine::GameObject& adObject = world().CreateGameObject("AdManager");
+        adObject.SetActive(false);
+        adObject.AddComponent<Zephyrcraft::AdManager>().appKey = "5e1f0c2a";
+        adObject.SetActive(true);
 
         engine::GameObject& managerObject = world().CreateGameObject("GameManager");
         managerObject.SetActive(false);
@@ -141,6 +170,7 @@ protected:
         manager->jetpackController = jetpacks;
         manager->offlineBonusController = offlineController;
         managerObject.SetActive(true);
+        ApplyTuned();
         Step();
     }
 

@@ -1,0 +1,281 @@
+// The game between runs on a headless scene: start-up, upgrades, coins, gears and jetpacks,
+// offline earnings and the environment loop.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/core/player_prefs.hpp"
+#include "game/progression/environment_manager.hpp"
+#include "game/progression/packed_date_time.hpp"
+#include "tests/game/support/between_runs_scene.hpp"
+
+namespace {
+
+using namespace Zephyrcraft;
+using engine::PlayerPrefs;
+
+class BetweenRuns : public gametest::BetweenRunsScene {};
+
+bool IsActive(const engine::Ref<engine::GameObject>& object) {
+    engine::GameObject* o = object.Get();
+    return o && o->activeSelf();
+}
+
+TEST_F(BetweenRuns, AFreshInstallOpensTheMenuThenTheConsentPopupASecondLater) {
+    Build();
+    EXPECT_EQ(ActiveNames(), (std::vector<std::string>{"MainMenu"}));
+    Step(55);
+    EXPECT_EQ(ActiveNames(), (std::vector<std::string>{"MainMenu"}));
+    Step(10);
+    EXPECT_EQ(ActiveNames(), (std::vector<std::string>{"MainMenu", "PersonalizeAd"}));
+}
+
+TEST_F(BetweenRuns, OnceTheConsentFlagIsSetNoPopupComes) {
+    PlayerPrefs::SetString(Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, Constant::TRUE);
+    Build();
+    Step(90);
+    EXPECT_EQ(ActiveNames(), (std::vector<std::string>{"MainMenu"}));
+}
+
+TEST_F(BetweenRuns, PricesAndLevelsAtZeroAndAtTheEnd) {
+    PlayerPrefs::SetInt(Constant::BOOST_UPDATE, 249);
+    PlayerPrefs::SetInt(Constant::BONUS_UPDATE, 250);
+    Build();
+    EXPECT_EQ(ramp->Price(), 100);
+    EXPECT_EQ(ramp->updateCounterText.Get()->text(), "0/250");
+    EXPECT_FALSE(ramp->GetComponent<engine::Button>()->interactable()) << "0 coins buy nothing";
+    EXPECT_TRUE(IsActive(ramp->buttonOverlayImage));
+    EXPECT_EQ(boost->Price(), 100 + 249 * 60);
+    EXPECT_EQ(boost->updateCounterText.Get()->text(), "249/250");
+    EXPECT_EQ(bonus->updateCounterText.Get()->text(), "MAX!!");
+    EXPECT_TRUE(IsActive(bonus->updateCompleteIcon));
+    EXPECT_FALSE(IsActive(bonus->updateByCoin));
+    EXPECT_FALSE(IsActive(bonus->updateByVideo));
+    EXPECT_FALSE(bonus->GetComponent<engine::Button>()->interactable());
+}
+
+TEST_F(BetweenRuns, ATotalEqualToThePriceBuysTheUpgradeAndTheTargetMovesForward) {
+    PlayerPrefs::SetInt(Constant::TOTAL_COIN, 100);
+    Build();
+    ASSERT_TRUE(ramp->GetComponent<engine::Button>()->interactable());
+    ClickMenu("RampUpdate");
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::TOTAL_COIN), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::RAMP_UPDATE), 1);
+    EXPECT_FLOAT_EQ(ramp->LaunchAngle(), 10.2f);
+    EXPECT_FLOAT_EQ(player->TargetPosition().z, 180.0f);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(Constant::TARGET_Z_VALUE), 180.0f);
+    EXPECT_EQ(ramp->Price(), 150);
+    EXPECT_FALSE(ramp->GetComponent<engine::Button>()->interactable()) << "the next level costs 150";
+}
+
+TEST_F(BetweenRuns, BuyingTheLastLevelCompletesTheTrack) {
+    PlayerPrefs::SetInt(Constant::BOOST_UPDATE, 249);
+    PlayerPrefs::SetInt(Constant::TOTAL_COIN, 100000);
+    Build();
+    ClickMenu("BoostUpdate");
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::TOTAL_COIN), 100000 - (100 + 249 * 60));
+    EXPECT_EQ(boost->updateCounterText.Get()->text(), "MAX!!");
+    EXPECT_TRUE(IsActive(boost->updateCompleteIcon));
+    EXPECT_FALSE(boost->GetComponent<engine::Button>()->interactable());
+}
+
+TEST_F(BetweenRuns, UpgradeClicksWithinAThirdOfASecondCountOnce) {
+    PlayerPrefs::SetInt(Constant::TOTAL_COIN, 10000);
+    Build();
+    ClickMenu("BonusUpdate");
+    ClickMenu("BonusUpdate");
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::BONUS_UPDATE), 1);
+    Step(20);
+    ClickMenu("BonusUpdate");
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::BONUS_UPDATE), 2);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(Constant::BONUS_PER_DISTANCE), 0.6f);
+}
+
+TEST_F(BetweenRuns, AVideoOfferIsWithdrawnAtTheNextRefreshAndNeedsNetworkAndAVideo) {
+    tuned.upgradeByAdsFrequency = 100.0f;  // every video card passes
+    ads->rewardedAvailable = true;
+    Build();
+    // The coin controller's start-up refresh offered the video on all three tracks.
+    EXPECT_TRUE(ramp->UpdateByVideo());
+    EXPECT_TRUE(IsActive(ramp->updateByVideo));
+    EXPECT_TRUE(ramp->GetComponent<engine::Button>()->interactable());
+    coins->UpdateCoin(0);
+    EXPECT_FALSE(ramp->UpdateByVideo()) << "an offer never survives two refreshes";
+    EXPECT_TRUE(IsActive(ramp->updateByCoin));
+    coins->UpdateCoin(0);
+    EXPECT_TRUE(ramp->UpdateByVideo());
+
+    engine::Platform::SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+    coins->UpdateCoin(0);
+    coins->UpdateCoin(0);
+    EXPECT_FALSE(ramp->UpdateByVideo()) << "no network, no video";
+    engine::Platform::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    ads->rewardedAvailable = false;
+    coins->UpdateCoin(0);
+    coins->UpdateCoin(0);
+    EXPECT_FALSE(ramp->UpdateByVideo()) << "no video ready, no offer";
+}
+
+TEST_F(BetweenRuns, AVideoUpgradeGoesThroughTheAdAndCostsNothing) {
+    tuned.upgradeByAdsFrequency = 100.0f;
+    ads->rewardedAvailable = true;
+    Build();
+    ASSERT_TRUE(ramp->UpdateByVideo());
+    ClickMenu("RampUpdate");
+    EXPECT_EQ(ads->Count("ShowRewardedVideo"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::RAMP_UPDATE), 0) << "nothing until the video pays";
+    ads->events().rewardedRewarded.Invoke(AdPlacement{});
+    ads->events().rewardedClosed.Invoke();
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::RAMP_UPDATE), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::TOTAL_COIN), 0);
+}
+
+TEST_F(BetweenRuns, UpgradeEventsFollowTheirLevels) {
+    PlayerPrefs::SetInt(Constant::TOTAL_COIN, 100);
+    Build();
+    analytics->events.clear();
+    ClickMenu("RampUpdate");  // level 1 now: refreshed twice, neither a multiple of 3
+    int launches = 0, bonuses = 0;
+    for (const auto& e : analytics->events) {
+        launches += e.name == "UpgradeLaunch";
+        bonuses += e.name == "UpgradeBonus";
+    }
+    EXPECT_EQ(launches, 0);
+    EXPECT_EQ(bonuses, 1) << "the bonus track refreshes through the coin change and sends every time";
+}
+
+TEST_F(BetweenRuns, TheCoinTotalCountsUpOnARiseAndDropsAtOnceOnAFall) {
+    PlayerPrefs::SetInt(Constant::TOTAL_COIN, 100);
+    Build();
+    coins->UpdateCoin(40);
+    Step(1);
+    EXPECT_EQ(menu->totalCoinText.Get()->text(), "100") << "40 over 50 frames climbs in steps of 0";
+    Step(50);
+    EXPECT_EQ(menu->totalCoinText.Get()->text(), "140");
+    coins->UpdateCoin(-100);
+    EXPECT_EQ(menu->totalCoinText.Get()->text(), "40");
+    EXPECT_EQ(menu->coin, 40);
+}
+
+TEST_F(BetweenRuns, GearAndJetpackChangesWrapAround) {
+    PlayerPrefs::SetInt(Constant::COLLECTED_GEAR, 3);
+    PlayerPrefs::SetInt(Constant::CURRENT_GEAR, 3);
+    PlayerPrefs::SetInt(Constant::COLLECTED_JETPACK, 0);
+    Build();
+    EXPECT_EQ(gears->index, 3) << "the saved gear is put on again";
+    EXPECT_EQ(gears->counter.Get()->text(), "4/18");
+    EXPECT_EQ(jetpacks->counter.Get()->text(), "1/9");
+    ClickMenu("GearChange");
+    EXPECT_EQ(gears->index, 0);
+    EXPECT_EQ(gears->gearImage.Get()->sprite(), "gear_1");
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::CURRENT_GEAR), 0);
+    ClickMenu("JetpackChange");
+    EXPECT_EQ(jetpacks->activeJetpack, 0) << "only jetpack 0 is owned";
+    EXPECT_EQ(jetpacks->jetpackImage.Get()->sprite(), "jetpack_0");
+}
+
+TEST_F(BetweenRuns, UnlockingTheLastGearRetiresItsMarker) {
+    PlayerPrefs::SetInt(Constant::COLLECTED_GEAR, 16);
+    Build();
+    engine::GameObject& markerObject = world().CreateGameObject("GearMarker");
+    auto& marker = markerObject.AddComponent<GearMileStone>();
+    for (int i = 0; i < 18; ++i) marker.milestoneZPos.push_back(100.0f * static_cast<float>(i + 1));
+    manager->gearMileStone = &marker;
+    marker.UpdateMilestone();
+    EXPECT_FLOAT_EQ(markerObject.transform().position().z, 1700.0f);
+    gears->OnGearCollect();
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::COLLECTED_GEAR), 17);
+    EXPECT_EQ(gears->counter.Get()->text(), "18/18");
+    EXPECT_FALSE(markerObject.activeSelf());
+    EXPECT_EQ(gears->index, 0) << "an unlock does not change the worn gear";
+}
+
+TEST_F(BetweenRuns, TheRateUsPopupOpensOnceAfterTheFirstExtraJetpack) {
+    PlayerPrefs::SetString(Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, Constant::TRUE);
+    PlayerPrefs::SetInt(Constant::COLLECTED_JETPACK, 1);
+    Build();
+    Step(30);
+    EXPECT_EQ(ActiveNames(), (std::vector<std::string>{"MainMenu", "RateUs"}));
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::GAME_OPEN_COUNT), 1);
+    controller->DestroyScreen("RateUs", false, false);
+    controller->DestroyScreen("MainMenu", false, false);
+    controller->LoadScreen("MainMenu", true);
+    Step(30);
+    EXPECT_EQ(ActiveNames(), (std::vector<std::string>{"MainMenu"}));
+}
+
+// The offline table with an interval of 30 minutes, through the saved moment and the screen.
+TEST_F(BetweenRuns, OfflineEarningsPayWholeIntervalsOnTheScreenASecondAfterStart) {
+    using namespace std::chrono;
+    auto now = system_clock::time_point{} + hours(24 * 20000);
+    engine::Platform::SetClock([now] { return now; });
+    PlayerPrefs::SetString(Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, Constant::TRUE);
+    PlayerPrefs::SetString(Constant::LAST_PLAY_TIME, PackedDateTime::ToText(now - minutes(95)));
+    Build();
+    EXPECT_TRUE(offlineController->ReadyToCollectOfflineBonus());
+    EXPECT_EQ(offline->rewardText.Get()->text(), "600");
+    EXPECT_EQ(offline->multiplierText.Get()->text(), "2X");
+    EXPECT_EQ(offline->multipleCoinText.Get()->text(), "1200");
+    Step(65);
+    EXPECT_EQ(ActiveNames(), (std::vector<std::string>{"MainMenu", "OfflineEarning"}));
+    auto lines = Messages(engine::LogType::Info);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Show Offline Reward..."), lines.end());
+}
+
+TEST_F(BetweenRuns, AClockSetBackOrAFirstStartPaysNothingAndPauseSavesTheMoment) {
+    using namespace std::chrono;
+    auto now = system_clock::time_point{} + hours(24 * 20000);
+    engine::Platform::SetClock([now] { return now; });
+    PlayerPrefs::SetString(Constant::LAST_PLAY_TIME, PackedDateTime::ToText(now + hours(3)));
+    Build();
+    EXPECT_FALSE(offlineController->ReadyToCollectOfflineBonus());
+    world().SetApplicationPaused(true);
+    EXPECT_EQ(PackedDateTime::FromText(PlayerPrefs::GetString(Constant::LAST_PLAY_TIME)), now);
+}
+
+// Six segments: after segment 4 the list is 1 2 3 4; segment 5 makes it 2 3 4 5, ends the lap
+// and loads segment 0 in the same frame (3 4 5 0); a reset leaves segment 0 alone in lap 0.
+TEST_F(BetweenRuns, TheEnvironmentLoopsSixSegments) {
+    Build();
+    engine::GameObject& root = world().CreateGameObject("Environment");
+    root.SetActive(false);
+    auto& env = root.AddComponent<EnvironmentManager>();
+    std::vector<engine::GameObject*> segments;
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject& segment = world().CreateGameObject("Segment" + std::to_string(i), &root);
+        segment.SetActive(false);
+        segments.push_back(&segment);
+        env.allBgReferance.push_back(&segment);
+    }
+    env.instantiateDistance = {100, 200, 300, 400, 500};
+    manager->gameRorationValue = 600.0f;
+    root.SetActive(true);
+    Step();
+    auto active = [&] {
+        std::vector<std::string> names;
+        for (auto& s : env.allBg) names.push_back(s.Get()->Name().substr(7));
+        return names;
+    };
+    auto moveTo = [&](float z) {
+        player->transform().position({0, 0, z});
+        Step();
+    };
+    EXPECT_EQ(active(), (std::vector<std::string>{"0"}));
+    for (float z : {150.f, 250.f, 350.f, 450.f}) moveTo(z);
+    EXPECT_EQ(active(), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_FALSE(segments[0]->activeSelf());
+    moveTo(550.f);
+    EXPECT_EQ(active(), (std::vector<std::string>{"3", "4", "5", "0"}));
+    EXPECT_EQ(manager->gameRoration, 1);
+    moveTo(650.f);
+    EXPECT_EQ(active(), (std::vector<std::string>{"3", "4", "5", "0"})) << "lap 1 loads segment 1 beyond 700";
+    moveTo(701.f);
+    EXPECT_EQ(active(), (std::vector<std::string>{"4", "5", "0", "1"}));
+
+    PlayerController::OnReset.Invoke();
+    EXPECT_EQ(active(), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(manager->gameRoration, 0);
+    for (int i = 1; i < 6; ++i) EXPECT_FALSE(segments[static_cast<std::size_t>(i)]->activeSelf());
+}
+
+}  // namespace
