@@ -1,0 +1,16 @@
+#include "game/screens/popup_screen.hpp"
+
+namespace Zephyrcraft {
+
+void PopupScreen::OnCompleteEntryAnimation() {
+    GameScreen::OnCompleteEntryAnimation();
+    RestartEntryTweens();
+}
+
+void PopupScreen::DismissOnBack(ECanvasScreen self, int k) {
+    if (!IsFrontScreen()) return;
+    ButtonSound(k);
+    Close(self);
+}
+
+}  // namespace Zephyrcraft
