@@ -12,6 +12,7 @@
 #include "engine/ui/image.hpp"
 #include "game/progression/sound_controller.hpp"
 #include "game/screens/ui_exit_popup.hpp"
+#include "game/screens/ui_main_menu.hpp"
 #include "game/screens/ui_no_ad.hpp"
 #include "game/screens/ui_personalize_ad.hpp"
 #include "game/screens/ui_rate_us.hpp"
@@ -80,14 +81,14 @@ protected:
         return *sound;
     }
 
-    // The scene's screens: the menu (a recording stand-in), the settings screen and the four popups.
+    // The scene's screens: the main menu, the settings screen and the four popups.
     void BuildScreens() {
         using namespace Lumenfox::GUI::Assembly::Gameplay;
         engine::GameObject& ui = world().CreateGameObject("UI", nullptr, std::make_unique<engine::RectTransform>());
         ui.AddComponent<engine::Canvas>();
         ui.SetActive(false);  // the screens wake with their scene data set, as in a scene
 
-        menu = &SceneScreen<guitest::RecordingView>("MainMenu", ui);
+        menu = &SceneScreen<Zephyrcraft::UiMainMenu>("MainMenu", ui);
         settings = &SceneScreen<Zephyrcraft::UiSettings>("Settings", ui);
         WithButtons(*settings, kESettingsMembers);
         settings->soundOnOffImage = &StatePicture("SoundState", *settings);
@@ -176,7 +177,7 @@ protected:
 
     Zephyrcraft::SoundController* sound = nullptr;
     Lumenfox::GUI::CanvasController* controller = nullptr;
-    guitest::RecordingView* menu = nullptr;
+    Zephyrcraft::UiMainMenu* menu = nullptr;
     Zephyrcraft::UiSettings* settings = nullptr;
     Zephyrcraft::UiPersonalizeAd* consent = nullptr;
     Zephyrcraft::UiRateUs* rateUs = nullptr;
