@@ -151,4 +151,18 @@ TEST_F(PopupsTest, TheBackKeyTwiceOnTheMenuOpensThenDismissesTheExitPopup) {
     EXPECT_FALSE(world().QuitRequested());
 }
 
+TEST_F(PopupsTest, EveryPopupAndTheSettingsScreenRestartTheirEntryTweensOnEntry) {
+    auto glowX = [this](const char* screen) {
+        engine::GameObject* glow = world().Find(std::string("UI/") + screen + "/Glow");
+        return glow ? glow->transform().localPosition().x : -1.0f;
+    };
+    for (const char* screen : {"Settings", "PersonalizeAd", "RateUs", "ExitPopup", "NoAdPopup"}) {
+        SCOPED_TRACE(screen);
+        Open(screen);
+        Step(29);  // half of the second the tween lasts
+        EXPECT_NEAR(glowX(screen), 5.0f, 0.5f);
+        controller->DestroyScreen(screen, false, false);
+    }
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "lumenfox/gui/e_personalize_ad.hpp"
 #include "lumenfox/gui/e_rate_us.hpp"
 #include "lumenfox/gui/e_settings.hpp"
+#include "lumenfox/tweening/c_tween_animation.hpp"
 #include "services/ads/ad_manager.hpp"
 #include "services/ads/scripted_ad_network.hpp"
 #include "services/analytics/analytics_handler.hpp"
@@ -209,11 +210,19 @@ private:
         return picture;
     }
 
-    // A full-screen backdrop that keeps clicks from the screens behind, then one button per member,
-    // a row apart from the top.
+    // A full-screen backdrop that keeps clicks from the screens behind, an "Entry" tween (a move to
+    // x = 10 over a second, left paused), then one button per member, a row apart from the top.
     template <class Members>
     void WithButtons(Lumenfox::CanvasView& screen, const Members& members) {
         Panel("Backdrop", &screen.gameObject()).AddComponent<engine::Image>();
+        engine::GameObject& glow = world().CreateGameObject("Glow", &screen.gameObject());
+        auto& entry = glow.AddComponent<Lumenfox::Tweening::CTweenAnimation>();
+        entry.Target = &glow.transform();
+        entry.AnimationType = Lumenfox::Tweening::CTweenAnimation::EAnimationType::LocalMove;
+        entry.EndValueVectorThree = {10.0f, 0.0f, 0.0f};
+        entry.EaseType = engine::Ease::Linear;
+        entry.Id = "Entry";
+        entry.IsValid = true;
         float y = 700.0f;
         for (auto member : members) {
             MakeButton(std::string(ToString(member)), screen.gameObject(), {0.0f, y});
