@@ -1,6 +1,7 @@
 #include "engine/ui/ui_layout.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.hpp"
 #include "engine/ui/canvas.hpp"
@@ -105,8 +106,8 @@ bool UiLayout::Visit(RectTransform& rect, Node& node, std::size_t& run, bool roo
     if (Graphic* graphic = parts.graphic; graphic && graphic->enabled()) {
         const bool raycast = node.blocks && graphic->raycastTarget();
         if (node.alpha > 0.0f || raycast) {
-            runs_[run].items.push_back(
-                {graphic, rect.screenRect_, node.size, node.scale, node.clip, node.alpha, node.clipped, raycast});
+            runs_[run].items.push_back({graphic, rect.screenRect_, node.size, node.scale, node.clip, node.alpha,
+                                        node.clipped, raycast, {node.pivotPx, node.cos, node.sin}});
         }
     }
     // A mask clips what lies below it, not its own graphic.
@@ -129,8 +130,21 @@ void UiLayout::Walk(GameObject& object, const Node& parent, std::size_t run) {
         const Vector2 reference = parent.size * (rect->anchorMin_ + span * rect->pivot_ - parent.pivot);
         rect->SyncLocalPosition(reference);
         const Vector3 localScale = rect->localScale();
-        node.pivotPx = parent.pivotPx + (reference + Vector2(rect->anchoredPosition_)) * parent.scale;
+        Vector2 offset = (reference + Vector2(rect->anchoredPosition_)) * parent.scale;
+        if (parent.sin != 0.0f || parent.cos != 1.0f)
+            offset = {offset.x * parent.cos - offset.y * parent.sin, offset.x * parent.sin + offset.y * parent.cos};
+        node.pivotPx = parent.pivotPx + offset;
         node.scale = parent.scale * Vector2(localScale.x, localScale.y);
+        // The turn about the z axis: where the rotation takes the x axis.
+        if (const Quaternion q = rect->localRotation(); q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) {
+            const float c = 1.0f - 2.0f * (q.y * q.y + q.z * q.z), s = 2.0f * (q.x * q.y + q.w * q.z);
+            const float length = std::hypot(c, s);
+            if (length > 0.0f) {
+                const float lc = c / length, ls = s / length;
+                node.cos = parent.cos * lc - parent.sin * ls;
+                node.sin = parent.sin * lc + parent.cos * ls;
+            }
+        }
         node.pivot = rect->pivot_;
         Vector2 extent = node.size * node.scale;
         Vector2 corner = node.pivotPx - node.pivot * extent;
@@ -138,6 +152,7 @@ void UiLayout::Walk(GameObject& object, const Node& parent, std::size_t run) {
         if (extent.x < 0.0f) corner.x += extent.x, extent.x = -extent.x;
         if (extent.y < 0.0f) corner.y += extent.y, extent.y = -extent.y;
         rect->screenRect_ = {corner.x, corner.y, extent.x, extent.y};
+        rect->screenRotation_ = {node.pivotPx, node.cos, node.sin};
 
         std::size_t childRun = run;
         if (!Visit(*rect, node, childRun, false)) continue;
@@ -149,7 +164,9 @@ Graphic* UiLayout::Raycast(Vector2 point) const {
     for (auto run = order_.rbegin(); run != order_.rend(); ++run) {
         const auto& items = (*run)->items;
         for (auto item = items.rbegin(); item != items.rend(); ++item) {
-            if (!item->raycast || !item->screen.Contains(point.x, point.y)) continue;
+            if (!item->raycast) continue;
+            const Vector2 local = item->rotation.turned() ? item->rotation.Undo(point) : point;
+            if (!item->screen.Contains(local.x, local.y)) continue;
             if (item->clipped && !item->clip.Contains(point.x, point.y)) continue;
             return item->graphic;
         }
