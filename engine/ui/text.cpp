@@ -31,7 +31,8 @@ const TextLayout& Text::Layout(Vector2 size, float pixelsPerUnit, GlyphCache& gl
 
 void Text::Populate(UiPainter& painter) {
     const Vector2 scale = glm::abs(painter.scale());
-    const TextLayout& layout = Layout(painter.size(), std::max(scale.x, scale.y), painter.glyphs());
+    lastPixelsPerUnit_ = std::max(scale.x, scale.y);
+    const TextLayout& layout = Layout(painter.size(), lastPixelsPerUnit_, painter.glyphs());
     const Rect& rect = painter.rect();
     const Color base = painter.color();
     UiAtlas& atlas = painter.atlas();

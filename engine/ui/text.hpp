@@ -75,6 +75,10 @@ public:
     // Lays the text out for a rectangle of that size in units, drawn at that many pixels per unit.
     const TextLayout& Layout(Vector2 size, float pixelsPerUnit, GlyphCache& glyphs);
 
+    // The extent of the text laid out in a rectangle of that size (the widest line and the block's
+    // height, in units), as drawn at the latest drawn scale.
+    Vector2 Measure(Vector2 size, GlyphCache& glyphs) { return Layout(size, lastPixelsPerUnit_, glyphs).extent(); }
+
     // Adds a quad per glyph (and the caret) to the painter's draw list.
     void Populate(UiPainter& painter) override;
 
@@ -100,6 +104,7 @@ private:
     TextLayout layout_;
     TextLayout::Settings laidOut_{};
     bool dirty_ = true;
+    float lastPixelsPerUnit_ = 1.0f;
 };
 
 }  // namespace engine

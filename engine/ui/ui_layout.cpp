@@ -6,6 +6,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/content_size_fitter.hpp"
+#include "engine/ui/layout_group.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_mask_2d.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -124,6 +126,7 @@ void UiLayout::Walk(GameObject& object, const Node& parent, std::size_t run) {
         auto* rect = dynamic_cast<RectTransform*>(&child->transform());
         if (!rect) continue;
         ++elements_;
+        if (ContentSizeFitter* fitter = rect->parts_.fitter; fitter && fitter->enabled()) fitter->Fit(*rect);
         const Vector2 span = rect->anchorMax_ - rect->anchorMin_;
         Node node = parent;
         node.size = parent.size * span + rect->sizeDelta_;
@@ -156,6 +159,8 @@ void UiLayout::Walk(GameObject& object, const Node& parent, std::size_t run) {
 
         std::size_t childRun = run;
         if (!Visit(*rect, node, childRun, false)) continue;
+        // The group places the children before they are walked, so that they are drawn where it put them.
+        if (LayoutGroup* group = rect->parts_.layoutGroup; group && group->enabled()) group->Arrange(*rect, node.size);
         if (!child->children().empty()) Walk(*child, node, childRun);
     }
 }
