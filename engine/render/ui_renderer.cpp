@@ -29,8 +29,9 @@ out vec4 vShapeSize;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vShape = aShape;
-    vShapeSize = aShapeSize;
+    // The shape arrives in quarter pixels.
+    vShape = aShape * 0.25;
+    vShapeSize = aShapeSize * 0.25;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -91,9 +92,10 @@ bool UiRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, r)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, shapeX)));
+    glVertexAttribPointer(3, 2, GL_SHORT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, shapeX)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, halfWidth)));
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, halfWidth)));
     glBindVertexArray(0);
 
     // Interface pictures are not tiled: clamping keeps the far edge from bleeding in.

@@ -38,7 +38,7 @@ Color UiPainter::Shade(Color inner) const {
     return {inner.r * tint_.r, inner.g * tint_.g, inner.b * tint_.b, inner.a * opacity_};
 }
 
-const std::array<std::uint8_t, 4>& UiPainter::Pack(Color color) {
+const std::array<std::uint8_t, 4>& UiPainter::Pack(const Color& color) {
     if (!(color == packedFor_)) {
         packed_ = {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
         packedFor_ = color;
@@ -58,7 +58,7 @@ void UiPainter::Quad(const Rect& screen, const Rect& uv, Color color, std::uint3
     Emit(screen, uv, color, color, texture, 0, nullptr);
 }
 
-void UiPainter::AtlasQuad(const Rect& screen, const Rect& uv, Color color, int page) {
+void UiPainter::AtlasQuadSlow(const Rect& screen, const Rect& uv, Color color, int page) {
     Emit(screen, uv, color, color, UiDrawList::kAtlasTexture, static_cast<std::uint32_t>(page), nullptr);
 }
 
@@ -95,10 +95,11 @@ void UiPainter::RoundedRect(const Rect& shape, float radius, Color bottom, Color
     Emit(quad, atlas_.WhiteUv(white), b, tp, UiDrawList::kAtlasTexture, static_cast<std::uint32_t>(white), &s);
 }
 
-void UiPainter::Emit(const Rect& screen, const Rect& uv, Color bottom, Color top, std::uint32_t texture,
-                     std::uint32_t page, const UiShape* shape) {
-    if ((bottom.a < kInvisible && top.a < kInvisible) || screen.width <= 0.0f || screen.height <= 0.0f) return;
+void UiPainter::Emit(const Rect& screen, const Rect& uv, const Color& bottomColor, const Color& topColor,
+                     std::uint32_t texture, std::uint32_t page, const UiShape* shape) {
+    if ((bottomColor.a < kInvisible && topColor.a < kInvisible) || screen.width <= 0.0f || screen.height <= 0.0f) return;
     Rect s = screen, t = uv;
+    Color bottom = bottomColor, top = topColor;
     Rect batchClip{};
     if (clipped_) {
         const float x0 = std::max(screen.x, clip_.x), y0 = std::max(screen.y, clip_.y);
@@ -124,38 +125,25 @@ void UiPainter::Emit(const Rect& screen, const Rect& uv, Color bottom, Color top
     const std::array<std::uint8_t, 4> lo = Pack(bottom);
     const std::array<std::uint8_t, 4> hi = bottom == top ? lo : Pack(top);
 
-    // One size check per quad instead of one per vertex and index: this runs for every glyph.
-    const std::size_t vertexAt = list_.vertices.size();
-    list_.vertices.resize(vertexAt + 4);
-    UiVertex* v = &list_.vertices[vertexAt];
-    const std::array<Vector2, 4> corners{{{s.x, s.y}, {s.xMax(), s.y}, {s.xMax(), s.yMax()}, {s.x, s.yMax()}}};
-    const std::array<Vector2, 4> uvs{{{t.x, t.y}, {t.xMax(), t.y}, {t.xMax(), t.yMax()}, {t.x, t.yMax()}}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto& c = i < 2 ? lo : hi;
-        UiVertex& out = v[i];
-        const Vector2 at = turned_ ? rotation_.Apply(corners[i]) : corners[i];
-        out.x = at.x;
-        out.y = at.y;
-        out.u = uvs[i].x;
-        out.v = uvs[i].y;
-        out.r = c[0], out.g = c[1], out.b = c[2], out.a = c[3];
-        if (shape) {
-            out.shapeX = corners[i].x - shape->center.x;
-            out.shapeY = corners[i].y - shape->center.y;
-            out.halfWidth = shape->half.x;
-            out.halfHeight = shape->half.y;
-            out.radius = shape->radius;
-            out.softness = shape->softness;
-        } else {
-            out.shapeX = out.shapeY = out.halfWidth = out.halfHeight = out.radius = out.softness = 0.0f;
+    const auto base = static_cast<std::uint32_t>(list_.vertices.size());
+    const auto [r0, g0, b0, a0] = lo;
+    const auto [r1, g1, b1, a1] = hi;
+    UiVertex* v = list_.vertices.Grow(4);
+    v[0] = {s.x, s.y, t.x, t.y, r0, g0, b0, a0};
+    v[1] = {s.xMax(), s.y, t.xMax(), t.y, r0, g0, b0, a0};
+    v[2] = {s.xMax(), s.yMax(), t.xMax(), t.yMax(), r1, g1, b1, a1};
+    v[3] = {s.x, s.yMax(), t.x, t.yMax(), r1, g1, b1, a1};
+    if (shape) {
+        const std::uint16_t hw = UiVertex::Unsigned(shape->half.x), hh = UiVertex::Unsigned(shape->half.y);
+        const std::uint16_t radius = UiVertex::Unsigned(shape->radius), soft = UiVertex::Unsigned(shape->softness);
+        for (int i = 0; i < 4; ++i) {
+            v[i].shapeX = UiVertex::Signed(v[i].x - shape->center.x);
+            v[i].shapeY = UiVertex::Signed(v[i].y - shape->center.y);
+            v[i].halfWidth = hw, v[i].halfHeight = hh, v[i].radius = radius, v[i].softness = soft;
         }
     }
-    const auto base = static_cast<std::uint32_t>(vertexAt);
-    const std::size_t indexAt = list_.indices.size();
-    list_.indices.resize(indexAt + 6);
-    std::uint32_t* i = &list_.indices[indexAt];
-    i[0] = base, i[1] = base + 1, i[2] = base + 2, i[3] = base, i[4] = base + 2, i[5] = base + 3;
-    batch.indexCount += 6;
+    if (turned_) Turn(base);
+    AppendIndices(batch, base);
 }
 
 void UiPainter::Polygon(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uv, Color color, int page) {
@@ -180,8 +168,7 @@ void UiPainter::Polygon(const std::array<Vector2, 4>& corners, const std::array<
     const auto base = static_cast<std::uint32_t>(list_.vertices.size());
     const std::uint8_t r = Channel(color.r), g = Channel(color.g), b = Channel(color.b), a = Channel(color.a);
     for (std::size_t i = 0; i < 4; ++i) list_.vertices.push_back({placed[i].x, placed[i].y, uv[i].x, uv[i].y, r, g, b, a});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list_.indices.push_back(base + i);
-    batch.indexCount += 6;
+    AppendIndices(batch, base);
 }
 
 }  // namespace engine

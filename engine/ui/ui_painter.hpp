@@ -73,8 +73,20 @@ public:
     // An axis-aligned quad; uv in texture coordinates of the given texture (the atlas's first page
     // unless named).
     void Quad(const Rect& screen, const Rect& uv, Color color, std::uint32_t texture = UiDrawList::kAtlasTexture);
-    // A quad of one atlas page.
-    void AtlasQuad(const Rect& screen, const Rect& uv, Color color, int page);
+    // A quad of one atlas page. Inline for the common case (a glyph of the text being drawn:
+    // unclipped, unturned, the colour of the quad before), which is most of a frame's quads.
+    void AtlasQuad(const Rect& screen, const Rect& uv, Color color, int page) {
+        if (!clipped_ && color == packedFor_ && !list_.batches.empty() && screen.width > 0.0f &&
+            screen.height > 0.0f && packed_[3] != 0) {
+            UiBatch& batch = list_.batches.back();
+            if (batch.texture == UiDrawList::kAtlasTexture && batch.page == static_cast<std::uint32_t>(page) &&
+                batch.clip.width == 0.0f && batch.clip.height == 0.0f) {
+                Append(batch, screen, uv);
+                return;
+            }
+        }
+        AtlasQuadSlow(screen, uv, color, page);
+    }
     // A plain colour (the white block of the page being drawn, so that it joins the batch).
     void Solid(const Rect& screen, Color color);
     // A rounded rectangle filled with a vertical gradient (bottom to top), its quad grown by the
@@ -85,13 +97,41 @@ public:
     void Polygon(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uv, Color color, int page = 0);
 
 private:
+    void AtlasQuadSlow(const Rect& screen, const Rect& uv, Color color, int page);
+    // Appends a plain quad in the packed colour to the batch (straight into room the list grows:
+    // this runs for every glyph).
+    void Append(UiBatch& batch, const Rect& s, const Rect& t) {
+        const auto [r, g, b, a] = packed_;
+        const auto base = static_cast<std::uint32_t>(list_.vertices.size());
+        UiVertex* v = list_.vertices.Grow(4);
+        v[0] = {s.x, s.y, t.x, t.y, r, g, b, a};
+        v[1] = {s.x + s.width, s.y, t.x + t.width, t.y, r, g, b, a};
+        v[2] = {s.x + s.width, s.y + s.height, t.x + t.width, t.y + t.height, r, g, b, a};
+        v[3] = {s.x, s.y + s.height, t.x, t.y + t.height, r, g, b, a};
+        if (turned_) Turn(base);
+        AppendIndices(batch, base);
+    }
+    void AppendIndices(UiBatch& batch, std::uint32_t base) {
+        std::uint32_t* i = list_.indices.Grow(6);
+        i[0] = base, i[1] = base + 1, i[2] = base + 2, i[3] = base, i[4] = base + 2, i[5] = base + 3;
+        batch.indexCount += 6;
+    }
+    // Turns the four vertices from base about the element's pivot.
+    void Turn(std::uint32_t base) {
+        UiVertex* v = &list_.vertices[base];
+        for (int i = 0; i < 4; ++i) {
+            const Vector2 at = rotation_.Apply({v[i].x, v[i].y});
+            v[i].x = at.x;
+            v[i].y = at.y;
+        }
+    }
     // Appends a quad to the list: clipped, turned, and in a new batch only for a new texture,
     // page or clip.
-    void Emit(const Rect& screen, const Rect& uv, Color bottom, Color top, std::uint32_t texture, std::uint32_t page,
-              const UiShape* shape);
+    void Emit(const Rect& screen, const Rect& uv, const Color& bottom, const Color& top, std::uint32_t texture,
+              std::uint32_t page, const UiShape* shape);
     // The batch a run of this texture, page and clip goes into.
     UiBatch& BatchFor(std::uint32_t texture, std::uint32_t page, const Rect& clip);
-    const std::array<std::uint8_t, 4>& Pack(Color color);
+    const std::array<std::uint8_t, 4>& Pack(const Color& color);
 
     UiDrawList& list_;
     UiAtlas& atlas_;

@@ -149,6 +149,9 @@ TEST(RoundedShape, DistanceAndCoverageAtTheEdgesAndCorners) {
     EXPECT_FLOAT_EQ(engine::ShapeCoverage(12.0f, 12.0f), 0.0f);
 }
 
+// A shape field of a vertex in pixels.
+float Px(float quarterPixels) { return quarterPixels / engine::UiVertex::kShapeUnit; }
+
 TEST_F(ImageTest, APanelDrawsItsShadowBorderAndGradientFillAsRoundedShapes) {
     Image& image = MakeImage();
     image.color({1, 0.5f, 0, 1});
@@ -164,20 +167,20 @@ TEST_F(ImageTest, APanelDrawsItsShadowBorderAndGradientFillAsRoundedShapes) {
     // The shadow: the shape moved down 10, its quad grown by the softness; half opaque.
     EXPECT_NEAR(v[0].x, 100 - 8, 0.01f);
     EXPECT_NEAR(v[0].y, 90 - 8, 0.01f);
-    EXPECT_NEAR(v[0].shapeX, -108, 0.01f);
-    EXPECT_NEAR(v[0].halfWidth, 100, 0.01f);
-    EXPECT_NEAR(v[0].halfHeight, 50, 0.01f);
-    EXPECT_NEAR(v[0].softness, 8, 0.01f);
+    EXPECT_NEAR(Px(v[0].shapeX), -108, 0.25f);
+    EXPECT_NEAR(Px(v[0].halfWidth), 100, 0.25f);
+    EXPECT_NEAR(Px(v[0].halfHeight), 50, 0.25f);
+    EXPECT_NEAR(Px(v[0].softness), 8, 0.25f);
     EXPECT_EQ(v[0].a, 128);
     // The border: the whole shape, crisp, grown one pixel for its edge.
     EXPECT_NEAR(v[4].x, 99, 0.01f);
-    EXPECT_NEAR(v[4].radius, 30, 0.01f);
-    EXPECT_NEAR(v[4].softness, 0, 0.01f);
+    EXPECT_NEAR(Px(v[4].radius), 30, 0.25f);
+    EXPECT_NEAR(Px(v[4].softness), 0, 0.25f);
     EXPECT_EQ(v[4].r, 0);
     // The fill: inset by the border, the radius with it, the gradient from top to bottom.
-    EXPECT_NEAR(v[8].halfWidth, 94, 0.01f);
-    EXPECT_NEAR(v[8].halfHeight, 44, 0.01f);
-    EXPECT_NEAR(v[8].radius, 24, 0.01f);
+    EXPECT_NEAR(Px(v[8].halfWidth), 94, 0.25f);
+    EXPECT_NEAR(Px(v[8].halfHeight), 44, 0.25f);
+    EXPECT_NEAR(Px(v[8].radius), 24, 0.25f);
     EXPECT_LT(v[8].r, v[10].r) << "darker at the bottom";
     EXPECT_EQ(v[10].g, v[11].g);
     EXPECT_NEAR(v[10].g, 128, 3);
@@ -189,7 +192,7 @@ TEST_F(ImageTest, APanelDrawsItsShadowBorderAndGradientFillAsRoundedShapes) {
     image.clearGradient();
     Step();
     ASSERT_EQ(ui().DrawList().vertices.size(), 4u);
-    EXPECT_EQ(ui().DrawList().vertices[0].halfWidth, 0.0f);
+    EXPECT_EQ(ui().DrawList().vertices[0].halfWidth, 0);
 }
 
 struct SliceCase {
