@@ -96,60 +96,44 @@ struct BusyScreen {
     UiSystem* system = nullptr;
 };
 
-void BM_InterfaceFrame2000Widgets(benchmark::State& state) {
-    BusyScreen screen(1000, false);
+// Runs the interface's frame work of a screen once an iteration and reports what it drew.
+void RunFrames(benchmark::State& state, BusyScreen& screen) {
     for (auto _ : state) {
         screen.system->Update();
         benchmark::DoNotOptimize(screen.system->DrawList().vertices.data());
     }
-    state.counters["widgets"] = static_cast<double>(screen.system->layout().elementCount() - 1) / 1.0;
+    state.counters["widgets"] = static_cast<double>(screen.system->layout().elementCount() - 1);
     state.counters["quads"] = static_cast<double>(screen.system->DrawList().vertices.size() / 4);
     state.counters["batches"] = static_cast<double>(screen.system->DrawList().batches.size());
+}
+
+void BM_InterfaceFrame2000Widgets(benchmark::State& state) {
+    BusyScreen screen(1000, false);
+    RunFrames(state, screen);
 }
 BENCHMARK(BM_InterfaceFrame2000Widgets)->Unit(benchmark::kMicrosecond);
 
 void BM_InterfaceBatches200Widgets(benchmark::State& state) {
     BusyScreen screen(100, true);
-    for (auto _ : state) {
-        screen.system->Update();
-        benchmark::DoNotOptimize(screen.system->DrawList().batches.data());
-    }
-    state.counters["batches"] = static_cast<double>(screen.system->DrawList().batches.size());
-    state.counters["widgets"] = static_cast<double>(screen.system->layout().elementCount() - 1);
+    RunFrames(state, screen);
 }
 BENCHMARK(BM_InterfaceBatches200Widgets)->Unit(benchmark::kMicrosecond);
 
 void BM_InterfaceFrame2000StyledWidgets(benchmark::State& state) {
     BusyScreen screen(1000, false, true);
-    for (auto _ : state) {
-        screen.system->Update();
-        benchmark::DoNotOptimize(screen.system->DrawList().vertices.data());
-    }
-    state.counters["widgets"] = static_cast<double>(screen.system->layout().elementCount() - 1);
-    state.counters["quads"] = static_cast<double>(screen.system->DrawList().vertices.size() / 4);
-    state.counters["batches"] = static_cast<double>(screen.system->DrawList().batches.size());
+    RunFrames(state, screen);
 }
 BENCHMARK(BM_InterfaceFrame2000StyledWidgets)->Unit(benchmark::kMicrosecond);
 
 void BM_InterfaceFrame2000OutlinedTexts(benchmark::State& state) {
     BusyScreen screen(1000, false, true, 1);
-    for (auto _ : state) {
-        screen.system->Update();
-        benchmark::DoNotOptimize(screen.system->DrawList().vertices.data());
-    }
-    state.counters["quads"] = static_cast<double>(screen.system->DrawList().vertices.size() / 4);
-    state.counters["batches"] = static_cast<double>(screen.system->DrawList().batches.size());
+    RunFrames(state, screen);
 }
 BENCHMARK(BM_InterfaceFrame2000OutlinedTexts)->Unit(benchmark::kMicrosecond);
 
 void BM_InterfaceBatches200StyledWidgets(benchmark::State& state) {
     BusyScreen screen(100, true, true);
-    for (auto _ : state) {
-        screen.system->Update();
-        benchmark::DoNotOptimize(screen.system->DrawList().batches.data());
-    }
-    state.counters["batches"] = static_cast<double>(screen.system->DrawList().batches.size());
-    state.counters["widgets"] = static_cast<double>(screen.system->layout().elementCount() - 1);
+    RunFrames(state, screen);
 }
 BENCHMARK(BM_InterfaceBatches200StyledWidgets)->Unit(benchmark::kMicrosecond);
 

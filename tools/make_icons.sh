@@ -50,6 +50,13 @@ grad() { echo "<linearGradient id=\"$1\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><st
 # The white gloss on the upper part of an icon: an ellipse at ($1,$2) with radii ($3,$4).
 gloss() { echo "<ellipse cx=\"$1\" cy=\"$2\" rx=\"$3\" ry=\"$4\" fill=\"#ffffff\" opacity=\"0.35\"/>"; }
 
+# A stroke with an outline: path $1 stroked $2 wide in dark ink, then $3 wide in $4; $5 the joins.
+outlined() {
+  local join="${5:-round}"
+  echo "<path d=\"$1\" fill=\"none\" stroke=\"$ink\" stroke-width=\"$2\" stroke-linecap=\"round\" stroke-linejoin=\"$join\"/>"
+  echo "<path d=\"$1\" fill=\"none\" stroke=\"$4\" stroke-width=\"$3\" stroke-linecap=\"round\" stroke-linejoin=\"$join\"/>"
+}
+
 # Writes $1.svg from stdin (the body) at size $2 x $3 and renders it to PNG.
 icon() {
   local name="$1" w="${2:-128}" h="${3:-128}"
@@ -121,8 +128,7 @@ EOF
 
 icon lock <<EOF
 <defs>$(grad g "#ffd54a" "#e6901a")$(grad s "#e8eef5" "#8a9bb0")</defs>
-<path d="M36,58 V42 a28,28 0 0 1 56,0 V58" fill="none" stroke="$ink" stroke-width="24" stroke-linecap="round"/>
-<path d="M36,58 V42 a28,28 0 0 1 56,0 V58" fill="none" stroke="url(#s)" stroke-width="12" stroke-linecap="round"/>
+$(outlined "M36,58 V42 a28,28 0 0 1 56,0 V58" 24 12 "url(#s)")
 <rect x="18" y="56" width="92" height="64" rx="16" fill="url(#g)" stroke="$ink" stroke-width="7"/>
 <circle cx="64" cy="82" r="10" fill="$ink"/>
 <rect x="59" y="84" width="10" height="20" rx="4" fill="$ink"/>
@@ -133,8 +139,7 @@ EOF
 mark() {
   local d="$1" top="$2" bottom="$3"
   echo "<defs>$(grad g "$top" "$bottom")</defs>"
-  echo "<path d=\"$d\" fill=\"none\" stroke=\"$ink\" stroke-width=\"36\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>"
-  echo "<path d=\"$d\" fill=\"none\" stroke=\"url(#g)\" stroke-width=\"22\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>"
+  outlined "$d" 36 22 "url(#g)"
 }
 
 icon tick <<EOF
@@ -160,17 +165,14 @@ speaker='<path d="M18,50 H40 L70,26 V102 L40,78 H18 Z" fill="#ffffff" stroke="'$
 
 icon sound_on <<EOF
 $speaker
-<path d="M84,48 a22,22 0 0 1 0,32" fill="none" stroke="$ink" stroke-width="16" stroke-linecap="round"/>
-<path d="M84,48 a22,22 0 0 1 0,32" fill="none" stroke="#ffffff" stroke-width="7" stroke-linecap="round"/>
-<path d="M96,32 a42,42 0 0 1 0,64" fill="none" stroke="$ink" stroke-width="16" stroke-linecap="round"/>
-<path d="M96,32 a42,42 0 0 1 0,64" fill="none" stroke="#ffffff" stroke-width="7" stroke-linecap="round"/>
+$(outlined "M84,48 a22,22 0 0 1 0,32" 16 7 "#ffffff")
+$(outlined "M96,32 a42,42 0 0 1 0,64" 16 7 "#ffffff")
 EOF
 
 icon sound_off <<EOF
 <defs>$(grad g "#ff7a6b" "#e0302a")</defs>
 $speaker
-<path d="M84,48 L112,80 M112,48 L84,80" fill="none" stroke="$ink" stroke-width="20" stroke-linecap="round"/>
-<path d="M84,48 L112,80 M112,48 L84,80" fill="none" stroke="url(#g)" stroke-width="10" stroke-linecap="round"/>
+$(outlined "M84,48 L112,80 M112,48 L84,80" 20 10 "url(#g)")
 EOF
 
 icon vibration <<EOF
@@ -178,8 +180,7 @@ icon vibration <<EOF
 <rect x="40" y="14" width="48" height="100" rx="12" fill="url(#g)" stroke="$ink" stroke-width="7"/>
 <rect x="48" y="26" width="32" height="64" rx="4" fill="#e8f6ff"/>
 <circle cx="64" cy="101" r="5" fill="#e8f6ff"/>
-<path d="M24,40 L14,52 L24,64 L14,76 L24,88 M104,40 L114,52 L104,64 L114,76 L104,88" fill="none" stroke="$ink" stroke-width="14" stroke-linecap="round" stroke-linejoin="round"/>
-<path d="M24,40 L14,52 L24,64 L14,76 L24,88 M104,40 L114,52 L104,64 L114,76 L104,88" fill="none" stroke="#ffffff" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>
+$(outlined "M24,40 L14,52 L24,64 L14,76 L24,88 M104,40 L114,52 L104,64 L114,76 L104,88" 14 6 "#ffffff")
 EOF
 
 icon settings <<EOF
@@ -192,8 +193,7 @@ EOF
 
 icon trophy <<EOF
 <defs>$(grad g "#ffe27a" "#f39c12")$(grad b "#a0643c" "#6b3a1e")</defs>
-<path d="M34,30 C6,30 8,66 40,66 M94,30 C122,30 120,66 88,66" fill="none" stroke="$ink" stroke-width="18" stroke-linecap="round"/>
-<path d="M34,30 C6,30 8,66 40,66 M94,30 C122,30 120,66 88,66" fill="none" stroke="#f5b82e" stroke-width="8" stroke-linecap="round"/>
+$(outlined "M34,30 C6,30 8,66 40,66 M94,30 C122,30 120,66 88,66" 18 8 "#f5b82e")
 <path d="M30,16 H98 V44 C98,70 82,84 64,84 C46,84 30,70 30,44 Z" fill="url(#g)" stroke="$ink" stroke-width="7" stroke-linejoin="round"/>
 <rect x="54" y="82" width="20" height="16" fill="#e6901a" stroke="$ink" stroke-width="6"/>
 <rect x="34" y="96" width="60" height="20" rx="6" fill="url(#b)" stroke="$ink" stroke-width="7"/>

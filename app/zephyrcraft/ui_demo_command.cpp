@@ -1,6 +1,9 @@
-// `zephyrcraft demo ui`: two screens under one canvas controller, each with buttons, a toggle, an
-// input field and a dropdown, animated in and out. A button on the first screen opens the second;
-// the back key returns. Headless it plays a scripted click sequence and prints what happened; with a
+// `zephyrcraft demo ui`: two screens under one canvas controller, drawn as the game draws its
+// screens: a main menu (the title in the display face with an outline, the pilot's name, a coin
+// counter sized to its number, sound and vibration toggles with icons, a difficulty choice, the
+// launch timing gauge with its swinging arrow, a rounded play button with a turned badge, the
+// upgrade cards in a layout group) and a framed settings popup, animated in and out. The cog on
+// the menu opens the settings; the back key returns. Headless it plays a scripted click sequence and prints what happened; with a
 // display it runs until the window closes, or plays the same script (--script) and can write a
 // screenshot before and after the click that opens the second screen.
 #include <array>
@@ -733,7 +736,7 @@ int RunUiDemo(const UiDemoOptions& options) {
 
 void AddUiDemoCommand(CLI::App& app) {
     CLI::App* demo = &DemoCommand(app);
-    auto* ui = demo->add_subcommand("ui", "Two interface screens under one canvas controller, opened by a click");
+    auto* ui = demo->add_subcommand("ui", "A game-like main menu and settings popup under one canvas controller, opened by a click");
     auto options = std::make_shared<UiDemoOptions>();
     ui->add_flag("--headless", options->headless, "Run without a window even when a display is set");
     ui->add_flag("--script", options->script, "Play the scripted clicks in the window, then quit");
