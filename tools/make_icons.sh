@@ -8,7 +8,8 @@
 #
 # Every icon follows one look: a bold shape with a top-to-bottom gradient, a thick dark outline
 # (#2d1b45) and a soft white highlight on its upper half, on a transparent 128 x 128 canvas
-# (the frame is 96 x 96, the arrow 160 x 64, the gauge 256 x 136). Stroked shapes (tick, close,
+# (the frame is drawn on 96 x 96 and rendered at 192 x 192, the arrow on 160 x 64 at 320 x 128, the
+# gauge on 256 x 136 at 512 x 272: they are shown large). Stroked shapes (tick, close,
 # back arrow) are drawn twice, a wide dark stroke under a narrower coloured one, so that their
 # outline follows the round caps.
 #
@@ -31,7 +32,7 @@
 # | hand.png        | pointing hand (index finger up) with a blue cuff                      |
 # | arrow.png       | the launch timing arrow, pointing right from its pivot at the left    |
 # | gauge.png       | the launch timing arc: half a ring in the five bands of the timing    |
-# | frame.png       | a nine-slice panel: cream inside a gold border (border 30 px a side)  |
+# | frame.png       | a nine-slice panel: cream inside a gold border (border 60 px a side)  |
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -57,15 +58,16 @@ outlined() {
   echo "<path d=\"$1\" fill=\"none\" stroke=\"$4\" stroke-width=\"$3\" stroke-linecap=\"round\" stroke-linejoin=\"$join\"/>"
 }
 
-# Writes $1.svg from stdin (the body) at size $2 x $3 and renders it to PNG.
+# Writes $1.svg from stdin (the body), drawn on a $2 x $3 canvas, and renders it to PNG at $4
+# times that size (pictures drawn large on screen are rendered larger, to stay sharp).
 icon() {
-  local name="$1" w="${2:-128}" h="${3:-128}"
+  local name="$1" w="${2:-128}" h="${3:-128}" scale="${4:-1}"
   {
     echo "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"$w\" height=\"$h\" viewBox=\"0 0 $w $h\">"
     cat
     echo "</svg>"
   } > "$svg/$name.svg"
-  rsvg-convert -w "$w" -h "$h" -o "$out/$name.png" "$svg/$name.svg"
+  rsvg-convert -w "$((w * scale))" -h "$((h * scale))" -o "$out/$name.png" "$svg/$name.svg"
   echo "make_icons: $name.png"
 }
 
@@ -228,7 +230,7 @@ icon hand <<EOF
 <rect x="56" y="104" width="54" height="20" rx="6" fill="url(#c)" stroke="$ink" stroke-width="7" transform="rotate(-8 83 114)"/>
 EOF
 
-icon arrow 160 64 <<EOF
+icon arrow 160 64 2 <<EOF
 <defs>$(grad g "#ffffff" "#ffd36b")</defs>
 <path d="M18,24 H112 V10 L150,32 L112,54 V40 H18 C8,40 8,24 18,24 Z" fill="url(#g)" stroke="$ink" stroke-width="7" stroke-linejoin="round"/>
 <circle cx="20" cy="32" r="14" fill="#ff8c1a" stroke="$ink" stroke-width="6"/>
@@ -236,7 +238,7 @@ EOF
 
 # The timing bands as the arrow's angle picks them: 0-10 Ok, 10-20 Totally Epic, 20-45 Epic,
 # 45-90 Awesome, 90-180 Ok; the pivot sits at the bottom centre.
-icon gauge 256 136 <<EOF
+icon gauge 256 136 2 <<EOF
 <path d="$(wedge_path 0 180 128 128 124 58)" fill="$ink"/>
 <path d="$(wedge_path 0 10 128 128 118 64)" fill="#9aa7b8"/>
 <path d="$(wedge_path 10 20 128 128 118 64)" fill="#ff3d8b"/>
@@ -246,7 +248,7 @@ icon gauge 256 136 <<EOF
 <path d="$(wedge_path 0 180 128 128 118 104)" fill="#ffffff" opacity="0.25"/>
 EOF
 
-icon frame 96 96 <<EOF
+icon frame 96 96 2 <<EOF
 <defs>$(grad g "#ffe27a" "#e6901a")$(grad i "#fffaf0" "#ffe9c7")</defs>
 <rect x="4" y="4" width="88" height="88" rx="26" fill="url(#g)" stroke="$ink" stroke-width="6"/>
 <rect x="16" y="16" width="64" height="64" rx="16" fill="url(#i)" stroke="#c46a00" stroke-width="3"/>

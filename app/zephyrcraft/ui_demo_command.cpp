@@ -218,11 +218,33 @@ engine::Image& Panel(engine::GameObject& object, engine::Color top, engine::Colo
     return image;
 }
 
+// Answers a press: the control squashes a little while it is held and springs back on release.
+class PressSquash : public engine::Component {
+public:
+    engine::Selectable* control = nullptr;
+
+protected:
+    void Update() override {
+        if (!control) return;
+        const bool held = control->isPointerDown() && control->isPointerInside();
+        const float target = held ? 0.92f : 1.0f;
+        const float now = transform().localScale().x;
+        // Quick and frame-rate independent: most of the way there in a tenth of a second.
+        const float step = 1.0f - std::exp(-world().time().unscaledDeltaTime() * 25.0f);
+        const float next = std::abs(target - now) < 0.001f ? target : now + (target - now) * step;
+        if (next != now) transform().localScale({next, next, 1.0f});
+    }
+};
+
+void Squash(engine::Selectable& control) { control.gameObject().AddComponent<PressSquash>().control = &control; }
+
 engine::Button& MakeButton(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vector2 position,
                            engine::Vector2 size, engine::Color top, engine::Color bottom) {
     engine::RectTransform& rect = Element(world, name, parent, position, size);
     Panel(rect.gameObject(), top, bottom, std::min(size.x, size.y) * 0.3f);
-    return rect.gameObject().AddComponent<engine::Button>();
+    auto& button = rect.gameObject().AddComponent<engine::Button>();
+    Squash(button);
+    return button;
 }
 
 // A square button with an icon on it.
@@ -265,6 +287,7 @@ engine::Toggle& IconToggle(engine::World& world, engine::GameObject& parent, con
     engine::RectTransform& rect = Element(world, name, parent, position, {side, side});
     engine::Image& face = Panel(rect.gameObject(), look::kGreenTop, look::kGreenBottom, side * 0.28f);
     auto& toggle = rect.gameObject().AddComponent<engine::Toggle>();
+    Squash(toggle);
     engine::Image& icon = Icon(world, rect.gameObject(), onIcon, {0.0f, 4.0f}, side * 0.7f);
     engine::Image& tick = Icon(world, rect.gameObject(), "tick", {side * 0.38f, -side * 0.38f}, side * 0.42f);
     toggle.graphic(&tick);
@@ -302,6 +325,9 @@ engine::Dropdown& Choice(engine::World& world, engine::GameObject& parent, const
     engine::Text& caption = Pill(world, rect, 48);
     auto& dropdown = rect.gameObject().AddComponent<engine::Dropdown>();
     dropdown.captionText(&caption);
+    // The back arrow turned to point down: this one opens a list.
+    engine::Image& caret = Icon(world, rect.gameObject(), "back", {size.x * 0.5f - 56.0f, 0.0f}, 60.0f);
+    caret.transform().localEulerAngles({0.0f, 0.0f, 90.0f});
     dropdown.itemHeight(96.0f);
     dropdown.itemFontSize(46);
     dropdown.listColor(look::kInk);
@@ -429,7 +455,8 @@ DemoScreen& BuildMainMenu(engine::World& world, engine::GameObject& root) {
     engine::RectTransform& top = Element(world, "TopBar", card, {0.0f, -100.0f}, {1020.0f, 130.0f});
     top.anchorMin({0.5f, 1.0f});
     top.anchorMax({0.5f, 1.0f});
-    Field(world, top.gameObject(), "Name", {-320.0f, 0.0f}, {360.0f, 104.0f}, "Pilot");
+    engine::InputField& name = Field(world, top.gameObject(), "Name", {-320.0f, 0.0f}, {360.0f, 104.0f}, "Pilot");
+    Icon(world, name.gameObject(), "gear", {-150.0f, 4.0f}, 96.0f);
     engine::RectTransform& coins = Element(world, "Coins", top.gameObject(), {110.0f, 0.0f}, {300.0f, 96.0f});
     Panel(coins.gameObject(), {0.176f, 0.106f, 0.271f, 0.55f}, {0.176f, 0.106f, 0.271f, 0.7f}, 48.0f, 0.0f, 0.0f);
     auto& coinRow = coins.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
@@ -521,7 +548,7 @@ DemoScreen& BuildSettings(engine::World& world, engine::GameObject& root) {
     auto& framed = frame.gameObject().AddComponent<engine::Image>();
     framed.sprite("frame");
     framed.type(engine::ImageType::Sliced);
-    framed.sliceScale(2.0f);
+    framed.sliceScale(1.0f);
     engine::RectTransform& ribbon = Element(world, "Ribbon", card, {0.0f, 560.0f}, {700.0f, 150.0f});
     Panel(ribbon.gameObject(), look::kPink, look::kPinkDark, 50.0f, 8.0f, 10.0f).raycastTarget(false);
     Title(Label(world, ribbon.gameObject(), "SETTINGS", 96, look::kText), 10.0f);
@@ -534,7 +561,7 @@ DemoScreen& BuildSettings(engine::World& world, engine::GameObject& root) {
     column.childAlignment(engine::TextAnchor::UpperCenter);
     auto rowWith = [&](const std::string& name, const std::string& caption) -> engine::GameObject& {
         engine::RectTransform& line = Element(world, name + "Row", rows.gameObject(), {0.0f, 0.0f}, {760.0f, 130.0f});
-        engine::RectTransform& text = Element(world, "Caption", line.gameObject(), {110.0f, 0.0f}, {520.0f, 130.0f});
+        engine::RectTransform& text = Element(world, "Caption", line.gameObject(), {50.0f, 0.0f}, {520.0f, 130.0f});
         Label(world, text.gameObject(), caption, 56, look::kInk).alignment(engine::TextAnchor::MiddleLeft);
         return line.gameObject();
     };
@@ -564,7 +591,7 @@ struct Scene {
 Scene BuildScene(engine::World& world) {
     AddMainCamera(world, look::kSkyTop);
     world.Extension<engine::UiSystem>().atlas().AddSpriteAssets("icons");
-    world.Extension<engine::UiSystem>().atlas().SetSpriteBorder("frame", {30.0f, 30.0f, 30.0f, 30.0f});
+    world.Extension<engine::UiSystem>().atlas().SetSpriteBorder("frame", {60.0f, 60.0f, 60.0f, 60.0f});
 
     engine::GameObject& root = world.CreateGameObject("UI", nullptr, std::make_unique<engine::RectTransform>());
     auto& canvas = root.AddComponent<engine::Canvas>();
