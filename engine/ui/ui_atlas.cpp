@@ -29,6 +29,7 @@ void UiAtlas::OpenPage() {
     const int x0 = static_cast<int>(page.white.x), y0 = static_cast<int>(page.white.y);
     for (int row = 0; row < kWhiteSize; ++row)
         std::memcpy(Pixel(page.image, x0, y0 + row), &white[static_cast<std::size_t>(row) * kWhiteSize * 4], kWhiteSize * 4);
+    RefreshWhiteUv(page);
 }
 
 std::optional<Rect> UiAtlas::ReserveOn(Page& page, int w, int h, bool grow) {
@@ -89,6 +90,7 @@ bool UiAtlas::Grow(Page& page) {
         image.rgba.swap(wider);
     }
     ++image.version;
+    RefreshWhiteUv(page);
     return true;
 }
 
@@ -206,9 +208,10 @@ int UiAtlas::FindSprite(std::string_view name) const {
     return it == spriteIndex_.end() ? -1 : it->second;
 }
 
-Rect UiAtlas::WhiteUv(int page) const {
-    const Rect& white = pages_[static_cast<std::size_t>(page)].white;
-    return ToUv({white.x + white.width * 0.5f, white.y + white.height * 0.5f, 0.0f, 0.0f}, page);
+void UiAtlas::RefreshWhiteUv(Page& page) {
+    const Rect& white = page.white;
+    const auto w = static_cast<float>(page.image.width), h = static_cast<float>(page.image.height);
+    page.whiteUv = {(white.x + white.width * 0.5f) / w, (white.y + white.height * 0.5f) / h, 0.0f, 0.0f};
 }
 
 }  // namespace engine

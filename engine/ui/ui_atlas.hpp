@@ -86,7 +86,7 @@ public:
     }
     Rect ToUv(const Region& region) const { return ToUv(region.pixels, region.page); }
     // A zero-size region in the middle of a page's white block: plain colours sample it.
-    Rect WhiteUv(int page = 0) const;
+    Rect WhiteUv(int page = 0) const { return pages_[static_cast<std::size_t>(page)].whiteUv; }
 
 private:
     struct Shelf {
@@ -99,7 +99,10 @@ private:
         std::vector<Shelf> shelves;
         int shelvesTop = 0;
         Rect white{};
+        // The middle of the white block in texture coordinates, kept up to date as the page grows.
+        Rect whiteUv{};
     };
+    void RefreshWhiteUv(Page& page);
     struct Sprite {
         Region region;
         SpriteBorder border;

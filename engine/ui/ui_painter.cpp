@@ -34,24 +34,12 @@ void UiPainter::Begin(const Rect& screen, Vector2 size, Vector2 scale, Color own
     turned_ = rotation.turned();
 }
 
-Color UiPainter::Shade(Color inner) const {
-    return {inner.r * tint_.r, inner.g * tint_.g, inner.b * tint_.b, inner.a * opacity_};
-}
-
 const std::array<std::uint8_t, 4>& UiPainter::Pack(const Color& color) {
     if (!(color == packedFor_)) {
         packed_ = {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
         packedFor_ = color;
     }
     return packed_;
-}
-
-UiBatch& UiPainter::BatchFor(std::uint32_t texture, std::uint32_t page, const Rect& clip) {
-    auto& batches = list_.batches;
-    if (batches.empty() || batches.back().texture != texture || batches.back().page != page ||
-        !(batches.back().clip == clip))
-        batches.push_back({texture, static_cast<std::uint32_t>(list_.indices.size()), 0, clip, page});
-    return batches.back();
 }
 
 void UiPainter::Quad(const Rect& screen, const Rect& uv, Color color, std::uint32_t texture) {

@@ -64,7 +64,9 @@ public:
     Color color() const { return color_; }
     // A colour from inside the element (a markup colour) with the element's tint and opacities
     // applied, so that fading the element fades it too.
-    Color Shade(Color inner) const;
+    Color Shade(const Color& inner) const {
+        return {inner.r * tint_.r, inner.g * tint_.g, inner.b * tint_.b, inner.a * opacity_};
+    }
 
     UiAtlas& atlas() { return atlas_; }
     GlyphCache& glyphs() { return glyphs_; }
@@ -130,7 +132,13 @@ private:
     void Emit(const Rect& screen, const Rect& uv, const Color& bottom, const Color& top, std::uint32_t texture,
               std::uint32_t page, const UiShape* shape);
     // The batch a run of this texture, page and clip goes into.
-    UiBatch& BatchFor(std::uint32_t texture, std::uint32_t page, const Rect& clip);
+    UiBatch& BatchFor(std::uint32_t texture, std::uint32_t page, const Rect& clip) {
+        auto& batches = list_.batches;
+        if (batches.empty() || batches.back().texture != texture || batches.back().page != page ||
+            !(batches.back().clip == clip))
+            batches.push_back({texture, static_cast<std::uint32_t>(list_.indices.size()), 0, clip, page});
+        return batches.back();
+    }
     const std::array<std::uint8_t, 4>& Pack(const Color& color);
 
     UiDrawList& list_;
