@@ -21,6 +21,7 @@
 #include "engine/core/world.hpp"
 #include "engine/platform_sdl/window.hpp"
 #include "engine/render/renderer3d.hpp"
+#include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -81,11 +82,14 @@ public:
     void OnClickButtonElement(engine::Button& a_Item) override {
         CanvasView::OnClickButtonElement(a_Item);
         Say(Name() + ": clicked " + a_Item.Name());
+        // Every tap is answered: the button rocks on its pivot.
+        engine::Tweens::PunchRotation(a_Item.transform(), {0.0f, 0.0f, 10.0f}, 0.4f, 8);
         if (a_Item.Name() == openButton && !next.empty()) SwitchTo(next);
     }
     void OnClickToggleElement(engine::Toggle& a_Item, bool a_IsChecked) override {
         CanvasView::OnClickToggleElement(a_Item, a_IsChecked);
         Say(Name() + ": toggle " + a_Item.Name() + (a_IsChecked ? " on" : " off"));
+        engine::Tweens::ShakeRotation(a_Item.transform(), {0.0f, 0.0f, 12.0f}, 0.3f, 12);
     }
     void OnDeSelectInputFieldElement(engine::InputField& a_Item, const std::string& a_Value) override {
         CanvasView::OnDeSelectInputFieldElement(a_Item, a_Value);
