@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/game_object.hpp"
 #include "engine/ui/canvas.hpp"
@@ -123,7 +124,11 @@ bool UiLayout::Visit(RectTransform& rect, Node& node, std::size_t& run, bool roo
 void UiLayout::Walk(GameObject& object, const Node& parent, std::size_t run) {
     for (GameObject* child : object.children()) {
         if (!child->activeInHierarchy()) continue;
-        auto* rect = dynamic_cast<RectTransform*>(&child->transform());
+        // Interface children are rectangle transforms themselves nearly always: a type compare is
+        // much cheaper than a cast, and the cast still decides anything else.
+        Transform& transform = child->transform();
+        auto* rect = typeid(transform) == typeid(RectTransform) ? static_cast<RectTransform*>(&transform)
+                                                                 : dynamic_cast<RectTransform*>(&transform);
         if (!rect) continue;
         ++elements_;
         if (ContentSizeFitter* fitter = rect->parts_.fitter; fitter && fitter->enabled()) fitter->Fit(*rect);
