@@ -719,6 +719,11 @@ std::string ActiveNames(const CanvasController& controller) {
 }
 
 int RunUiDemo(const UiDemoOptions& options) {
+    engine::Window::Settings settings;
+    if (!options.size.empty() && !ParseSize(options.size, settings)) {
+        std::cerr << "demo ui: --size wants WIDTHxHEIGHT in pixels, such as 1080x1920, not '" << options.size << "'\n";
+        return 1;
+    }
     const bool display = ShouldOpenWindow(options.headless);
     const bool scripted = !display || options.script;
     // The script counts frames; a fixed frame time makes its animations end where it expects.
@@ -727,11 +732,6 @@ int RunUiDemo(const UiDemoOptions& options) {
 
     engine::Renderer3D* renderer = nullptr;
     if (display) {
-        engine::Window::Settings settings;
-        if (!options.size.empty() && !ParseSize(options.size, settings)) {
-            std::cerr << "demo ui: --size wants WIDTHxHEIGHT in pixels, such as 1080x1920, not '" << options.size << "'\n";
-            return 1;
-        }
         if (!options.size.empty() ? !world.Extension<engine::Window>().Open(settings) : !OpenDemoWindow(world, "ui")) {
             if (!options.size.empty()) std::cerr << "demo ui: no OpenGL 3.3 window of " << options.size << " opens\n";
             return 1;

@@ -54,6 +54,14 @@ TEST(UiDemo, HeadlessPlaysTheScriptedClicksAndPrintsWhatHappened) {
     EXPECT_EQ(Journal(r.out), expected) << r.out;
 }
 
+TEST(UiDemo, AWindowSizeThatIsNotWidthByHeightIsRefused) {
+    for (const char* size : {"1080", "0x960", "540x", "wide"}) {
+        Result r = ProcessRunner::Run({ZC_APP_BINARY, "demo", "ui", "--headless", "--size", size});
+        EXPECT_EQ(r.exitCode, 1) << size;
+        EXPECT_NE(r.out.find("--size wants WIDTHxHEIGHT"), std::string::npos) << size << ": " << r.out;
+    }
+}
+
 void ExpectNear(const engine::Color& actual, const engine::Color& expected, const std::string& where) {
     const float tolerance = 6.0f / 255.0f;
     EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
