@@ -9,7 +9,8 @@ class GlyphCache;
 class RectTransform;
 
 // Sizes its element to its content each frame, before the element is placed: to what its layout
-// group's children need (padding included), or, without a group, to its text's extent.
+// group's children need (padding included), or, without a group, to its text's extent (a text
+// fitted in width should not wrap: set its horizontal overflow to Overflow).
 class ContentSizeFitter : public Component {
 public:
     enum class FitMode { Unconstrained, PreferredSize };
@@ -19,7 +20,7 @@ public:
     FitMode verticalFit() const { return vertical_; }
     void verticalFit(FitMode value) { vertical_ = value; }
 
-    // The content's size, or nullopt-like (-1) on an axis it cannot measure.
+    // The content's size, -1 on an axis it cannot measure (no group and no text).
     Vector2 PreferredSize(RectTransform& self) const;
     // Applies the fit to the element's size.
     void Fit(RectTransform& self) const;
