@@ -8,6 +8,12 @@
 // 1080 x 1920 screen; one iteration is one UiSystem::Update with the pointer resting over it.
 // BM_InterfaceBatches200Widgets: 100 cells (200 widgets: sprites, plain colours and texts
 // interleaved), with the batch count as the "batches" counter.
+// BM_InterfaceFrame2000StyledWidgets / BM_InterfaceBatches200StyledWidgets: the same screens drawn
+// as the game draws them: every cell a rounded panel with a border, a gradient and a soft shadow
+// (three shaped quads), every fourth cell turned by a few degrees and its label outlined with a
+// drop shadow (three quads a glyph), as the game outlines its titles and numbers.
+// BM_InterfaceFrame2000OutlinedTexts: the styled screen with every label outlined and shadowed,
+// the worst case.
 // BM_GlyphLayout10000Characters: TextLayout::Build of 10,000 characters of wrapped prose into a
 // 1,000-unit-wide rectangle, glyphs already baked.
 #include <benchmark/benchmark.h>
@@ -46,7 +52,9 @@ RectTransform& Element(World& world, const std::string& name, GameObject& parent
 // A screen of cells in a grid, each an image (a sprite, or a plain colour every third cell when
 // asked) and a label, like the upgrade and gear lists.
 struct BusyScreen {
-    explicit BusyScreen(int cells, bool mixPlainColours) : world(std::make_unique<ManualClock>()) {
+    // How many of the styled cells outline their label: one in `outlineEvery`.
+    explicit BusyScreen(int cells, bool mixPlainColours, bool styled = false, int outlineEvery = 4)
+        : world(std::make_unique<ManualClock>()) {
         Debug::SetStderrEnabled(false);
         engine::Screen::SetSize(1080, 1920);
         GameObject& root = world.CreateGameObject("Canvas", nullptr, std::make_unique<RectTransform>());
@@ -62,11 +70,22 @@ struct BusyScreen {
             RectTransform& cell = Element(world, "Cell", root, {0.5f, 0.5f}, {x, y}, {100, 18});
             auto& image = cell.gameObject().AddComponent<Image>();
             if (!(mixPlainColours && i % 3 == 0)) image.sprite(i % 2 ? "cell" : "coin");
+            if (styled) {
+                image.cornerRadius(6.0f);
+                image.border(2.0f, Color::Black());
+                image.gradient({0.8f, 0.8f, 0.8f, 1.0f});
+                image.shadow({{0.0f, -3.0f}, 4.0f, {0.0f, 0.0f, 0.0f, 0.4f}});
+                if (i % 4 == 0) cell.localEulerAngles({0.0f, 0.0f, 3.0f});
+            }
             RectTransform& label = Element(world, "Label", cell.gameObject(), {0.5f, 0.5f}, {0, 0}, {100, 18});
             auto& text = label.gameObject().AddComponent<Text>();
             text.text("Item " + std::to_string(i));
             text.fontSize(14);
             text.raycastTarget(false);
+            if (styled && i % outlineEvery == 0) {
+                text.outline(1.5f, Color::Black());
+                text.shadow({0.0f, -1.5f}, {0.0f, 0.0f, 0.0f, 0.5f});
+            }
         }
         world.input().QueueMouseMove({540.0f, 960.0f});
         world.Step();  // bakes the glyphs and lays every text out once
@@ -77,28 +96,46 @@ struct BusyScreen {
     UiSystem* system = nullptr;
 };
 
-void BM_InterfaceFrame2000Widgets(benchmark::State& state) {
-    BusyScreen screen(1000, false);
+// Runs the interface's frame work of a screen once an iteration and reports what it drew.
+void RunFrames(benchmark::State& state, BusyScreen& screen) {
     for (auto _ : state) {
         screen.system->Update();
         benchmark::DoNotOptimize(screen.system->DrawList().vertices.data());
     }
-    state.counters["widgets"] = static_cast<double>(screen.system->layout().elementCount() - 1) / 1.0;
+    state.counters["widgets"] = static_cast<double>(screen.system->layout().elementCount() - 1);
     state.counters["quads"] = static_cast<double>(screen.system->DrawList().vertices.size() / 4);
     state.counters["batches"] = static_cast<double>(screen.system->DrawList().batches.size());
+}
+
+void BM_InterfaceFrame2000Widgets(benchmark::State& state) {
+    BusyScreen screen(1000, false);
+    RunFrames(state, screen);
 }
 BENCHMARK(BM_InterfaceFrame2000Widgets)->Unit(benchmark::kMicrosecond);
 
 void BM_InterfaceBatches200Widgets(benchmark::State& state) {
     BusyScreen screen(100, true);
-    for (auto _ : state) {
-        screen.system->Update();
-        benchmark::DoNotOptimize(screen.system->DrawList().batches.data());
-    }
-    state.counters["batches"] = static_cast<double>(screen.system->DrawList().batches.size());
-    state.counters["widgets"] = static_cast<double>(screen.system->layout().elementCount() - 1);
+    RunFrames(state, screen);
 }
 BENCHMARK(BM_InterfaceBatches200Widgets)->Unit(benchmark::kMicrosecond);
+
+void BM_InterfaceFrame2000StyledWidgets(benchmark::State& state) {
+    BusyScreen screen(1000, false, true);
+    RunFrames(state, screen);
+}
+BENCHMARK(BM_InterfaceFrame2000StyledWidgets)->Unit(benchmark::kMicrosecond);
+
+void BM_InterfaceFrame2000OutlinedTexts(benchmark::State& state) {
+    BusyScreen screen(1000, false, true, 1);
+    RunFrames(state, screen);
+}
+BENCHMARK(BM_InterfaceFrame2000OutlinedTexts)->Unit(benchmark::kMicrosecond);
+
+void BM_InterfaceBatches200StyledWidgets(benchmark::State& state) {
+    BusyScreen screen(100, true, true);
+    RunFrames(state, screen);
+}
+BENCHMARK(BM_InterfaceBatches200StyledWidgets)->Unit(benchmark::kMicrosecond);
 
 void BM_GlyphLayout10000Characters(benchmark::State& state) {
     Debug::SetStderrEnabled(false);

@@ -10,6 +10,8 @@ packages=(
   libsqlite3-dev libglm-dev
   # window, input, sound, OpenGL, images and fonts
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  # the interface's display font (Comfortaa Bold; Lato Black as its fallback) and the icons' renderer
+  fonts-comfortaa fonts-lato librsvg2-bin
   # physics
   libbullet-dev libbox2d-dev
   # pictures without a display

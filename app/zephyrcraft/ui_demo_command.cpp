@@ -1,11 +1,17 @@
-// `zephyrcraft demo ui`: two screens under one canvas controller, each with buttons, a toggle, an
-// input field and a dropdown, animated in and out. A button on the first screen opens the second;
-// the back key returns. Headless it plays a scripted click sequence and prints what happened; with a
-// display it runs until the window closes, or photographs the opened main menu (--screenshot), or
-// plays the same script (--script) and can write a screenshot before and after the click that
-// opens the second screen.
+// `zephyrcraft demo ui`: two screens under one canvas controller, drawn as the game draws its
+// screens: a main menu (the title in the display face with an outline, the pilot's name, a coin
+// counter sized to its number, sound and vibration toggles with icons, a difficulty choice, the
+// launch timing gauge with its swinging arrow, a rounded play button with a turned badge, the
+// upgrade cards in a layout group) and a framed settings popup, animated in and out. The cog on
+// the menu opens the settings; the back key returns. Headless it plays a scripted click sequence and prints what happened;
+// with a display it runs until the window closes, or photographs the opened main menu
+// (--screenshot), or plays the same script (--script) and can write a screenshot before and after
+// the click that opens the second screen.
+#include <array>
+#include <cmath>
 #include <functional>
 #include <iostream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +20,16 @@
 #include "app/zephyrcraft/demo_support.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform_sdl/window.hpp"
 #include "engine/render/renderer3d.hpp"
+#include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/content_size_fitter.hpp"
 #include "engine/ui/dropdown.hpp"
+#include "engine/ui/font.hpp"
+#include "engine/ui/horizontal_layout_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -26,6 +37,7 @@
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/toggle_group.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "engine/ui/vertical_layout_group.hpp"
 #include "lumenfox/gui/canvas_animation.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
@@ -42,7 +54,20 @@ struct UiDemoOptions {
     bool headless = false;
     bool script = false;
     std::string screenshot;
+    // The window's size in pixels, "WIDTHxHEIGHT"; empty for the default.
+    std::string size;
 };
+
+// Reads "WIDTHxHEIGHT" into the window settings; false when it is not two positive numbers.
+bool ParseSize(const std::string& text, engine::Window::Settings& settings) {
+    int width = 0, height = 0;
+    char x = 0;
+    std::istringstream in(text);
+    if (!(in >> width >> x >> height) || (x != 'x' && x != 'X') || width <= 0 || height <= 0 || !in.eof()) return false;
+    settings.width = width;
+    settings.height = height;
+    return true;
+}
 
 // The printed journal of the demo: one line per thing that happened.
 void Say(const std::string& line) { std::cout << "demo ui: " << line << '\n' << std::flush; }
@@ -58,11 +83,14 @@ public:
     void OnClickButtonElement(engine::Button& a_Item) override {
         CanvasView::OnClickButtonElement(a_Item);
         Say(Name() + ": clicked " + a_Item.Name());
+        // Every tap is answered: the button rocks on its pivot.
+        engine::Tweens::PunchRotation(a_Item.transform(), {0.0f, 0.0f, 10.0f}, 0.4f, 8);
         if (a_Item.Name() == openButton && !next.empty()) SwitchTo(next);
     }
     void OnClickToggleElement(engine::Toggle& a_Item, bool a_IsChecked) override {
         CanvasView::OnClickToggleElement(a_Item, a_IsChecked);
         Say(Name() + ": toggle " + a_Item.Name() + (a_IsChecked ? " on" : " off"));
+        engine::Tweens::ShakeRotation(a_Item.transform(), {0.0f, 0.0f, 12.0f}, 0.3f, 12);
     }
     void OnDeSelectInputFieldElement(engine::InputField& a_Item, const std::string& a_Value) override {
         CanvasView::OnDeSelectInputFieldElement(a_Item, a_Value);
@@ -97,6 +125,45 @@ private:
     }
 };
 
+// The demo's look, in one place: the game's palette and the two faces.
+namespace look {
+using engine::Color;
+constexpr Color kSkyTop{0.30f, 0.70f, 0.98f, 1.0f};
+constexpr Color kSkyBottom{0.78f, 0.93f, 1.0f, 1.0f};
+constexpr Color kDuskTop{0.20f, 0.38f, 0.78f, 1.0f};
+constexpr Color kDuskBottom{0.50f, 0.70f, 0.95f, 1.0f};
+constexpr Color kGrass{0.42f, 0.80f, 0.28f, 1.0f};
+constexpr Color kGrassDark{0.27f, 0.62f, 0.20f, 1.0f};
+constexpr Color kOrangeTop{1.0f, 0.72f, 0.26f, 1.0f};
+constexpr Color kOrangeBottom{0.95f, 0.42f, 0.02f, 1.0f};
+constexpr Color kGold{1.0f, 0.82f, 0.22f, 1.0f};
+constexpr Color kPink{1.0f, 0.33f, 0.60f, 1.0f};
+constexpr Color kPinkDark{0.86f, 0.16f, 0.45f, 1.0f};
+constexpr Color kBlueTop{0.38f, 0.70f, 1.0f, 1.0f};
+constexpr Color kBlueBottom{0.16f, 0.42f, 0.88f, 1.0f};
+constexpr Color kGreenTop{0.55f, 0.90f, 0.35f, 1.0f};
+constexpr Color kGreenBottom{0.22f, 0.66f, 0.18f, 1.0f};
+constexpr Color kGrey{0.62f, 0.66f, 0.74f, 1.0f};
+constexpr Color kCream{1.0f, 0.98f, 0.93f, 1.0f};
+constexpr Color kCard{0.88f, 0.95f, 1.0f, 1.0f};
+// Outlines and shadows: a dark plum rather than black, as the icons use.
+constexpr Color kInk{0.176f, 0.106f, 0.271f, 1.0f};
+constexpr Color kShadow{0.176f, 0.106f, 0.271f, 0.45f};
+constexpr Color kText = Color::White();
+
+const std::shared_ptr<const engine::Font>& Display() {
+    static const std::shared_ptr<const engine::Font> face = engine::Font::Display();
+    return face;
+}
+const std::shared_ptr<const engine::Font>& Body() {
+    static const std::shared_ptr<const engine::Font> face = [] {
+        auto lato = engine::Font::System("lato/Lato-Black.ttf");
+        return lato ? lato : engine::Font::Default(true);
+    }();
+    return face;
+}
+}  // namespace look
+
 engine::RectTransform& Element(engine::World& world, const std::string& name, engine::GameObject& parent,
                                engine::Vector2 position, engine::Vector2 size) {
     engine::GameObject& object = world.CreateGameObject(name, &parent, std::make_unique<engine::RectTransform>());
@@ -113,6 +180,15 @@ engine::RectTransform& Stretch(engine::World& world, const std::string& name, en
     return rect;
 }
 
+// A text in the display face, white with a dark outline and a drop shadow: titles and numbers.
+engine::Text& Title(engine::Text& text, float outline) {
+    text.font(look::Display());
+    text.color(look::kText);
+    text.outline(outline, look::kInk);
+    text.shadow({0.0f, -outline * 0.8f}, look::kShadow);
+    return text;
+}
+
 engine::Text& Label(engine::World& world, engine::GameObject& parent, const std::string& text, int size,
                     engine::Color color) {
     engine::RectTransform& rect = Stretch(world, "Label", parent);
@@ -121,18 +197,161 @@ engine::Text& Label(engine::World& world, engine::GameObject& parent, const std:
     label.fontSize(size);
     label.alignment(engine::TextAnchor::MiddleCenter);
     label.color(color);
+    label.font(look::Body());
     label.raycastTarget(false);
     return label;
 }
 
-engine::Button& MakeButton(engine::World& world, engine::GameObject& parent, const std::string& name,
-                           const std::string& caption, engine::Vector2 position, engine::Color color) {
-    engine::RectTransform& rect = Element(world, name, parent, position, {640.0f, 150.0f});
-    rect.gameObject().AddComponent<engine::Image>().color(color);
+engine::Image& Icon(engine::World& world, engine::GameObject& parent, const std::string& sprite, engine::Vector2 position,
+                    float side) {
+    auto& icon = Element(world, sprite, parent, position, {side, side}).gameObject().AddComponent<engine::Image>();
+    icon.sprite(sprite);
+    icon.preserveAspect(true);
+    icon.raycastTarget(false);
+    return icon;
+}
+
+// A rounded panel: gradient from top to bottom, a dark border and a soft shadow below.
+engine::Image& Panel(engine::GameObject& object, engine::Color top, engine::Color bottom, float radius, float border = 7.0f,
+                     float shadowDrop = 12.0f) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.color(top);
+    image.gradient(bottom);
+    image.cornerRadius(radius);
+    if (border > 0.0f) image.border(border, look::kInk);
+    if (shadowDrop > 0.0f) image.shadow({{0.0f, -shadowDrop}, shadowDrop * 0.8f, look::kShadow});
+    return image;
+}
+
+// Answers a press: the control squashes a little while it is held and springs back on release.
+class PressSquash : public engine::Component {
+public:
+    engine::Selectable* control = nullptr;
+
+protected:
+    void Update() override {
+        if (!control) return;
+        const bool held = control->isPointerDown() && control->isPointerInside();
+        const float target = held ? 0.92f : 1.0f;
+        const float now = transform().localScale().x;
+        // Quick and frame-rate independent: most of the way there in a tenth of a second.
+        const float step = 1.0f - std::exp(-world().time().unscaledDeltaTime() * 25.0f);
+        const float next = std::abs(target - now) < 0.001f ? target : now + (target - now) * step;
+        if (next != now) transform().localScale({next, next, 1.0f});
+    }
+};
+
+void Squash(engine::Selectable& control) { control.gameObject().AddComponent<PressSquash>().control = &control; }
+
+engine::Button& MakeButton(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vector2 position,
+                           engine::Vector2 size, engine::Color top, engine::Color bottom) {
+    engine::RectTransform& rect = Element(world, name, parent, position, size);
+    Panel(rect.gameObject(), top, bottom, std::min(size.x, size.y) * 0.3f);
     auto& button = rect.gameObject().AddComponent<engine::Button>();
-    Label(world, rect.gameObject(), caption, 56, engine::Color::White());
+    Squash(button);
     return button;
 }
+
+// A square button with an icon on it.
+engine::Button& IconButton(engine::World& world, engine::GameObject& parent, const std::string& name,
+                           const std::string& icon, engine::Vector2 position, float side, engine::Color top,
+                           engine::Color bottom) {
+    engine::Button& button = MakeButton(world, parent, name, position, {side, side}, top, bottom);
+    Icon(world, button.gameObject(), icon, {0.0f, 4.0f}, side * 0.72f);
+    return button;
+}
+
+// Shows a toggle's state: its face green with the "on" icon while on, grey with the "off" icon
+// while off; the tick badge in the corner is the toggle's own mark.
+class ToggleLook : public engine::Component {
+public:
+    engine::Toggle* toggle = nullptr;
+    engine::Image* face = nullptr;
+    engine::Image* icon = nullptr;
+    std::string onIcon, offIcon;
+
+    void Show(bool on) {
+        face->color(on ? look::kGreenTop : look::kGrey);
+        face->gradient(on ? look::kGreenBottom : look::kGrey * 0.8f);
+        icon->sprite(on ? onIcon : offIcon);
+        icon->color(on ? engine::Color::White() : engine::Color{1.0f, 1.0f, 1.0f, 0.85f});
+    }
+
+protected:
+    void Start() override {
+        Show(toggle->isOn());
+        changed_ = toggle->onValueChanged.Subscribe([this](bool on) { Show(on); });
+    }
+
+private:
+    engine::Subscription changed_;
+};
+
+engine::Toggle& IconToggle(engine::World& world, engine::GameObject& parent, const std::string& name,
+                           const std::string& onIcon, const std::string& offIcon, engine::Vector2 position, float side) {
+    engine::RectTransform& rect = Element(world, name, parent, position, {side, side});
+    engine::Image& face = Panel(rect.gameObject(), look::kGreenTop, look::kGreenBottom, side * 0.28f);
+    auto& toggle = rect.gameObject().AddComponent<engine::Toggle>();
+    Squash(toggle);
+    engine::Image& icon = Icon(world, rect.gameObject(), onIcon, {0.0f, 4.0f}, side * 0.7f);
+    engine::Image& tick = Icon(world, rect.gameObject(), "tick", {side * 0.38f, -side * 0.38f}, side * 0.42f);
+    toggle.graphic(&tick);
+    auto& showing = rect.gameObject().AddComponent<ToggleLook>();
+    showing.toggle = &toggle;
+    showing.face = &face;
+    showing.icon = &icon;
+    showing.onIcon = onIcon;
+    showing.offIcon = offIcon;
+    return toggle;
+}
+
+// A white pill with a text inside: the input fields and the dropdown's caption.
+engine::Text& Pill(engine::World& world, engine::RectTransform& rect, int fontSize) {
+    Panel(rect.gameObject(), look::kCream, {0.90f, 0.88f, 0.84f, 1.0f}, rect.sizeDelta().y * 0.5f, 6.0f, 6.0f);
+    engine::Text& text = Label(world, rect.gameObject(), "", fontSize, look::kInk);
+    return text;
+}
+
+engine::InputField& Field(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vector2 position,
+                          engine::Vector2 size, const std::string& hint) {
+    engine::RectTransform& rect = Element(world, name, parent, position, size);
+    engine::Text& text = Pill(world, rect, 50);
+    auto& field = rect.gameObject().AddComponent<engine::InputField>();
+    field.textComponent(&text);
+    engine::Text& placeholder = Label(world, rect.gameObject(), hint, 50, {0.176f, 0.106f, 0.271f, 0.45f});
+    field.placeholder(&placeholder);
+    field.caretColor(look::kInk);
+    return field;
+}
+
+engine::Dropdown& Choice(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vector2 position,
+                         engine::Vector2 size, const std::vector<std::string>& options) {
+    engine::RectTransform& rect = Element(world, name, parent, position, size);
+    engine::Text& caption = Pill(world, rect, 48);
+    auto& dropdown = rect.gameObject().AddComponent<engine::Dropdown>();
+    dropdown.captionText(&caption);
+    // The back arrow turned to point down: this one opens a list.
+    engine::Image& caret = Icon(world, rect.gameObject(), "back", {size.x * 0.5f - 56.0f, 0.0f}, 60.0f);
+    caret.transform().localEulerAngles({0.0f, 0.0f, 90.0f});
+    dropdown.itemHeight(96.0f);
+    dropdown.itemFontSize(46);
+    dropdown.listColor(look::kInk);
+    dropdown.itemColor(look::kCream);
+    dropdown.chosenItemColor(look::kGold);
+    dropdown.itemTextColor(look::kInk);
+    dropdown.AddOptions(options);
+    return dropdown;
+}
+
+// The launch timing arrow: swings from 0 to 180 degrees and back, each half in 0.5 s, eased at
+// the ends like the game's default tween.
+class SwingingArrow : public engine::Component {
+protected:
+    void Update() override {
+        const float phase = world().time().time() * 3.14159265f * 2.0f;
+        transform().localEulerAngles({0.0f, 0.0f, 90.0f - 90.0f * std::cos(phase)});
+    }
+};
 
 // A tween animation component set up as scene data: on an object not yet active.
 CTweenAnimation& Animation(engine::GameObject& object, CTweenAnimation::EAnimationMode mode) {
@@ -145,23 +364,16 @@ CTweenAnimation& Animation(engine::GameObject& object, CTweenAnimation::EAnimati
     return part;
 }
 
-struct ScreenLook {
-    std::string name;
-    std::string title;
-    engine::Color background;
-    engine::Color accent;
-    std::string openButton;
-    std::string openCaption;
-    std::string otherButton;
-    std::string toggleName;
-    std::string fieldName;
-    std::string dropdownName;
-    std::vector<std::string> options;
+// A screen's object: inactive while it is built, with its group, canvas, animation, a sky and a
+// content card that grows in on entry; the whole screen fades out on exit.
+struct ScreenParts {
+    engine::GameObject* screen = nullptr;
+    engine::GameObject* card = nullptr;
 };
 
-DemoScreen& BuildScreen(engine::World& world, engine::GameObject& root, const ScreenLook& look) {
-    engine::RectTransform& screenRect = Stretch(world, look.name, root);
-    engine::GameObject& screen = screenRect.gameObject();
+ScreenParts BeginScreen(engine::World& world, engine::GameObject& root, const std::string& name, engine::Color skyTop,
+                        engine::Color skyBottom) {
+    engine::GameObject& screen = Stretch(world, name, root).gameObject();
     // Built inactive so that the animation components read their settings when it wakes.
     screen.SetActive(false);
     auto& group = screen.AddComponent<engine::CanvasGroup>();
@@ -171,38 +383,28 @@ DemoScreen& BuildScreen(engine::World& world, engine::GameObject& root, const Sc
     screen.AddComponent<engine::Canvas>();
     screen.AddComponent<Lumenfox::GUI::CanvasAnimation>();
 
-    Stretch(world, "Background", screen).gameObject().AddComponent<engine::Image>().color(look.background);
+    auto& sky = Stretch(world, "Background", screen).gameObject().AddComponent<engine::Image>();
+    sky.color(skyTop);
+    sky.gradient(skyBottom);
+    // Hills along the bottom, and two clouds.
+    auto hill = [&](const char* hillName, engine::Vector2 at, engine::Vector2 size, engine::Color top, engine::Color bottom) {
+        engine::RectTransform& rect = Element(world, hillName, screen, at, size);
+        rect.anchorMin({0.5f, 0.0f});
+        rect.anchorMax({0.5f, 0.0f});
+        Panel(rect.gameObject(), top, bottom, size.x * 0.5f, 0.0f, 0.0f).raycastTarget(false);
+    };
+    // Taller than shown, so that they reach below the screen's edge on any shape of screen.
+    hill("HillBack", {-380.0f, 80.0f}, {1100.0f, 1000.0f}, look::kGrassDark, look::kGrassDark);
+    hill("HillFront", {420.0f, 20.0f}, {1300.0f, 1000.0f}, look::kGrass, look::kGrassDark);
+    for (auto [x, y, w] : {std::array<float, 3>{-330.0f, 560.0f, 300.0f}, std::array<float, 3>{360.0f, 220.0f, 240.0f}}) {
+        engine::RectTransform& cloud = Element(world, "Cloud", screen, {x, y}, {w, w * 0.34f});
+        auto& puff = cloud.gameObject().AddComponent<engine::Image>();
+        puff.color({1.0f, 1.0f, 1.0f, 0.75f});
+        puff.cornerRadius(w * 0.17f);
+        puff.raycastTarget(false);
+    }
+
     engine::GameObject& card = Stretch(world, "Card", screen).gameObject();
-
-    engine::RectTransform& title = Element(world, "Title", card, {0.0f, 700.0f}, {1000.0f, 160.0f});
-    Label(world, title.gameObject(), look.title, 96, engine::Color::White());
-
-    MakeButton(world, card, look.openButton, look.openCaption, {0.0f, 420.0f}, look.accent);
-    MakeButton(world, card, look.otherButton, look.otherButton, {0.0f, 220.0f}, {0.25f, 0.25f, 0.3f, 1.0f});
-
-    engine::RectTransform& toggleRect = Element(world, look.toggleName, card, {-220.0f, 20.0f}, {120.0f, 120.0f});
-    toggleRect.gameObject().AddComponent<engine::Image>().color(engine::Color::White());
-    auto& toggle = toggleRect.gameObject().AddComponent<engine::Toggle>();
-    engine::RectTransform& mark = Element(world, "Checkmark", toggleRect.gameObject(), {0.0f, 0.0f}, {80.0f, 80.0f});
-    auto& markImage = mark.gameObject().AddComponent<engine::Image>();
-    markImage.color(look.accent);
-    markImage.raycastTarget(false);
-    toggle.graphic(&markImage);
-    engine::RectTransform& toggleCaption = Element(world, "Caption", card, {120.0f, 20.0f}, {480.0f, 120.0f});
-    Label(world, toggleCaption.gameObject(), look.toggleName, 56, engine::Color::White());
-
-    engine::RectTransform& fieldRect = Element(world, look.fieldName, card, {0.0f, -180.0f}, {640.0f, 120.0f});
-    fieldRect.gameObject().AddComponent<engine::Image>().color(engine::Color::White());
-    auto& field = fieldRect.gameObject().AddComponent<engine::InputField>();
-    field.textComponent(&Label(world, fieldRect.gameObject(), "", 52, {0.1f, 0.1f, 0.15f, 1.0f}));
-
-    engine::RectTransform& dropdownRect = Element(world, look.dropdownName, card, {0.0f, -380.0f}, {640.0f, 120.0f});
-    dropdownRect.gameObject().AddComponent<engine::Image>().color({0.92f, 0.92f, 0.95f, 1.0f});
-    auto& dropdown = dropdownRect.gameObject().AddComponent<engine::Dropdown>();
-    dropdown.captionText(&Label(world, dropdownRect.gameObject(), "", 52, {0.1f, 0.1f, 0.15f, 1.0f}));
-    dropdown.AddOptions(look.options);
-
-    // Entry: the card grows into place; exit: the whole screen fades out.
     CTweenAnimation& entry = Animation(card, CTweenAnimation::EAnimationMode::OnEntry);
     entry.AnimationType = CTweenAnimation::EAnimationType::Scale;
     entry.Target = &card.transform();
@@ -215,11 +417,174 @@ DemoScreen& BuildScreen(engine::World& world, engine::GameObject& root, const Sc
     exit.Target = &group;
     exit.EndValueFloat = 0.0f;
     exit.Duration = 0.25f;
+    return {&screen, &card};
+}
 
-    auto& view = screen.AddComponent<DemoScreen>();
-    view.openButton = look.openButton;
-    screen.SetActive(true);
+DemoScreen& EndScreen(ScreenParts parts, const std::string& openButton) {
+    auto& view = parts.screen->AddComponent<DemoScreen>();
+    view.openButton = openButton;
+    parts.screen->SetActive(true);
     return view;
+}
+
+// One upgrade track's card: its icon, name, level and price.
+void UpgradeCard(engine::World& world, engine::GameObject& row, const std::string& name, const std::string& icon,
+                 float iconTurn, int level, const std::string& price) {
+    engine::RectTransform& rect = Element(world, name, row, {0.0f, 0.0f}, {100.0f, 100.0f});
+    Panel(rect.gameObject(), look::kCard, {0.74f, 0.86f, 0.98f, 1.0f}, 36.0f, 6.0f, 0.0f);
+    rect.gameObject().AddComponent<engine::Button>();
+    auto& column = rect.gameObject().AddComponent<engine::VerticalLayoutGroup>();
+    column.padding({12.0f, 12.0f, 16.0f, 16.0f});
+    column.spacing(2.0f);
+    column.childAlignment(engine::TextAnchor::UpperCenter);
+
+    engine::Image& picture = Icon(world, rect.gameObject(), icon, {0.0f, 0.0f}, 110.0f);
+    picture.transform().localEulerAngles({0.0f, 0.0f, iconTurn});
+    engine::RectTransform& title = Element(world, "Name", rect.gameObject(), {0.0f, 0.0f}, {260.0f, 56.0f});
+    Label(world, title.gameObject(), name, 40, look::kInk).alignment(engine::TextAnchor::MiddleCenter);
+    engine::RectTransform& levelRect = Element(world, "Level", rect.gameObject(), {0.0f, 0.0f}, {260.0f, 40.0f});
+    Label(world, levelRect.gameObject(), "LV " + std::to_string(level), 32, {0.176f, 0.106f, 0.271f, 0.6f});
+
+    engine::RectTransform& priceRect = Element(world, "Price", rect.gameObject(), {0.0f, 0.0f}, {230.0f, 70.0f});
+    Panel(priceRect.gameObject(), look::kGreenTop, look::kGreenBottom, 35.0f, 5.0f, 5.0f);
+    Icon(world, priceRect.gameObject(), "coin", {-76.0f, 0.0f}, 62.0f);
+    engine::RectTransform& amount = Element(world, "Amount", priceRect.gameObject(), {24.0f, 0.0f}, {160.0f, 70.0f});
+    Title(Label(world, amount.gameObject(), price, 44, look::kText), 5.0f);
+}
+
+DemoScreen& BuildMainMenu(engine::World& world, engine::GameObject& root) {
+    ScreenParts parts = BeginScreen(world, root, "MainMenu", look::kSkyTop, look::kSkyBottom);
+    engine::GameObject& card = *parts.card;
+
+    // Top bar: the pilot's name, the coin counter (sized to its number) and the settings cog.
+    engine::RectTransform& top = Element(world, "TopBar", card, {0.0f, -100.0f}, {1020.0f, 130.0f});
+    top.anchorMin({0.5f, 1.0f});
+    top.anchorMax({0.5f, 1.0f});
+    engine::InputField& name = Field(world, top.gameObject(), "Name", {-320.0f, 0.0f}, {360.0f, 104.0f}, "Pilot");
+    Icon(world, name.gameObject(), "gear", {-150.0f, 4.0f}, 96.0f);
+    engine::RectTransform& coins = Element(world, "Coins", top.gameObject(), {110.0f, 0.0f}, {300.0f, 96.0f});
+    Panel(coins.gameObject(), {0.176f, 0.106f, 0.271f, 0.55f}, {0.176f, 0.106f, 0.271f, 0.7f}, 48.0f, 0.0f, 0.0f);
+    auto& coinRow = coins.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    coinRow.padding({8.0f, 36.0f, 0.0f, 0.0f});
+    coinRow.spacing(14.0f);
+    coinRow.childAlignment(engine::TextAnchor::MiddleLeft);
+    coins.gameObject().AddComponent<engine::ContentSizeFitter>().horizontalFit(
+        engine::ContentSizeFitter::FitMode::PreferredSize);
+    Icon(world, coins.gameObject(), "coin", {0.0f, 0.0f}, 96.0f);
+    engine::RectTransform& total = Element(world, "Total", coins.gameObject(), {0.0f, 0.0f}, {10.0f, 96.0f});
+    auto& totalText = Title(total.gameObject().AddComponent<engine::Text>(), 6.0f);
+    totalText.text("12,480");
+    totalText.fontSize(60);
+    totalText.horizontalOverflow(engine::HorizontalWrapMode::Overflow);
+    totalText.raycastTarget(false);
+    total.gameObject().AddComponent<engine::ContentSizeFitter>().horizontalFit(
+        engine::ContentSizeFitter::FitMode::PreferredSize);
+    IconButton(world, top.gameObject(), "OpenSettings", "settings", {440.0f, 0.0f}, 124.0f, look::kBlueTop,
+               look::kBlueBottom);
+
+    // The title, tilted a little, and a ribbon under it.
+    engine::RectTransform& titleRect = Element(world, "Title", card, {0.0f, 640.0f}, {1040.0f, 200.0f});
+    titleRect.localEulerAngles({0.0f, 0.0f, 4.0f});
+    Title(Label(world, titleRect.gameObject(), "ZEPHYRCRAFT", 124, look::kText), 12.0f);
+    engine::RectTransform& ribbon = Element(world, "Ribbon", card, {0.0f, 500.0f}, {640.0f, 84.0f});
+    Panel(ribbon.gameObject(), look::kPink, look::kPinkDark, 42.0f, 6.0f, 8.0f).raycastTarget(false);
+    Title(Label(world, ribbon.gameObject(), "SLIDE  LAUNCH  FLY", 44, look::kText), 5.0f);
+
+    // Sound and vibration toggles with the difficulty beside them, in a row.
+    engine::RectTransform& options = Element(world, "Options", card, {0.0f, 370.0f}, {900.0f, 120.0f});
+    auto& optionRow = options.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    optionRow.spacing(28.0f);
+    optionRow.childAlignment(engine::TextAnchor::MiddleCenter);
+    IconToggle(world, options.gameObject(), "Sound", "sound_on", "sound_off", {0.0f, 0.0f}, 116.0f);
+    IconToggle(world, options.gameObject(), "Vibration", "vibration", "vibration", {0.0f, 0.0f}, 116.0f);
+    Choice(world, options.gameObject(), "Difficulty", {0.0f, 0.0f}, {380.0f, 104.0f}, {"Easy", "Normal", "Hard"});
+
+    // The launch timing gauge and its swinging arrow, turning about the gauge's centre.
+    const engine::Vector2 hub{0.0f, 20.0f};
+    engine::RectTransform& gauge = Element(world, "Gauge", card, hub, {600.0f, 319.0f});
+    gauge.pivot({0.5f, 8.0f / 136.0f});
+    gauge.anchoredPosition(hub);
+    auto& gaugeImage = gauge.gameObject().AddComponent<engine::Image>();
+    gaugeImage.sprite("gauge");
+    gaugeImage.raycastTarget(false);
+    engine::RectTransform& arrow = Element(world, "Arrow", card, hub, {330.0f, 132.0f});
+    arrow.pivot({20.0f / 160.0f, 0.5f});
+    arrow.anchoredPosition(hub);
+    auto& arrowImage = arrow.gameObject().AddComponent<engine::Image>();
+    arrowImage.sprite("arrow");
+    arrowImage.raycastTarget(false);
+    arrow.gameObject().AddComponent<SwingingArrow>();
+    engine::RectTransform& tap = Element(world, "TapHint", card, {30.0f, -70.0f}, {600.0f, 90.0f});
+    Title(Label(world, tap.gameObject(), "TAP TO LAUNCH!", 60, look::kText), 6.0f);
+    Icon(world, card, "hand", {-290.0f, -90.0f}, 110.0f).transform().localEulerAngles({0.0f, 0.0f, 20.0f});
+
+    // The main button, with a video badge promising double coins.
+    engine::Button& play = MakeButton(world, card, "Play", {0.0f, -320.0f}, {640.0f, 190.0f}, look::kOrangeTop,
+                                      look::kOrangeBottom);
+    Title(Label(world, play.gameObject(), "PLAY", 110, look::kText), 10.0f);
+    engine::RectTransform& badge = Element(world, "Badge", play.gameObject(), {290.0f, 90.0f}, {200.0f, 84.0f});
+    badge.localEulerAngles({0.0f, 0.0f, -15.0f});
+    Panel(badge.gameObject(), look::kPink, look::kPinkDark, 26.0f, 6.0f, 6.0f).raycastTarget(false);
+    Icon(world, badge.gameObject(), "play_badge", {-52.0f, 2.0f}, 64.0f);
+    Title(Label(world, badge.gameObject(), "2X", 48, look::kText), 5.0f).alignment(engine::TextAnchor::MiddleRight);
+
+    // The three upgrade tracks in a panel, side by side.
+    engine::RectTransform& upgrades = Element(world, "Upgrades", card, {0.0f, -690.0f}, {1000.0f, 360.0f});
+    engine::Image& panel = Panel(upgrades.gameObject(), {1.0f, 1.0f, 1.0f, 0.92f}, {0.93f, 0.96f, 1.0f, 0.92f}, 48.0f);
+    panel.raycastTarget(false);
+    auto& row = upgrades.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    row.padding({24.0f, 24.0f, 24.0f, 24.0f});
+    row.spacing(22.0f);
+    row.childControlWidth(true);
+    row.childControlHeight(true);
+    UpgradeCard(world, upgrades.gameObject(), "RAMP", "arrow", 30.0f, 7, "250");
+    UpgradeCard(world, upgrades.gameObject(), "FUEL", "jetpack", 0.0f, 4, "1,200");
+    UpgradeCard(world, upgrades.gameObject(), "BONUS", "coin", 0.0f, 12, "3,400");
+
+    return EndScreen(parts, "OpenSettings");
+}
+
+DemoScreen& BuildSettings(engine::World& world, engine::GameObject& root) {
+    ScreenParts parts = BeginScreen(world, root, "Settings", look::kDuskTop, look::kDuskBottom);
+    engine::GameObject& card = *parts.card;
+
+    // A framed popup: the frame is a nine-sliced picture, its title on a pink ribbon.
+    engine::RectTransform& frame = Element(world, "Frame", card, {0.0f, -20.0f}, {920.0f, 1120.0f});
+    auto& framed = frame.gameObject().AddComponent<engine::Image>();
+    framed.sprite("frame");
+    framed.type(engine::ImageType::Sliced);
+    framed.sliceScale(1.0f);
+    engine::RectTransform& ribbon = Element(world, "Ribbon", card, {0.0f, 560.0f}, {700.0f, 150.0f});
+    Panel(ribbon.gameObject(), look::kPink, look::kPinkDark, 50.0f, 8.0f, 10.0f).raycastTarget(false);
+    Title(Label(world, ribbon.gameObject(), "SETTINGS", 96, look::kText), 10.0f);
+    IconButton(world, card, "CloseSettings", "close", {400.0f, 500.0f}, 120.0f, look::kCream, {0.9f, 0.88f, 0.84f, 1.0f});
+
+    // The rows, one under another.
+    engine::RectTransform& rows = Element(world, "Rows", frame.gameObject(), {0.0f, -40.0f}, {760.0f, 860.0f});
+    auto& column = rows.gameObject().AddComponent<engine::VerticalLayoutGroup>();
+    column.spacing(36.0f);
+    column.childAlignment(engine::TextAnchor::UpperCenter);
+    auto rowWith = [&](const std::string& name, const std::string& caption) -> engine::GameObject& {
+        engine::RectTransform& line = Element(world, name + "Row", rows.gameObject(), {0.0f, 0.0f}, {760.0f, 130.0f});
+        engine::RectTransform& text = Element(world, "Caption", line.gameObject(), {50.0f, 0.0f}, {520.0f, 130.0f});
+        Label(world, text.gameObject(), caption, 56, look::kInk).alignment(engine::TextAnchor::MiddleLeft);
+        return line.gameObject();
+    };
+    IconToggle(world, rowWith("Music", "Music"), "Music", "sound_on", "sound_off", {-310.0f, 0.0f}, 120.0f);
+    IconToggle(world, rowWith("Vibration", "Vibration"), "Vibration", "vibration", "vibration", {-310.0f, 0.0f}, 120.0f);
+    Field(world, rows.gameObject(), "Nickname", {0.0f, 0.0f}, {760.0f, 116.0f}, "Your nickname");
+    Choice(world, rows.gameObject(), "Language", {0.0f, 0.0f}, {760.0f, 116.0f}, {"English", "Deutsch", "Francais"});
+    engine::Button& privacy = MakeButton(world, rows.gameObject(), "Reset", {0.0f, 0.0f}, {520.0f, 130.0f}, look::kBlueTop,
+                                         look::kBlueBottom);
+    Title(Label(world, privacy.gameObject(), "PRIVACY", 64, look::kText), 7.0f);
+    engine::RectTransform& trophyRow = Element(world, "Trophies", rows.gameObject(), {0.0f, 0.0f}, {760.0f, 110.0f});
+    auto& icons = trophyRow.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    icons.spacing(24.0f);
+    icons.childAlignment(engine::TextAnchor::MiddleCenter);
+    for (const char* sprite : {"trophy", "star", "gear", "jetpack", "lock"})
+        Icon(world, trophyRow.gameObject(), sprite, {0.0f, 0.0f}, 100.0f);
+
+    return EndScreen(parts, "CloseSettings");
 }
 
 struct Scene {
@@ -229,20 +594,16 @@ struct Scene {
 };
 
 Scene BuildScene(engine::World& world) {
-    AddMainCamera(world, {0.08f, 0.08f, 0.1f, 1.0f});
+    AddMainCamera(world, look::kSkyTop);
+    world.Extension<engine::UiSystem>().atlas().AddSpriteAssets("icons");
+    world.Extension<engine::UiSystem>().atlas().SetSpriteBorder("frame", {60.0f, 60.0f, 60.0f, 60.0f});
 
     engine::GameObject& root = world.CreateGameObject("UI", nullptr, std::make_unique<engine::RectTransform>());
     auto& canvas = root.AddComponent<engine::Canvas>();
 
     Scene scene;
-    scene.first = &BuildScreen(world, root,
-                               {"MainMenu", "Main menu", {0.12f, 0.30f, 0.70f, 1.0f}, {0.15f, 0.70f, 0.35f, 1.0f},
-                                "OpenSettings", "Settings", "Shop", "Sound", "Name", "Difficulty",
-                                {"Easy", "Normal", "Hard"}});
-    scene.second = &BuildScreen(world, root,
-                                {"Settings", "Settings", {0.85f, 0.45f, 0.12f, 1.0f}, {0.55f, 0.20f, 0.60f, 1.0f},
-                                 "CloseSettings", "Back to menu", "Reset", "Vibration", "Nickname", "Language",
-                                 {"English", "Deutsch", "Francais"}});
+    scene.first = &BuildMainMenu(world, root);
+    scene.second = &BuildSettings(world, root);
     scene.first->next = "Settings";
     scene.second->next = "MainMenu";
     scene.second->previous = "MainMenu";
@@ -371,6 +732,11 @@ std::string ActiveNames(const CanvasController& controller) {
 }
 
 int RunUiDemo(const UiDemoOptions& options) {
+    engine::Window::Settings settings;
+    if (!options.size.empty() && !ParseSize(options.size, settings)) {
+        std::cerr << "demo ui: --size wants WIDTHxHEIGHT in pixels, such as 1080x1920, not '" << options.size << "'\n";
+        return 1;
+    }
     const bool display = ShouldOpenWindow(options.headless);
     const bool scripted = !display || options.script;
     const bool opening = !scripted && !options.screenshot.empty();
@@ -380,7 +746,10 @@ int RunUiDemo(const UiDemoOptions& options) {
 
     engine::Renderer3D* renderer = nullptr;
     if (display) {
-        if (!OpenDemoWindow(world, "ui")) return 1;
+        if (!options.size.empty() ? !world.Extension<engine::Window>().Open(settings) : !OpenDemoWindow(world, "ui")) {
+            if (!options.size.empty()) std::cerr << "demo ui: no OpenGL 3.3 window of " << options.size << " opens\n";
+            return 1;
+        }
         renderer = &world.Extension<engine::Renderer3D>();
     }
 
@@ -414,13 +783,14 @@ int RunUiDemo(const UiDemoOptions& options) {
 
 void AddUiDemoCommand(CLI::App& app) {
     CLI::App* demo = &DemoCommand(app);
-    auto* ui = demo->add_subcommand("ui", "Two interface screens under one canvas controller, opened by a click");
+    auto* ui = demo->add_subcommand("ui", "A game-like main menu and settings popup under one canvas controller, opened by a click");
     auto options = std::make_shared<UiDemoOptions>();
     ui->add_flag("--headless", options->headless, "Run without a window even when a display is set");
     ui->add_flag("--script", options->script, "Play the scripted clicks in the window, then quit");
     ui->add_option("--screenshot", options->screenshot,
                    "With a display: write PREFIX-1.png of the opened main menu and quit; with --script, "
                    "PREFIX-1.png before and PREFIX-2.png after the click. Exits 1 when one is not written");
+    ui->add_option("--size", options->size, "The window's size in pixels, WIDTHxHEIGHT (540x960 unless given)");
     ui->callback([options] { ExitCode() = RunUiDemo(*options); });
 }
 

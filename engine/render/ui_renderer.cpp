@@ -19,12 +19,19 @@ const char* kVertexSource = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aShape;
+layout(location = 4) in vec4 aShapeSize;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vShape;
+out vec4 vShapeSize;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    // The shape arrives in quarter pixels.
+    vShape = aShape * 0.25;
+    vShapeSize = aShapeSize * 0.25;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -32,17 +39,33 @@ void main() {
 const char* kFragmentSource = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+in vec2 vShape;
+in vec4 vShapeSize;
 uniform sampler2D uTexture;
 out vec4 fragColor;
+// A rounded rectangle by its signed distance (as RoundedRectDistance and ShapeCoverage do on the
+// CPU): a one-pixel edge at any size, or a soft one as wide as the softness.
+float Coverage() {
+    if (vShapeSize.x <= 0.0) return 1.0;
+    float radius = clamp(vShapeSize.z, 0.0, min(vShapeSize.x, vShapeSize.y));
+    vec2 q = abs(vShape) - vShapeSize.xy + radius;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    float soft = vShapeSize.w;
+    if (soft <= 0.5) return clamp(0.5 - d, 0.0, 1.0);
+    return 1.0 - smoothstep(-soft, soft, d);
+}
 void main() {
     fragColor = texture(uTexture, vUv) * vColor;
+    fragColor.a *= Coverage();
 }
 )";
 
 }  // namespace
 
 UiRenderer::~UiRenderer() {
-    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+    for (Page& page : pages_) {
+        if (page.texture) glDeleteTextures(1, &page.texture);
+    }
     if (sampler_) glDeleteSamplers(1, &sampler_);
     if (ebo_) glDeleteBuffers(1, &ebo_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -68,6 +91,11 @@ bool UiRenderer::Init(std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_SHORT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, shapeX)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, halfWidth)));
     glBindVertexArray(0);
 
     // Interface pictures are not tiled: clamping keeps the far edge from bleeding in.
@@ -79,27 +107,29 @@ bool UiRenderer::Init(std::string& error) {
     return true;
 }
 
-unsigned int UiRenderer::AtlasTexture(const UiAtlasImage* atlas, GlTextureCache& textures) {
+unsigned int UiRenderer::AtlasTexture(const UiAtlasImage* atlas, std::uint32_t index, GlTextureCache& textures) {
     bool usable = atlas && atlas->width > 0 && atlas->height > 0 &&
                   atlas->rgba.size() >= static_cast<std::size_t>(atlas->width) * static_cast<std::size_t>(atlas->height) * 4u;
     if (!usable) return textures.White();
-    bool changed = atlas != atlasSource_ || atlas->version != atlasVersion_ || !atlasTexture_;
-    if (!changed) return atlasTexture_;
-    if (!atlasTexture_) glGenTextures(1, &atlasTexture_);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    if (index >= pages_.size()) pages_.resize(index + 1);
+    Page& page = pages_[index];
+    bool changed = atlas != page.source || atlas->version != page.version || !page.texture;
+    if (!changed) return page.texture;
+    if (!page.texture) glGenTextures(1, &page.texture);
+    glBindTexture(GL_TEXTURE_2D, page.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (atlas->width == atlasWidth_ && atlas->height == atlasHeight_) {
+    if (atlas->width == page.width && atlas->height == page.height) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas->width, atlas->height, GL_RGBA, GL_UNSIGNED_BYTE, atlas->rgba.data());
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas->width, atlas->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      atlas->rgba.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     }
-    atlasSource_ = atlas;
-    atlasVersion_ = atlas->version;
-    atlasWidth_ = atlas->width;
-    atlasHeight_ = atlas->height;
-    return atlasTexture_;
+    page.source = atlas;
+    page.version = atlas->version;
+    page.width = atlas->width;
+    page.height = atlas->height;
+    return page.texture;
 }
 
 int UiRenderer::Draw(const UiDrawList& list, const UiAtlasImage* atlas, GlTextureCache& textures, int width, int height) {
@@ -140,7 +170,10 @@ int UiRenderer::Draw(const UiDrawList& list, const UiAtlasImage* atlas, GlTextur
         }
         unsigned int texture = 0;
         if (batch.texture == UiDrawList::kAtlasTexture) {
-            texture = AtlasTexture(atlas, textures);
+            const UiAtlasImage* page = list.atlasPages.empty() ? (batch.page == 0 ? atlas : nullptr)
+                                       : batch.page < list.atlasPages.size() ? list.atlasPages[batch.page]
+                                                                             : nullptr;
+            texture = AtlasTexture(page, batch.page, textures);
         } else if (const Texture* picture = Texture::FindById(batch.texture)) {
             texture = textures.Get(*picture);
         } else {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/gl_shader.hpp"
 
@@ -14,8 +15,8 @@ class UiDrawList;
 struct UiAtlasImage;
 
 // Draws an interface draw list over whatever is in the framebuffer: one draw call per batch, the
-// batch's clip rectangle as the scissor, alpha blending, the atlas uploaded when its version
-// changes. Lives exactly as long as the drawing context.
+// batch's clip rectangle as the scissor, alpha blending, rounded shapes by their distance field,
+// each atlas page uploaded when its version changes. Lives exactly as long as the drawing context.
 class UiRenderer {
 public:
     UiRenderer() = default;
@@ -30,7 +31,16 @@ public:
     int Draw(const UiDrawList& list, const UiAtlasImage* atlas, GlTextureCache& textures, int width, int height);
 
 private:
-    unsigned int AtlasTexture(const UiAtlasImage* atlas, GlTextureCache& textures);
+    // The texture of one atlas page, uploaded again when its pixels changed.
+    unsigned int AtlasTexture(const UiAtlasImage* atlas, std::uint32_t index, GlTextureCache& textures);
+
+    struct Page {
+        unsigned int texture = 0;
+        const UiAtlasImage* source = nullptr;
+        std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+    };
 
     GlShader shader_;
     int screenSizeUniform_ = -1;
@@ -38,11 +48,7 @@ private:
     unsigned int vbo_ = 0;
     unsigned int ebo_ = 0;
     unsigned int sampler_ = 0;
-    unsigned int atlasTexture_ = 0;
-    const UiAtlasImage* atlasSource_ = nullptr;
-    std::uint64_t atlasVersion_ = 0;
-    int atlasWidth_ = 0;
-    int atlasHeight_ = 0;
+    std::vector<Page> pages_;
     bool warnedBadList_ = false;
     std::unordered_set<std::uint32_t> warnedTextures_;
 };

@@ -1,6 +1,9 @@
 #include "engine/ui/font.hpp"
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +51,7 @@ std::string FromEnvironment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
-std::string SystemFont(const char* file) {
+std::string SystemFont(const std::string& file) {
     for (const char* folder : kFontFolders) {
         std::string path = std::string(folder) + "/" + file;
         if (Readable(path)) return path;
@@ -138,6 +141,44 @@ std::shared_ptr<const Font> Font::Default(bool bold) {
     return boldFace;
 }
 
+std::string Font::SystemPath(const std::string& file) {
+    if (file.empty() || file.front() == '/' || file.find("..") != std::string::npos) return {};
+    return SystemFont(file);
+}
+
+std::shared_ptr<const Font> Font::System(const std::string& file) {
+    // Faces never change, and texts of every world share them.
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const Font>> loaded;
+    std::lock_guard lock(mutex);
+    if (auto it = loaded.find(file); it != loaded.end()) return it->second;
+    std::string path = SystemPath(file);
+    std::shared_ptr<const Font> face = path.empty() ? nullptr : Load(path);
+    if (path.empty()) Debug::LogError("Interface font '" + file + "' is not installed in the system's font folders");
+    loaded.emplace(file, face);
+    return face;
+}
+
+std::shared_ptr<const Font> Font::Display() {
+    static const std::shared_ptr<const Font> display = [] {
+        std::string wanted = FromEnvironment("ZEPHYRCRAFT_FONT_DISPLAY");
+        if (Readable(wanted)) {
+            if (auto face = Load(wanted)) return face;
+        } else if (!wanted.empty()) {
+            Debug::LogError("ZEPHYRCRAFT_FONT_DISPLAY names '" + wanted + "', which is not a readable file");
+        }
+        for (const char* file : {"comfortaa/Comfortaa-Bold.ttf", "lato/Lato-Black.ttf"}) {
+            std::string path = SystemFont(file);
+            if (!path.empty()) {
+                if (auto face = Load(path)) return face;
+            }
+        }
+        Debug::LogWarning("No display font found (install fonts-comfortaa); titles use the bold interface font");
+        return Default(true);
+    }();
+    return display;
+}
+
 Font::Glyph Font::Find(char32_t cp) const {
     if (cp < kTableSize) return face_->table[cp];
     int index = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(cp));
@@ -166,6 +207,33 @@ Font::Bitmap Font::Rasterize(int glyph, float scale) const {
     out.top = y0;
     out.coverage.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
     stbtt_MakeGlyphBitmap(&face_->info, out.coverage.data(), out.width, out.height, out.width, scale, scale, glyph);
+    return out;
+}
+
+Font::Bitmap Font::RasterizeOutline(int glyph, float scale, int outline) const {
+    if (outline <= 0) return Rasterize(glyph, scale);
+    Bitmap out;
+    // The field reaches one pixel past the outline, so that its edge is smooth; 0 there, 180 on
+    // the glyph's own edge.
+    const int padding = outline + 1;
+    const float onEdge = 180.0f;
+    const float perPixel = onEdge / static_cast<float>(padding);
+    int width = 0, height = 0, left = 0, top = 0;
+    unsigned char* field = stbtt_GetGlyphSDF(&face_->info, scale, glyph, padding, static_cast<unsigned char>(onEdge),
+                                             perPixel, &width, &height, &left, &top);
+    if (!field) return out;
+    out.width = width;
+    out.height = height;
+    out.left = left;
+    out.top = top;
+    out.coverage.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < out.coverage.size(); ++i) {
+        // Distance inside the glyph's edge in pixels (negative outside), then a one-pixel ramp at the outline.
+        const float inside = (static_cast<float>(field[i]) - onEdge) / perPixel;
+        const float cover = std::clamp(inside + static_cast<float>(outline) + 0.5f, 0.0f, 1.0f);
+        out.coverage[i] = static_cast<std::uint8_t>(cover * 255.0f + 0.5f);
+    }
+    stbtt_FreeSDF(field, nullptr);
     return out;
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 
 // A TrueType face read with stb_truetype: metrics in font units and glyph coverage bitmaps. A face
 // never changes after loading, so one instance serves every world of the process.
-class Font {
+class Font : public std::enable_shared_from_this<Font> {
 public:
     // A glyph of the face: its index (0 is the face's "missing" box) and its advance in font units.
     struct Glyph {
@@ -38,6 +38,15 @@ public:
     // Where the default face is found: $ZEPHYRCRAFT_FONT_BOLD (bold only), then $ZEPHYRCRAFT_FONT,
     // then the DejaVu fonts in the usual system folders; empty when none exists.
     static std::string DefaultPath(bool bold);
+    // The display face for titles and numbers (bold and rounded), loaded once per process:
+    // $ZEPHYRCRAFT_FONT_DISPLAY, then Comfortaa Bold (fonts-comfortaa), then Lato Black
+    // (fonts-lato), then the bold default face.
+    static std::shared_ptr<const Font> Display();
+    // A face of the system's font folders by its file ("lato/Lato-Bold.ttf"), loaded once per
+    // process; null, with one error line, when it is not installed.
+    static std::shared_ptr<const Font> System(const std::string& file);
+    // Where a file of the system's font folders is; empty when none has it.
+    static std::string SystemPath(const std::string& file);
 
     // The glyph for a code point.
     Glyph Find(char32_t codePoint) const;
@@ -51,6 +60,9 @@ public:
     float lineGap() const { return lineGap_; }
     // Rasterises a glyph at a scale from EmScale; an empty bitmap for blank glyphs.
     Bitmap Rasterize(int glyph, float scale) const;
+    // The coverage of a glyph grown by that many pixels on every side (its outline), from the
+    // glyph's distance field, so that the outline keeps the glyph's rounded shape.
+    Bitmap RasterizeOutline(int glyph, float scale, int outline) const;
 
 private:
     struct Face;

@@ -59,6 +59,15 @@ void RectTransform::SyncLocalPosition(Vector2 referencePoint) {
     if (placed != local) localPosition(placed);
 }
 
+std::array<Vector2, 4> RectTransform::screenCorners() const {
+    const Rect& r = screenRect_;
+    std::array<Vector2, 4> corners{{{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}}};
+    if (screenRotation_.turned()) {
+        for (Vector2& c : corners) c = screenRotation_.Apply(c);
+    }
+    return corners;
+}
+
 Vector2 RectTransform::WorldToAnchoredPosition(const Vector3& world) const {
     const Transform* p = parent();
     Vector3 inParent = p ? p->InverseTransformPoint(world) : world;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+
 #include "engine/core/math.hpp"
 #include "engine/core/rect.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/ui/ui_painter.hpp"
 #include "engine/ui/ui_parts.hpp"
 
 namespace engine {
@@ -16,7 +19,8 @@ class UiLayout;
 // The local position mirrors the anchored position: it is the pivot's place in the parent's space
 // (origin at the parent's pivot). Setting either one moves the element; a local or world position
 // written through the plain transform is read back into the anchored position, so tweens of either
-// kind work. The local scale scales the element about its pivot; rotation is not drawn.
+// kind work. The local scale scales the element about its pivot, and its turn about the z axis
+// turns it about its pivot, in drawing and in hit testing.
 class RectTransform : public Transform {
 public:
     Vector2 anchorMin() const { return anchorMin_; }
@@ -54,6 +58,12 @@ public:
     // The element's rectangle in screen pixels (from the bottom-left) as of the latest interface
     // layout that reached it; empty before it was first laid out.
     Rect screenRect() const { return screenRect_; }
+    // The element's turn on screen as of the latest layout: the unturned screenRect() turns about
+    // the pivot by this (the sum of the turns down the hierarchy).
+    const UiRotation& screenRotation() const { return screenRotation_; }
+    // The corners of the element on screen, turned (bottom-left, bottom-right, top-right, top-left
+    // of the unturned rectangle), as of the latest layout.
+    std::array<Vector2, 4> screenCorners() const;
     // A world position expressed as an anchored position of this element (x, y; z = 0).
     Vector2 WorldToAnchoredPosition(const Vector3& world) const;
 
@@ -101,6 +111,7 @@ private:
 
     UiParts parts_;
     Rect screenRect_{};
+    UiRotation screenRotation_{};
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/color.hpp"
+#include "engine/ui/font.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/horizontal_wrap_mode.hpp"
 #include "engine/ui/text_anchor.hpp"
@@ -10,10 +12,11 @@
 
 namespace engine {
 
-// An interface text: the string, its size, alignment and colour; rich-text colour tags of the
-// form <color=#rrggbb>...</color> (and <b>) when supportRichText is on. The font size is in
-// reference pixels, scaled with the canvas. Lines wrap at spaces unless the wrap mode says
-// otherwise; lines that do not fit the height still draw.
+// An interface text: the string, its size, alignment, colour and face; rich-text colour tags of
+// the form <color=#rrggbb>...</color> (and <b>) when supportRichText is on; an outline and a drop
+// shadow when asked. The font size, outline width and shadow offset are in reference pixels,
+// scaled with the canvas. Lines wrap at spaces unless the wrap mode says otherwise; lines that do
+// not fit the height still draw.
 class Text : public Graphic {
 public:
     const std::string& text() const { return text_; }
@@ -36,6 +39,29 @@ public:
     float lineSpacing() const { return lineSpacing_; }
     void lineSpacing(float value) { lineSpacing_ = value; }
 
+    // The face of this text (null: the interface's default faces, bold by the bold flag). A
+    // chosen face draws bold runs too.
+    const std::shared_ptr<const Font>& font() const { return font_; }
+    void font(std::shared_ptr<const Font> value) { font_ = std::move(value); }
+    // An outline around every glyph, drawn behind it; a width of 0 draws none.
+    float outlineWidth() const { return outlineWidth_; }
+    void outlineWidth(float value) { outlineWidth_ = value < 0.0f ? 0.0f : value; }
+    Color outlineColor() const { return outlineColor_; }
+    void outlineColor(Color value) { outlineColor_ = value; }
+    // Sets both.
+    void outline(float width, Color color) {
+        outlineWidth(width);
+        outlineColor_ = color;
+    }
+    // A drop shadow of the text (with its outline) at that offset (x right, y up); a clear colour
+    // draws none.
+    Vector2 shadowOffset() const { return shadowOffset_; }
+    Color shadowColor() const { return shadowColor_; }
+    void shadow(Vector2 offset, Color color) {
+        shadowOffset_ = offset;
+        shadowColor_ = color;
+    }
+
     // The caret an input field draws after the text while it edits it.
     void ShowCaret(bool visible, Color color = Color::Black(), float width = 3.0f) {
         caretVisible_ = visible;
@@ -49,6 +75,10 @@ public:
     // Lays the text out for a rectangle of that size in units, drawn at that many pixels per unit.
     const TextLayout& Layout(Vector2 size, float pixelsPerUnit, GlyphCache& glyphs);
 
+    // The extent of the text laid out in a rectangle of that size (the widest line and the block's
+    // height, in units), as drawn at the latest drawn scale.
+    Vector2 Measure(Vector2 size, GlyphCache& glyphs) { return Layout(size, lastPixelsPerUnit_, glyphs).extent(); }
+
     // Adds a quad per glyph (and the caret) to the painter's draw list.
     void Populate(UiPainter& painter) override;
 
@@ -60,6 +90,11 @@ private:
     bool bold_ = false;
     HorizontalWrapMode wrap_ = HorizontalWrapMode::Wrap;
     float lineSpacing_ = 1.0f;
+    std::shared_ptr<const Font> font_;
+    float outlineWidth_ = 0.0f;
+    Color outlineColor_ = Color::Black();
+    Vector2 shadowOffset_{0.0f};
+    Color shadowColor_ = Color::Clear();
 
     bool caretVisible_ = false;
     Color caretColor_ = Color::Black();
@@ -69,6 +104,7 @@ private:
     TextLayout layout_;
     TextLayout::Settings laidOut_{};
     bool dirty_ = true;
+    float lastPixelsPerUnit_ = 1.0f;
 };
 
 }  // namespace engine

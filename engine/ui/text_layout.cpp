@@ -27,8 +27,15 @@ float TextLayout::WidthOf(std::size_t begin, std::size_t end) const {
     return width;
 }
 
+const Font* TextLayout::FaceFor(const Settings& s, bool bold, GlyphCache& cache) const {
+    if (bold && s.boldFont) return s.boldFont;
+    if (s.font) return s.font;
+    return cache.face(bold);
+}
+
 void TextLayout::Build(std::string_view text, const Settings& s, GlyphCache& cache) {
     glyphs_.clear();
+    outlineGlyphs_.clear();
     chars_.clear();
     lines_.clear();
     lineCount_ = 0;
@@ -36,7 +43,7 @@ void TextLayout::Build(std::string_view text, const Settings& s, GlyphCache& cac
     caret_ = Vector2(0.0f);
     caretHeight_ = 0.0f;
 
-    const Font* regular = cache.face(false);
+    const Font* regular = FaceFor(s, false, cache);
     if (!regular || s.fontSize <= 0.0f) return;
 
     if (s.richText) {
@@ -47,7 +54,8 @@ void TextLayout::Build(std::string_view text, const Settings& s, GlyphCache& cac
 
     // Code points with their advances in units, kerning folded into the left one of a pair.
     for (std::size_t si = 0; si < spans_.size(); ++si) {
-        const Font& face = *cache.face(spans_[si].bold);
+        const Font* chosen = FaceFor(s, spans_[si].bold, cache);
+        const Font& face = chosen ? *chosen : *regular;
         const float scale = face.EmScale(s.fontSize);
         for (std::size_t pos = spans_[si].begin; pos < spans_[si].end;) {
             char32_t cp = Utf8::Next(text, pos);
@@ -108,6 +116,7 @@ void TextLayout::Build(std::string_view text, const Settings& s, GlyphCache& cac
     const int bakeIndex = std::clamp(s.bakeIndex, 0, static_cast<int>(GlyphCache::kBakeSizes.size()) - 1);
     const float bake = GlyphCache::kBakeSizes[static_cast<std::size_t>(bakeIndex)];
     const float toUnits = s.fontSize / bake;
+    const int outline = s.outline > 0.0f ? std::max(1, static_cast<int>(s.outline / toUnits + 0.5f)) : 0;
     float widest = 0.0f;
     float penX = 0.0f;
     float baseline = firstBaseline;
@@ -122,10 +131,19 @@ void TextLayout::Build(std::string_view text, const Settings& s, GlyphCache& cac
             const Char& c = chars_[i];
             if (!IsSpace(c.codePoint)) {
                 const RichText::Span& span = spans_[static_cast<std::size_t>(c.span)];
-                if (const GlyphCache::Entry* entry = cache.Find(span.bold, bakeIndex, c.glyph); entry && !entry->blank) {
-                    Rect local{penX + entry->box.x * toUnits, baseline + entry->box.y * toUnits, entry->box.width * toUnits,
-                               entry->box.height * toUnits};
-                    glyphs_.push_back({local, entry->atlas, span.color, span.hasColor});
+                const Font* chosen = FaceFor(s, span.bold, cache);
+                const Font& face = chosen ? *chosen : *regular;
+                auto place = [&](const GlyphCache::Entry& entry) {
+                    return Rect{penX + entry.box.x * toUnits, baseline + entry.box.y * toUnits, entry.box.width * toUnits,
+                                entry.box.height * toUnits};
+                };
+                if (const GlyphCache::Entry* entry = cache.Find(face, bakeIndex, c.glyph); entry && !entry->blank) {
+                    glyphs_.push_back({place(*entry), entry->atlas, span.color, span.hasColor, entry->page});
+                    if (outline > 0) {
+                        if (const GlyphCache::Entry* grown = cache.Find(face, bakeIndex, c.glyph, outline);
+                            grown && !grown->blank)
+                            outlineGlyphs_.push_back({place(*grown), grown->atlas, {}, false, grown->page});
+                    }
                 }
             }
             penX += c.advance;

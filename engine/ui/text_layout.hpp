@@ -32,6 +32,12 @@ public:
         Vector2 size{0.0f};
         // Which bake size the glyphs come from (GlyphCache::BakeIndexFor the drawn pixel size).
         int bakeIndex = 0;
+        // The faces, when not the cache's defaults: font for plain runs (and bold ones when no
+        // boldFont is given), boldFont for bold runs.
+        const Font* font = nullptr;
+        const Font* boldFont = nullptr;
+        // The width of an outline around every glyph, in units; 0 for none.
+        float outline = 0.0f;
 
         friend bool operator==(const Settings&, const Settings&) = default;
     };
@@ -43,6 +49,7 @@ public:
         Rect atlas{};
         Color color{};
         bool hasColor = false;
+        int page = 0;
     };
 
     // Lays the text out; glyphs come from (and are baked into) the cache.
@@ -50,6 +57,8 @@ public:
 
     // The drawn glyphs in text order.
     const std::vector<Glyph>& glyphs() const { return glyphs_; }
+    // With an outline: the grown glyph behind each drawn glyph, in the same order (empty without).
+    const std::vector<Glyph>& outlineGlyphs() const { return outlineGlyphs_; }
     // The number of lines.
     int lineCount() const { return lineCount_; }
     // The widest line and the block's height, in units.
@@ -72,11 +81,13 @@ private:
     };
 
     float WidthOf(std::size_t begin, std::size_t end) const;
+    const Font* FaceFor(const Settings& settings, bool bold, GlyphCache& glyphs) const;
 
     std::vector<RichText::Span> spans_;
     std::vector<Char> chars_;
     std::vector<Line> lines_;
     std::vector<Glyph> glyphs_;
+    std::vector<Glyph> outlineGlyphs_;
     int lineCount_ = 0;
     Vector2 extent_{0.0f};
     Vector2 caret_{0.0f};

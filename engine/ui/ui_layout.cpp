@@ -1,10 +1,14 @@
 #include "engine/ui/ui_layout.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
 
 #include "engine/core/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/content_size_fitter.hpp"
+#include "engine/ui/layout_group.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_mask_2d.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -105,8 +109,8 @@ bool UiLayout::Visit(RectTransform& rect, Node& node, std::size_t& run, bool roo
     if (Graphic* graphic = parts.graphic; graphic && graphic->enabled()) {
         const bool raycast = node.blocks && graphic->raycastTarget();
         if (node.alpha > 0.0f || raycast) {
-            runs_[run].items.push_back(
-                {graphic, rect.screenRect_, node.size, node.scale, node.clip, node.alpha, node.clipped, raycast});
+            runs_[run].items.push_back({graphic, rect.screenRect_, node.size, node.scale, node.clip, node.alpha,
+                                        node.clipped, raycast, {node.pivotPx, node.cos, node.sin}});
         }
     }
     // A mask clips what lies below it, not its own graphic.
@@ -120,17 +124,35 @@ bool UiLayout::Visit(RectTransform& rect, Node& node, std::size_t& run, bool roo
 void UiLayout::Walk(GameObject& object, const Node& parent, std::size_t run) {
     for (GameObject* child : object.children()) {
         if (!child->activeInHierarchy()) continue;
-        auto* rect = dynamic_cast<RectTransform*>(&child->transform());
+        // Interface children are rectangle transforms themselves nearly always: a type compare is
+        // much cheaper than a cast, and the cast still decides anything else.
+        Transform& transform = child->transform();
+        auto* rect = typeid(transform) == typeid(RectTransform) ? static_cast<RectTransform*>(&transform)
+                                                                 : dynamic_cast<RectTransform*>(&transform);
         if (!rect) continue;
         ++elements_;
+        if (ContentSizeFitter* fitter = rect->parts_.fitter; fitter && fitter->enabled()) fitter->Fit(*rect);
         const Vector2 span = rect->anchorMax_ - rect->anchorMin_;
         Node node = parent;
         node.size = parent.size * span + rect->sizeDelta_;
         const Vector2 reference = parent.size * (rect->anchorMin_ + span * rect->pivot_ - parent.pivot);
         rect->SyncLocalPosition(reference);
         const Vector3 localScale = rect->localScale();
-        node.pivotPx = parent.pivotPx + (reference + Vector2(rect->anchoredPosition_)) * parent.scale;
+        Vector2 offset = (reference + Vector2(rect->anchoredPosition_)) * parent.scale;
+        if (parent.sin != 0.0f || parent.cos != 1.0f)
+            offset = {offset.x * parent.cos - offset.y * parent.sin, offset.x * parent.sin + offset.y * parent.cos};
+        node.pivotPx = parent.pivotPx + offset;
         node.scale = parent.scale * Vector2(localScale.x, localScale.y);
+        // The turn about the z axis: where the rotation takes the x axis.
+        if (const Quaternion q = rect->localRotation(); q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) {
+            const float c = 1.0f - 2.0f * (q.y * q.y + q.z * q.z), s = 2.0f * (q.x * q.y + q.w * q.z);
+            const float length = std::hypot(c, s);
+            if (length > 0.0f) {
+                const float lc = c / length, ls = s / length;
+                node.cos = parent.cos * lc - parent.sin * ls;
+                node.sin = parent.sin * lc + parent.cos * ls;
+            }
+        }
         node.pivot = rect->pivot_;
         Vector2 extent = node.size * node.scale;
         Vector2 corner = node.pivotPx - node.pivot * extent;
@@ -138,9 +160,12 @@ void UiLayout::Walk(GameObject& object, const Node& parent, std::size_t run) {
         if (extent.x < 0.0f) corner.x += extent.x, extent.x = -extent.x;
         if (extent.y < 0.0f) corner.y += extent.y, extent.y = -extent.y;
         rect->screenRect_ = {corner.x, corner.y, extent.x, extent.y};
+        rect->screenRotation_ = {node.pivotPx, node.cos, node.sin};
 
         std::size_t childRun = run;
         if (!Visit(*rect, node, childRun, false)) continue;
+        // The group places the children before they are walked, so that they are drawn where it put them.
+        if (LayoutGroup* group = rect->parts_.layoutGroup; group && group->enabled()) group->Arrange(*rect, node.size);
         if (!child->children().empty()) Walk(*child, node, childRun);
     }
 }
@@ -149,7 +174,9 @@ Graphic* UiLayout::Raycast(Vector2 point) const {
     for (auto run = order_.rbegin(); run != order_.rend(); ++run) {
         const auto& items = (*run)->items;
         for (auto item = items.rbegin(); item != items.rend(); ++item) {
-            if (!item->raycast || !item->screen.Contains(point.x, point.y)) continue;
+            if (!item->raycast) continue;
+            const Vector2 local = item->rotation.turned() ? item->rotation.Undo(point) : point;
+            if (!item->screen.Contains(local.x, local.y)) continue;
             if (item->clipped && !item->clip.Contains(point.x, point.y)) continue;
             return item->graphic;
         }

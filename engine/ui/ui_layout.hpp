@@ -5,6 +5,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/rect.hpp"
+#include "engine/ui/ui_painter.hpp"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ class RectTransform;
 
 // One frame's placement of every active interface element: walks each root canvas's tree in
 // sibling order, turns anchors, pivots, anchored positions, sizes and local scales into screen
-// rectangles, combines group opacity and pointer blocking, applies masks, and collects what draws
+// rectangles turned about their pivots, combines group opacity and pointer blocking, applies masks, and collects what draws
 // into runs, one per canvas that sorts on its own. Runs are then ordered by sorting order.
 class UiLayout {
 public:
@@ -29,6 +30,8 @@ public:
         float alpha = 1.0f;
         bool clipped = false;
         bool raycast = false;
+        // The element's turn about its pivot (screen is its unturned rectangle).
+        UiRotation rotation{};
     };
     // The elements of one sorting canvas, back to front.
     struct Run {
@@ -56,6 +59,9 @@ private:
         bool blocks = true;
         bool clipped = false;
         Rect clip{};
+        // The turn of the element on screen, summed down the hierarchy.
+        float cos = 1.0f;
+        float sin = 0.0f;
     };
 
     std::size_t NewRun(int sortingOrder);

@@ -14,10 +14,14 @@ std::uint8_t Channel(float c) {
     float clamped = c < 0.0f ? 0.0f : (c > 1.0f ? 1.0f : c);
     return static_cast<std::uint8_t>(clamped * 255.0f + 0.5f);
 }
+
+Color Lerp(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
 }  // namespace
 
 void UiPainter::Begin(const Rect& screen, Vector2 size, Vector2 scale, Color own, Color tint, float alpha,
-                      const Rect* clip) {
+                      const Rect* clip, const UiRotation& rotation) {
     rect_ = screen;
     size_ = size;
     scale_ = scale;
@@ -26,60 +30,118 @@ void UiPainter::Begin(const Rect& screen, Vector2 size, Vector2 scale, Color own
     color_ = {own.r * tint.r, own.g * tint.g, own.b * tint.b, opacity_};
     clipped_ = clip != nullptr;
     if (clip) clip_ = *clip;
+    rotation_ = rotation;
+    turned_ = rotation.turned();
 }
 
-Color UiPainter::Shade(Color inner) const {
-    return {inner.r * tint_.r, inner.g * tint_.g, inner.b * tint_.b, inner.a * opacity_};
-}
-
-void UiPainter::Quad(const Rect& screen, const Rect& uv, Color color, std::uint32_t texture) {
-    if (color.a < kInvisible || screen.width <= 0.0f || screen.height <= 0.0f) return;
-    if (!clipped_) {
-        Emit(screen, uv, color, texture);
-        return;
-    }
-    const float x0 = std::max(screen.x, clip_.x), y0 = std::max(screen.y, clip_.y);
-    const float x1 = std::min(screen.xMax(), clip_.xMax()), y1 = std::min(screen.yMax(), clip_.yMax());
-    if (x1 <= x0 || y1 <= y0) return;
-    // The texture coordinates shrink with the quad.
-    const float u0 = uv.x + uv.width * (x0 - screen.x) / screen.width;
-    const float u1 = uv.x + uv.width * (x1 - screen.x) / screen.width;
-    const float v0 = uv.y + uv.height * (y0 - screen.y) / screen.height;
-    const float v1 = uv.y + uv.height * (y1 - screen.y) / screen.height;
-    Emit({x0, y0, x1 - x0, y1 - y0}, {u0, v0, u1 - u0, v1 - v0}, color, texture);
-}
-
-void UiPainter::Emit(const Rect& s, const Rect& uv, Color color, std::uint32_t texture) {
-    auto& batches = list_.batches;
-    if (batches.empty() || batches.back().texture != texture || !(batches.back().clip == Rect{}))
-        batches.push_back({texture, static_cast<std::uint32_t>(list_.indices.size()), 0, Rect{}});
+const std::array<std::uint8_t, 4>& UiPainter::Pack(const Color& color) {
     if (!(color == packedFor_)) {
         packed_ = {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
         packedFor_ = color;
     }
-    const auto [r, g, b, a] = packed_;
-    // One size check per quad instead of one per vertex and index: this runs for every glyph.
-    const std::size_t vertexAt = list_.vertices.size();
-    list_.vertices.resize(vertexAt + 4);
-    UiVertex* v = &list_.vertices[vertexAt];
-    v[0] = {s.x, s.y, uv.x, uv.y, r, g, b, a};
-    v[1] = {s.xMax(), s.y, uv.xMax(), uv.y, r, g, b, a};
-    v[2] = {s.xMax(), s.yMax(), uv.xMax(), uv.yMax(), r, g, b, a};
-    v[3] = {s.x, s.yMax(), uv.x, uv.yMax(), r, g, b, a};
-    const auto base = static_cast<std::uint32_t>(vertexAt);
-    const std::size_t indexAt = list_.indices.size();
-    list_.indices.resize(indexAt + 6);
-    std::uint32_t* i = &list_.indices[indexAt];
-    i[0] = base, i[1] = base + 1, i[2] = base + 2, i[3] = base, i[4] = base + 2, i[5] = base + 3;
-    batches.back().indexCount += 6;
+    return packed_;
 }
 
-void UiPainter::Solid(const Rect& screen, Color color) { Quad(screen, atlas_.WhiteUv(), color); }
+void UiPainter::Quad(const Rect& screen, const Rect& uv, Color color, std::uint32_t texture) {
+    Emit(screen, uv, color, color, texture, 0, nullptr);
+}
 
-void UiPainter::Polygon(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uv, Color color) {
+void UiPainter::AtlasQuadSlow(const Rect& screen, const Rect& uv, Color color, int page) {
+    Emit(screen, uv, color, color, UiDrawList::kAtlasTexture, static_cast<std::uint32_t>(page), nullptr);
+}
+
+void UiPainter::Solid(const Rect& screen, Color color) {
+    // Any page's white block will do: take the one the current run samples.
+    int page = 0;
+    if (!list_.batches.empty() && list_.batches.back().texture == UiDrawList::kAtlasTexture)
+        page = static_cast<int>(list_.batches.back().page);
+    Emit(screen, atlas_.WhiteUv(page), color, color, UiDrawList::kAtlasTexture, static_cast<std::uint32_t>(page), nullptr);
+}
+
+void UiPainter::RoundedRect(const Rect& shape, float radius, Color bottom, Color top, float softness, const Rect* uv,
+                            int page) {
+    if (shape.width <= 0.0f || shape.height <= 0.0f) return;
+    UiShape s;
+    s.half = {shape.width * 0.5f, shape.height * 0.5f};
+    s.center = {shape.x + s.half.x, shape.y + s.half.y};
+    s.radius = std::clamp(radius, 0.0f, std::min(s.half.x, s.half.y));
+    s.softness = softness;
+    if (uv) {
+        Emit(shape, *uv, bottom, top, UiDrawList::kAtlasTexture, static_cast<std::uint32_t>(page), &s);
+        return;
+    }
+    // Room for the edge's ramp outside the shape.
+    const float grow = std::max(softness, 1.0f);
+    const Rect quad{shape.x - grow, shape.y - grow, shape.width + 2.0f * grow, shape.height + 2.0f * grow};
+    int white = 0;
+    if (!list_.batches.empty() && list_.batches.back().texture == UiDrawList::kAtlasTexture)
+        white = static_cast<int>(list_.batches.back().page);
+    // The gradient spans the shape; the grown rim takes its end colours.
+    const float t = grow / quad.height;
+    const Color b = Lerp(bottom, top, -t / (1.0f - 2.0f * t));
+    const Color tp = Lerp(bottom, top, 1.0f + t / (1.0f - 2.0f * t));
+    Emit(quad, atlas_.WhiteUv(white), b, tp, UiDrawList::kAtlasTexture, static_cast<std::uint32_t>(white), &s);
+}
+
+void UiPainter::Emit(const Rect& screen, const Rect& uv, const Color& bottomColor, const Color& topColor,
+                     std::uint32_t texture, std::uint32_t page, const UiShape* shape) {
+    if ((bottomColor.a < kInvisible && topColor.a < kInvisible) || screen.width <= 0.0f || screen.height <= 0.0f) return;
+    Rect s = screen, t = uv;
+    Color bottom = bottomColor, top = topColor;
+    Rect batchClip{};
+    if (clipped_) {
+        const float x0 = std::max(screen.x, clip_.x), y0 = std::max(screen.y, clip_.y);
+        const float x1 = std::min(screen.xMax(), clip_.xMax()), y1 = std::min(screen.yMax(), clip_.yMax());
+        if (turned_) {
+            // The turned quad may reach anywhere around its pivot: the scissor clips it.
+            batchClip = clip_;
+        } else {
+            if (x1 <= x0 || y1 <= y0) return;
+            // The texture coordinates and the gradient shrink with the quad.
+            const float fx0 = (x0 - screen.x) / screen.width, fx1 = (x1 - screen.x) / screen.width;
+            const float fy0 = (y0 - screen.y) / screen.height, fy1 = (y1 - screen.y) / screen.height;
+            t = {uv.x + uv.width * fx0, uv.y + uv.height * fy0, uv.width * (fx1 - fx0), uv.height * (fy1 - fy0)};
+            s = {x0, y0, x1 - x0, y1 - y0};
+            if (!(bottom == top)) {
+                const Color b = Lerp(bottom, top, fy0), tp = Lerp(bottom, top, fy1);
+                bottom = b;
+                top = tp;
+            }
+        }
+    }
+    UiBatch& batch = BatchFor(texture, page, batchClip);
+    const std::array<std::uint8_t, 4> lo = Pack(bottom);
+    const std::array<std::uint8_t, 4> hi = bottom == top ? lo : Pack(top);
+
+    const auto base = static_cast<std::uint32_t>(list_.vertices.size());
+    const auto [r0, g0, b0, a0] = lo;
+    const auto [r1, g1, b1, a1] = hi;
+    UiVertex* v = list_.vertices.Grow(4);
+    v[0] = {s.x, s.y, t.x, t.y, r0, g0, b0, a0};
+    v[1] = {s.xMax(), s.y, t.xMax(), t.y, r0, g0, b0, a0};
+    v[2] = {s.xMax(), s.yMax(), t.xMax(), t.yMax(), r1, g1, b1, a1};
+    v[3] = {s.x, s.yMax(), t.x, t.yMax(), r1, g1, b1, a1};
+    if (shape) {
+        const std::uint16_t hw = UiVertex::Unsigned(shape->half.x), hh = UiVertex::Unsigned(shape->half.y);
+        const std::uint16_t radius = UiVertex::Unsigned(shape->radius), soft = UiVertex::Unsigned(shape->softness);
+        for (int i = 0; i < 4; ++i) {
+            v[i].shapeX = UiVertex::Signed(v[i].x - shape->center.x);
+            v[i].shapeY = UiVertex::Signed(v[i].y - shape->center.y);
+            v[i].halfWidth = hw, v[i].halfHeight = hh, v[i].radius = radius, v[i].softness = soft;
+        }
+    }
+    if (turned_) Turn(base);
+    AppendIndices(batch, base);
+}
+
+void UiPainter::Polygon(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uv, Color color, int page) {
     if (color.a < kInvisible) return;
-    Vector2 lo = corners[0], hi = corners[0];
-    for (const Vector2& c : corners) {
+    std::array<Vector2, 4> placed = corners;
+    if (turned_) {
+        for (Vector2& c : placed) c = rotation_.Apply(c);
+    }
+    Vector2 lo = placed[0], hi = placed[0];
+    for (const Vector2& c : placed) {
         lo = glm::min(lo, c);
         hi = glm::max(hi, c);
     }
@@ -90,15 +152,11 @@ void UiPainter::Polygon(const std::array<Vector2, 4>& corners, const std::array<
         if (!inside) clip = clip_;
     }
     // The same run rule as the draw list's own quads: a new batch only for a new texture or clip.
-    auto& batches = list_.batches;
-    if (batches.empty() || batches.back().texture != UiDrawList::kAtlasTexture || !(batches.back().clip == clip)) {
-        batches.push_back({UiDrawList::kAtlasTexture, static_cast<std::uint32_t>(list_.indices.size()), 0, clip});
-    }
+    UiBatch& batch = BatchFor(UiDrawList::kAtlasTexture, static_cast<std::uint32_t>(page), clip);
     const auto base = static_cast<std::uint32_t>(list_.vertices.size());
     const std::uint8_t r = Channel(color.r), g = Channel(color.g), b = Channel(color.b), a = Channel(color.a);
-    for (std::size_t i = 0; i < 4; ++i) list_.vertices.push_back({corners[i].x, corners[i].y, uv[i].x, uv[i].y, r, g, b, a});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list_.indices.push_back(base + i);
-    batches.back().indexCount += 6;
+    for (std::size_t i = 0; i < 4; ++i) list_.vertices.push_back({placed[i].x, placed[i].y, uv[i].x, uv[i].y, r, g, b, a});
+    AppendIndices(batch, base);
 }
 
 }  // namespace engine

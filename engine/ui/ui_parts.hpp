@@ -3,6 +3,8 @@
 namespace engine {
 
 class Canvas;
+class ContentSizeFitter;
+class LayoutGroup;
 class CanvasGroup;
 class Graphic;
 class RectMask2D;
@@ -16,6 +18,8 @@ struct UiParts {
     Canvas* canvas = nullptr;
     RectMask2D* mask = nullptr;
     Selectable* selectable = nullptr;
+    LayoutGroup* layoutGroup = nullptr;
+    ContentSizeFitter* fitter = nullptr;
 };
 
 }  // namespace engine

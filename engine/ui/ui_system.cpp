@@ -216,15 +216,20 @@ bool UiSystem::RouteKeys() {
 
 void UiSystem::Paint() {
     drawList_.Clear();
+    drawList_.atlasPages.clear();
     UiPainter painter(drawList_, atlas_, glyphs_);
     for (const UiLayout::Run* run : layout_.runs()) {
         for (const UiLayout::Item& item : run->items) {
             if (item.alpha <= 0.0f) continue;
             Graphic& graphic = *item.graphic;
             painter.Begin(item.screen, item.size, item.scale, graphic.color(), graphic.controlTint(), item.alpha,
-                          item.clipped ? &item.clip : nullptr);
+                          item.clipped ? &item.clip : nullptr, item.rotation);
             Guarded(&graphic, [&] { graphic.Populate(painter); });
         }
+    }
+    // Named after painting: a glyph baked while painting may have opened a page.
+    if (atlas_.pageCount() > 1) {
+        for (std::size_t i = 0; i < atlas_.pageCount(); ++i) drawList_.atlasPages.push_back(&atlas_.page(i));
     }
     // Handed over every frame: the renderer may have been made after this system. Both live as
     // long as the world, which outlives every frame the renderer draws.

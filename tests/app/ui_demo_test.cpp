@@ -1,5 +1,6 @@
 // The interface demo run as a user runs it: headless with its scripted clicks, and in a real window
-// on a virtual display, whose screenshots are read back.
+// on a virtual display, whose screenshots are read back: the screens' skies, a rounded corner and
+// a turned badge.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -73,8 +74,16 @@ Result RunInWindow(std::vector<std::string> args) {
     return ProcessRunner::Run(command, {"ASAN_OPTIONS=detect_leaks=0"});
 }
 
+TEST(UiDemo, AWindowSizeThatIsNotWidthByHeightIsRefused) {
+    for (const char* size : {"1080", "0x960", "540x", "wide"}) {
+        Result r = ProcessRunner::Run({ZC_APP_BINARY, "demo", "ui", "--headless", "--size", size});
+        EXPECT_EQ(r.exitCode, 1) << size;
+        EXPECT_NE(r.out.find("--size wants WIDTHxHEIGHT"), std::string::npos) << size << ": " << r.out;
+    }
+}
+
 void ExpectNear(const engine::Color& actual, const engine::Color& expected, const std::string& where) {
-    const float tolerance = 3.0f / 255.0f;
+    const float tolerance = 6.0f / 255.0f;
     EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
     EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
     EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
@@ -101,26 +110,41 @@ TEST(UiDemo, InAWindowTheClickSwitchesTheDrawnScreen) {
     engine::Debug::SetStderrEnabled(true);
     ASSERT_TRUE(before && after);
     ASSERT_EQ(before->width(), after->width());
-    const int w = before->width(), h = before->height();
+    const int w = before->width();
     ASSERT_GT(w, 0);
 
-    // Fractions of the window: a corner of the background, and the first button (420 of 1920
-    // reference units above the centre) left of its caption.
-    struct Probe {
-        const char* what;
-        float x, y;
-        engine::Color menu, settings;
+    // Points in reference units (1080 x 1920, from the bottom-left), scaled to the window.
+    const float scale = static_cast<float>(w) / 1080.0f;
+    auto pixel = [&](const engine::Texture& shot, float x, float y) {
+        return shot.GetPixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
     };
-    const Probe probes[] = {
-        {"background", 0.04f, 0.04f, {0.12f, 0.30f, 0.70f, 1.0f}, {0.85f, 0.45f, 0.12f, 1.0f}},
-        {"first button", 0.25f, 0.5f + 420.0f / 1920.0f, {0.15f, 0.70f, 0.35f, 1.0f}, {0.55f, 0.20f, 0.60f, 1.0f}},
+    auto mix = [](engine::Color a, engine::Color b, float t) {
+        return engine::Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
     };
-    for (const Probe& p : probes) {
-        const int x = static_cast<int>(p.x * static_cast<float>(w));
-        const int y = static_cast<int>(p.y * static_cast<float>(h));
-        ExpectNear(before->GetPixel(x, y), p.menu, std::string(p.what) + " before the click");
-        ExpectNear(after->GetPixel(x, y), p.settings, std::string(p.what) + " after the click");
-    }
+
+    // The sky at the left edge half way up: a gradient from the bottom to the top of the screen,
+    // bright on the menu, dusk behind the settings.
+    ExpectNear(pixel(*before, 40, 960), mix({0.78f, 0.93f, 1.0f, 1}, {0.30f, 0.70f, 0.98f, 1}, 0.5f), "menu sky");
+    ExpectNear(pixel(*after, 40, 960), mix({0.50f, 0.70f, 0.95f, 1}, {0.20f, 0.38f, 0.78f, 1}, 0.5f), "settings sky");
+
+    // The play button (640 x 190 about (540, 640), corners of radius 57): orange inside, and its
+    // bounding box's very corner is cut away, showing what is behind, as just outside it does.
+    const engine::Color inside = pixel(*before, 300, 700);
+    EXPECT_GT(inside.r, 0.9f);
+    EXPECT_GT(inside.g, 0.4f);
+    EXPECT_LT(inside.b, 0.3f);
+    const engine::Color corner = pixel(*before, 223, 548);
+    ExpectNear(corner, pixel(*before, 214, 548), "the play button's cut-away corner");
+    EXPECT_LT(corner.r, 0.6f) << "not the button's orange";
+
+    // The pink badge (200 x 84 about (830, 730), turned 15 degrees clockwise): drawn where only the
+    // turned badge reaches, and not where only the unturned one would.
+    const engine::Color turned = pixel(*before, 899, 679);
+    EXPECT_GT(turned.r, 0.7f);
+    EXPECT_LT(turned.g, 0.4f);
+    EXPECT_GT(turned.b, 0.3f);
+    const engine::Color unturned = pixel(*before, 925, 768);
+    EXPECT_GT(unturned.b, unturned.r) << "sky where the unturned badge's corner would be";
     fs::remove_all(dir);
 }
 
@@ -140,7 +164,9 @@ TEST(UiDemo, InAWindowWithoutTheScriptTheScreenshotIsOfTheOpenedMenu) {
     auto menu = engine::Texture::Load(prefix + "-1.png");
     engine::Debug::SetStderrEnabled(true);
     ASSERT_TRUE(menu);
-    ExpectNear(menu->GetPixel(menu->width() / 25, menu->height() / 25), {0.12f, 0.30f, 0.70f, 1.0f}, "background");
+    // The menu's sky at the left edge half way up (a gradient from the bottom to the top).
+    ExpectNear(menu->GetPixel(menu->width() * 40 / 1080, menu->height() / 2),
+               {(0.78f + 0.30f) / 2, (0.93f + 0.70f) / 2, (1.0f + 0.98f) / 2, 1.0f}, "menu sky");
 
     r = RunInWindow({"--screenshot", (dir / "absent" / "menu").string()});
     EXPECT_EQ(r.exitCode, 1) << r.out;

@@ -121,4 +121,126 @@ TEST_F(ImageTest, TextsAndImagesShareOneBatchAndTagColoursFadeWithTheirGroup) {
     EXPECT_EQ(glyph.a, 128);
 }
 
+TEST(RoundedShape, DistanceAndCoverageAtTheEdgesAndCorners) {
+    struct Case {
+        const char* where;
+        float x, y;  // from the centre of a 200 x 100 shape with corners of radius 20
+        float distance;
+    };
+    const Case cases[] = {
+        {"centre", 0, 0, -50},
+        {"on the top edge", 0, 50, 0},
+        {"outside the right edge", 105, 0, 5},
+        {"the corner's circle centre", 80, 30, -20},
+        {"on the corner's arc", 80 + 20 * 0.70710678f, 30 + 20 * 0.70710678f, 0},
+        {"the square corner, cut away", 100, 50, 20 * 1.41421356f - 20},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(engine::RoundedRectDistance(c.x, c.y, 100, 50, 20), c.distance, 1e-3f) << c.where;
+    // A radius larger than the short side's half is held to it: a pill.
+    EXPECT_NEAR(engine::RoundedRectDistance(100, 0, 100, 50, 500), 0.0f, 1e-3f);
+
+    EXPECT_FLOAT_EQ(engine::ShapeCoverage(-1.0f, 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(engine::ShapeCoverage(0.0f, 0.0f), 0.5f);
+    EXPECT_FLOAT_EQ(engine::ShapeCoverage(1.0f, 0.0f), 0.0f);
+    // A soft edge ramps over twice its width, half way at the edge.
+    EXPECT_FLOAT_EQ(engine::ShapeCoverage(-12.0f, 12.0f), 1.0f);
+    EXPECT_FLOAT_EQ(engine::ShapeCoverage(0.0f, 12.0f), 0.5f);
+    EXPECT_FLOAT_EQ(engine::ShapeCoverage(12.0f, 12.0f), 0.0f);
+}
+
+// A shape field of a vertex in pixels.
+float Px(float quarterPixels) { return quarterPixels / engine::UiVertex::kShapeUnit; }
+
+TEST_F(ImageTest, APanelDrawsItsShadowBorderAndGradientFillAsRoundedShapes) {
+    Image& image = MakeImage();
+    image.color({1, 0.5f, 0, 1});
+    image.gradient({0.5f, 0, 0, 1});
+    image.cornerRadius(30);
+    image.border(6, {0, 0, 0, 1});
+    image.shadow({{0, -10}, 8, {0, 0, 0, 0.5f}});
+    Step();
+    const auto& v = ui().DrawList().vertices;
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(ui().DrawList().batches.size(), 1u);
+
+    // The shadow: the shape moved down 10, its quad grown by the softness; half opaque.
+    EXPECT_NEAR(v[0].x, 100 - 8, 0.01f);
+    EXPECT_NEAR(v[0].y, 90 - 8, 0.01f);
+    EXPECT_NEAR(Px(v[0].shapeX), -108, 0.25f);
+    EXPECT_NEAR(Px(v[0].halfWidth), 100, 0.25f);
+    EXPECT_NEAR(Px(v[0].halfHeight), 50, 0.25f);
+    EXPECT_NEAR(Px(v[0].softness), 8, 0.25f);
+    EXPECT_EQ(v[0].a, 128);
+    // The border: the whole shape, crisp, grown one pixel for its edge.
+    EXPECT_NEAR(v[4].x, 99, 0.01f);
+    EXPECT_NEAR(Px(v[4].radius), 30, 0.25f);
+    EXPECT_NEAR(Px(v[4].softness), 0, 0.25f);
+    EXPECT_EQ(v[4].r, 0);
+    // The fill: inset by the border, the radius with it, the gradient from top to bottom.
+    EXPECT_NEAR(Px(v[8].halfWidth), 94, 0.25f);
+    EXPECT_NEAR(Px(v[8].halfHeight), 44, 0.25f);
+    EXPECT_NEAR(Px(v[8].radius), 24, 0.25f);
+    EXPECT_LT(v[8].r, v[10].r) << "darker at the bottom";
+    EXPECT_EQ(v[10].g, v[11].g);
+    EXPECT_NEAR(v[10].g, 128, 3);
+
+    // A plain image still draws one unshaped quad.
+    image.cornerRadius(0);
+    image.border(0, {});
+    image.shadow({});
+    image.clearGradient();
+    Step();
+    ASSERT_EQ(ui().DrawList().vertices.size(), 4u);
+    EXPECT_EQ(ui().DrawList().vertices[0].halfWidth, 0);
+}
+
+struct SliceCase {
+    const char* name;
+    engine::Rect screen;
+    engine::SpriteBorder pixels;
+    int pieces;
+    engine::Rect firstCorner, centre;
+};
+
+TEST(NineSliceTest, CornersKeepTheirSizeAndTheMiddleStretches) {
+    const engine::Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
+    const engine::SpriteBorder fractions{0.25f, 0.25f, 0.25f, 0.25f};
+    const SliceCase cases[] = {
+        {"wide panel", {0, 0, 400, 200}, {30, 30, 30, 30}, 9, {0, 0, 30, 30}, {30, 30, 340, 140}},
+        {"uneven borders", {10, 20, 300, 100}, {10, 20, 30, 40}, 9, {10, 20, 10, 20}, {20, 40, 260, 40}},
+        {"too narrow: borders shrink in proportion", {0, 0, 40, 200}, {30, 30, 30, 30}, 6, {0, 0, 20, 30},
+         {0, 0, 0, 0}},
+        {"no borders: one piece", {0, 0, 100, 100}, {0, 0, 0, 0}, 1, {0, 0, 100, 100}, {0, 0, 100, 100}},
+    };
+    for (const SliceCase& c : cases) {
+        const engine::NineSlice nine = engine::ComputeNineSlice(c.screen, c.pixels, uv, fractions);
+        ASSERT_EQ(nine.count, c.pieces) << c.name;
+        EXPECT_EQ(nine.screen[0], c.firstCorner) << c.name;
+        if (c.pieces == 9) {
+            EXPECT_EQ(nine.screen[4], c.centre) << c.name;
+            EXPECT_EQ(nine.uv[4], (engine::Rect{0.25f, 0.25f, 0.5f, 0.5f})) << c.name;
+        }
+        float area = 0.0f;
+        for (int i = 0; i < nine.count; ++i) area += nine.screen[i].width * nine.screen[i].height;
+        EXPECT_NEAR(area, c.screen.width * c.screen.height, 0.01f) << c.name << ": the pieces tile the rectangle";
+    }
+}
+
+TEST_F(ImageTest, ASlicedSpriteDrawsNinePiecesScaledByTheCanvas) {
+    std::vector<std::uint8_t> pixels(32 * 32 * 4, 255);
+    ASSERT_TRUE(ui().atlas().AddSprite("frame", 32, 32, pixels, {8, 8, 8, 8}));
+    Image& image = MakeImage();
+    image.sprite("frame");
+    image.type(ImageType::Sliced);
+    image.sliceScale(2.0f);
+    Step();
+    const auto& v = ui().DrawList().vertices;
+    ASSERT_EQ(v.size(), 9u * 4u);
+    // The first corner is 8 sprite pixels at 2 units each; the atlas region's corner is a quarter of it.
+    EXPECT_NEAR(v[1].x - v[0].x, 16.0f, 0.01f);
+    const engine::Rect region = ui().atlas().ToUv(ui().atlas().SpriteRegion(ui().atlas().FindSprite("frame")));
+    EXPECT_NEAR(v[1].u - v[0].u, region.width * 0.25f, 1e-5f);
+}
+
 }  // namespace

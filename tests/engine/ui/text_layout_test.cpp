@@ -134,4 +134,59 @@ TEST_F(TextLayoutTest, TheCaretFollowsTheLastCharacter) {
     EXPECT_GT(layout.caretHeight(), 30.0f);
 }
 
+TEST_F(TextLayoutTest, AnOutlineGrowsEveryGlyphByItsWidthAndAFaceOfItsOwnMeasuresDifferently) {
+    auto s = SettingsFor(TextAnchor::MiddleLeft);
+    TextLayout plain;
+    plain.Build("Go 7", s, glyphs);
+    EXPECT_TRUE(plain.outlineGlyphs().empty());
+
+    // 4 units at a 40-unit font baked at 40 pixels: 4 bake pixels on every side.
+    s.outline = 4.0f;
+    TextLayout outlined;
+    outlined.Build("Go 7", s, glyphs);
+    ASSERT_EQ(outlined.glyphs().size(), 3u);
+    ASSERT_EQ(outlined.outlineGlyphs().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const engine::Rect& g = outlined.glyphs()[i].local;
+        const engine::Rect& o = outlined.outlineGlyphs()[i].local;
+        // stb's distance field pads one pixel past the outline it is asked for.
+        EXPECT_NEAR(g.x - o.x, 5.0f, 1.01f) << i;
+        EXPECT_NEAR(o.xMax() - g.xMax(), 5.0f, 1.01f) << i;
+        EXPECT_NEAR(o.height - g.height, 10.0f, 2.01f) << i;
+    }
+    EXPECT_EQ(outlined.extent(), plain.extent()) << "the outline does not move the text";
+
+    const auto display = engine::Font::Display();
+    ASSERT_NE(display, nullptr);
+    s.outline = 0.0f;
+    s.font = display.get();
+    TextLayout other;
+    other.Build("Go 7", s, glyphs);
+    EXPECT_NE(other.extent().x, plain.extent().x);
+}
+
+TEST_F(TextLayoutTest, TheOutlineCoversTheGlyphAndReachesPastIt) {
+    const engine::Font& face = *engine::Font::Default(true);
+    const int glyph = face.Find(U'O').index;
+    const float scale = face.EmScale(48.0f);
+    const engine::Font::Bitmap fill = face.Rasterize(glyph, scale);
+    const engine::Font::Bitmap grown = face.RasterizeOutline(glyph, scale, 3);
+    ASSERT_GT(fill.width, 0);
+    const int dx = fill.left - grown.left, dy = fill.top - grown.top;
+    ASSERT_GE(dx, 3);
+    // Wherever the glyph is solid, its outline is too.
+    int solid = 0;
+    for (int y = 0; y < fill.height; ++y) {
+        for (int x = 0; x < fill.width; ++x) {
+            if (fill.coverage[static_cast<std::size_t>(y * fill.width + x)] < 250) continue;
+            ++solid;
+            EXPECT_GT(grown.coverage[static_cast<std::size_t>((y + dy) * grown.width + x + dx)], 240) << x << "," << y;
+        }
+    }
+    EXPECT_GT(solid, 50);
+    // Two pixels left of the glyph's leftmost column, on its middle row, only the outline is there.
+    const int row = fill.height / 2;
+    EXPECT_GT(grown.coverage[static_cast<std::size_t>((row + dy) * grown.width + dx - 2)], 200);
+}
+
 }  // namespace

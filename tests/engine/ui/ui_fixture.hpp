@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -9,6 +11,14 @@
 #include "tests/support/screen_fixture.hpp"
 
 namespace testsupport {
+
+// A rectangle matches another within a hundredth of a pixel.
+inline void ExpectRect(const engine::Rect& actual, const engine::Rect& expected, const std::string& label) {
+    EXPECT_NEAR(actual.x, expected.x, 0.01f) << label;
+    EXPECT_NEAR(actual.y, expected.y, 0.01f) << label;
+    EXPECT_NEAR(actual.width, expected.width, 0.01f) << label;
+    EXPECT_NEAR(actual.height, expected.height, 0.01f) << label;
+}
 
 // A headless world with a portrait screen at the reference size (one unit is one pixel), a root
 // canvas and helpers to place elements and click them.

@@ -16,12 +16,7 @@ namespace {
 using engine::Rect;
 using engine::Vector2;
 
-void ExpectRect(const Rect& actual, const Rect& expected, const std::string& label) {
-    EXPECT_NEAR(actual.x, expected.x, 0.01f) << label;
-    EXPECT_NEAR(actual.y, expected.y, 0.01f) << label;
-    EXPECT_NEAR(actual.width, expected.width, 0.01f) << label;
-    EXPECT_NEAR(actual.height, expected.height, 0.01f) << label;
-}
+using testsupport::ExpectRect;
 
 struct PlacementCase {
     const char* name;
