@@ -15,6 +15,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/font.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -56,26 +57,48 @@ engine::RectTransform& Stretch(engine::World& world, const std::string& name, en
     return rect;
 }
 
+constexpr Color kInk{0.10f, 0.08f, 0.22f, 1.0f};
+
+// Titles and numbers in the display face with a dark outline.
 engine::Text& Label(engine::World& world, engine::GameObject& parent, const std::string& text, int size, Vector2 at,
                     Vector2 box, Color color = Color::White()) {
     auto& label = Rect(world, "Label", parent, at, box).gameObject().AddComponent<engine::Text>();
     label.text(text);
     label.fontSize(size);
-    label.bold(true);
+    label.font(engine::Font::Display());
     label.alignment(engine::TextAnchor::MiddleCenter);
     label.color(color);
+    label.outline(static_cast<float>(size) * 0.07f, kInk);
     label.raycastTarget(false);
     return label;
 }
 
+// A rounded panel with a vertical gradient, a dark border and a soft shadow.
+engine::Image& Panel(engine::GameObject& object, Color top, Color bottom, float radius) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.color(top);
+    image.gradient(bottom);
+    image.cornerRadius(radius);
+    image.border(6.0f, kInk * 0.6f + Color{0, 0, 0, 0.4f});
+    image.shadow({{0.0f, -12.0f}, 18.0f, {0.0f, 0.0f, 0.0f, 0.3f}});
+    return image;
+}
+
+engine::Image& Icon(engine::World& world, engine::GameObject& parent, const std::string& sprite, Vector2 at, float size) {
+    auto& icon = Rect(world, "Icon", parent, at, {size, size}).gameObject().AddComponent<engine::Image>();
+    icon.sprite(sprite);
+    icon.preserveAspect(true);
+    icon.raycastTarget(false);
+    return icon;
+}
+
 void MakeButton(engine::World& world, engine::GameObject& parent, const std::string& name, const std::string& caption,
-                Vector2 at, Color face) {
-    Rect(world, name + "Shadow", parent, at + Vector2{0, -14}, {700, 170}).gameObject().AddComponent<engine::Image>().color(
-        {0, 0, 0, 0.3f});
-    auto& rect = Rect(world, name, parent, at, {700, 170});
-    rect.gameObject().AddComponent<engine::Image>().color(face);
+                const std::string& icon, Vector2 at, Color top, Color bottom) {
+    auto& rect = Rect(world, name, parent, at, {720, 170});
+    Panel(rect.gameObject(), top, bottom, 56.0f);
     rect.gameObject().AddComponent<engine::Button>();
-    Label(world, rect.gameObject(), caption, 64, {0, 0}, {700, 170});
+    if (!icon.empty()) Icon(world, rect.gameObject(), icon, {-270, 2}, 110);
+    Label(world, rect.gameObject(), caption, 62, {icon.empty() ? 0.0f : 50.0f, 2}, {600, 170});
 }
 
 // A screen of the demo: hidden until its controller opens it.
@@ -137,18 +160,25 @@ Scene BuildScene(engine::World& world) {
 
     engine::GameObject& menuObject = ScreenObject(world, root, "MainMenu");
     menuObject.SetActive(false);
-    Stretch(world, "Sky", menuObject).gameObject().AddComponent<engine::Image>().color({0.45f, 0.74f, 0.96f, 1.0f});
-    Rect(world, "Ground", menuObject, {0, -760}, {1080, 400}).gameObject().AddComponent<engine::Image>().color(
-        {0.36f, 0.75f, 0.32f, 1.0f});
-    Label(world, menuObject, "ZEPHYRCRAFT", 130, {0, 640}, {1040, 200});
-    Label(world, menuObject, "house ads", 60, {0, 500}, {1000, 100}, {1.0f, 0.85f, 0.3f, 1.0f});
-    auto& coinPanel = Rect(world, "Coins", menuObject, {0, 300}, {520, 130});
-    coinPanel.gameObject().AddComponent<engine::Image>().color({0.1f, 0.2f, 0.45f, 0.75f});
-    auto& coins = Label(world, coinPanel.gameObject(), "100", 80, {40, 0}, {400, 130}, {1.0f, 0.82f, 0.2f, 1.0f});
-    Rect(world, "Coin", coinPanel.gameObject(), {-180, 0}, {90, 90}).gameObject().AddComponent<engine::Image>().color(
-        {1.0f, 0.78f, 0.15f, 1.0f});
-    MakeButton(world, menuObject, "WatchVideo", "WATCH VIDEO  +500", {0, 40}, {0.85f, 0.25f, 0.55f, 1.0f});
-    MakeButton(world, menuObject, "NextRun", "COLLECT  +50", {0, -200}, {1.0f, 0.55f, 0.12f, 1.0f});
+    auto& sky = Stretch(world, "Sky", menuObject).gameObject().AddComponent<engine::Image>();
+    sky.color({0.30f, 0.66f, 0.98f, 1.0f});
+    sky.gradient({0.78f, 0.92f, 1.0f, 1.0f});
+    auto& hill = Rect(world, "Ground", menuObject, {0, -700}, {1400, 700}).gameObject().AddComponent<engine::Image>();
+    hill.color({0.45f, 0.84f, 0.36f, 1.0f});
+    hill.gradient({0.30f, 0.66f, 0.26f, 1.0f});
+    hill.cornerRadius(300.0f);
+    Label(world, menuObject, "ZEPHYRCRAFT", 120, {0, 640}, {1040, 200});
+    Label(world, menuObject, "house ads", 62, {0, 510}, {1000, 100}, {1.0f, 0.85f, 0.3f, 1.0f});
+    auto& coinPanel = Rect(world, "Coins", menuObject, {0, 320}, {460, 130});
+    auto& pill = coinPanel.gameObject().AddComponent<engine::Image>();
+    pill.color({0.08f, 0.14f, 0.36f, 0.7f});
+    pill.cornerRadius(65.0f);
+    Icon(world, coinPanel.gameObject(), "coin", {-160, 0}, 100);
+    auto& coins = Label(world, coinPanel.gameObject(), "100", 78, {40, 2}, {320, 130}, {1.0f, 0.84f, 0.22f, 1.0f});
+    MakeButton(world, menuObject, "WatchVideo", "WATCH  +500", "play_badge", {0, 60}, {1.0f, 0.45f, 0.72f, 1.0f},
+               {0.78f, 0.22f, 0.55f, 1.0f});
+    MakeButton(world, menuObject, "NextRun", "COLLECT  +50", "coin", {0, -180}, {1.0f, 0.64f, 0.18f, 1.0f},
+               {0.95f, 0.42f, 0.08f, 1.0f});
     auto& menu = menuObject.AddComponent<DemoMenu>();
     menu.coins = &coins;
     menuObject.SetActive(true);
@@ -156,12 +186,14 @@ Scene BuildScene(engine::World& world) {
     engine::GameObject& popup = ScreenObject(world, root, "NoAdPopup");
     popup.SetActive(false);
     Stretch(world, "Dim", popup).gameObject().AddComponent<engine::Image>().color({0, 0, 0, 0.55f});
-    auto& card = Rect(world, "Card", popup, {0, 0}, {860, 620});
-    card.gameObject().AddComponent<engine::Image>().color({1, 1, 1, 1});
-    Label(world, card.gameObject(), "NO VIDEO", 90, {0, 190}, {800, 140}, {0.85f, 0.25f, 0.55f, 1.0f});
-    Label(world, card.gameObject(), "No video is ready right now. Try again soon!", 44, {0, 40}, {780, 140},
-          {0.15f, 0.18f, 0.3f, 1.0f});
-    MakeButton(world, card.gameObject(), "Ok", "OK", {0, -180}, {0.36f, 0.75f, 0.32f, 1.0f});
+    auto& card = Rect(world, "Card", popup, {0, 0}, {860, 640});
+    Panel(card.gameObject(), {1.0f, 0.98f, 0.93f, 1.0f}, {0.96f, 0.90f, 0.80f, 1.0f}, 60.0f);
+    Label(world, card.gameObject(), "NO VIDEO", 96, {0, 200}, {800, 140}, {1.0f, 0.45f, 0.72f, 1.0f});
+    auto& note = Label(world, card.gameObject(), "No video is ready right now. Try again soon!", 44, {0, 50},
+                       {760, 140}, {0.15f, 0.18f, 0.3f, 1.0f});
+    note.outline(0.0f, kInk);
+    MakeButton(world, card.gameObject(), "Ok", "OK", "tick", {0, -180}, {0.45f, 0.84f, 0.36f, 1.0f},
+               {0.28f, 0.64f, 0.24f, 1.0f});
     popup.AddComponent<DemoNoAdPopup>();
     popup.SetActive(true);
 

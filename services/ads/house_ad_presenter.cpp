@@ -8,7 +8,9 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/font.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace Zephyrcraft {
 
@@ -18,15 +20,20 @@ using engine::Color;
 using engine::Vector2;
 
 // The house ads' own look: a deep night-blue backdrop, the game's warm orange and gold.
-constexpr Color kBackdrop{0.07f, 0.09f, 0.22f, 0.94f};
-constexpr Color kCard{0.16f, 0.45f, 0.86f, 1.0f};
-constexpr Color kCardEdge{0.09f, 0.27f, 0.58f, 1.0f};
-constexpr Color kOrange{1.0f, 0.55f, 0.12f, 1.0f};
-constexpr Color kGold{1.0f, 0.80f, 0.18f, 1.0f};
-constexpr Color kPink{1.0f, 0.38f, 0.62f, 1.0f};
+constexpr Color kBackdrop{0.05f, 0.07f, 0.20f, 0.92f};
+constexpr Color kCardTop{0.30f, 0.62f, 1.0f, 1.0f};
+constexpr Color kCardBottom{0.12f, 0.36f, 0.85f, 1.0f};
+constexpr Color kCardEdge{0.06f, 0.20f, 0.52f, 1.0f};
+constexpr Color kVideoTop{0.78f, 0.34f, 0.86f, 1.0f};
+constexpr Color kVideoBottom{0.46f, 0.16f, 0.62f, 1.0f};
+constexpr Color kVideoEdge{0.28f, 0.08f, 0.40f, 1.0f};
+constexpr Color kOrange{1.0f, 0.62f, 0.16f, 1.0f};
+constexpr Color kOrangeDeep{0.95f, 0.40f, 0.08f, 1.0f};
+constexpr Color kGold{1.0f, 0.82f, 0.20f, 1.0f};
+constexpr Color kPink{1.0f, 0.40f, 0.66f, 1.0f};
 constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.35f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kInk{0.08f, 0.10f, 0.2f, 1.0f};
+constexpr Color kInk{0.10f, 0.08f, 0.22f, 1.0f};
 
 engine::RectTransform& Rect(engine::World& world, const std::string& name, engine::GameObject& parent, Vector2 position,
                             Vector2 size) {
@@ -51,53 +58,64 @@ engine::Image& Fill(engine::GameObject& object, Color color, bool catchesPointer
     return image;
 }
 
+// A rounded panel with a vertical gradient, a darker border and a soft shadow.
+engine::Image& Panel(engine::GameObject& object, Color top, Color bottom, Color edge, float radius, float borderWidth,
+                     bool catchesPointer = false) {
+    auto& image = Fill(object, top, catchesPointer);
+    image.gradient(bottom);
+    image.cornerRadius(radius);
+    image.border(borderWidth, edge);
+    image.shadow({{0.0f, -12.0f}, 18.0f, kShade});
+    return image;
+}
+
+engine::Image& Icon(engine::World& world, engine::GameObject& parent, const std::string& sprite, Vector2 at,
+                    float size) {
+    auto& icon = Fill(Rect(world, "Icon", parent, at, {size, size}).gameObject(), kWhite);
+    icon.sprite(sprite);
+    icon.preserveAspect(true);
+    return icon;
+}
+
+// A title or number in the display face with a dark outline, as the game writes them.
 engine::Text& Caption(engine::World& world, engine::GameObject& parent, const std::string& text, int size, Color color,
                       Vector2 position = {0, 0}, Vector2 box = {980, 160}) {
     engine::GameObject& object = Rect(world, "Text", parent, position, box).gameObject();
     auto& label = object.AddComponent<engine::Text>();
     label.text(text);
     label.fontSize(size);
-    label.bold(true);
+    label.font(engine::Font::Display());
     label.alignment(engine::TextAnchor::MiddleCenter);
     label.color(color);
+    label.outline(static_cast<float>(size) * 0.07f, kInk);
+    label.shadow({0.0f, -static_cast<float>(size) * 0.06f}, {0.0f, 0.0f, 0.0f, 0.35f});
     label.raycastTarget(false);
     return label;
 }
 
-// A panel with a darker edge and a drop shadow under it.
-engine::GameObject& Card(engine::World& world, const std::string& name, engine::GameObject& parent, Vector2 position,
-                         Vector2 size, Color face, Color edge) {
-    Fill(Rect(world, name + "Shadow", parent, position + Vector2{0, -18}, size).gameObject(), kShade);
-    engine::GameObject& border = Rect(world, name, parent, position, size).gameObject();
-    Fill(border, edge);
-    engine::GameObject& inner = Rect(world, "Face", border, {0, 6}, size - Vector2{20, 26}).gameObject();
-    Fill(inner, face);
-    return border;
-}
-
 engine::Button& PressButton(engine::World& world, const std::string& name, engine::GameObject& parent,
-                            const std::string& caption, Vector2 position, Vector2 size, Color face) {
-    engine::GameObject& object = Card(world, name, parent, position, size, face, face * 0.7f + Color{0, 0, 0, 0.3f});
-    object.GetComponent<engine::Image>()->raycastTarget(true);
+                            const std::string& caption, const std::string& icon, Vector2 position, Vector2 size,
+                            Color top, Color bottom) {
+    engine::GameObject& object = Rect(world, name, parent, position, size).gameObject();
+    Panel(object, top, bottom, kInk * 0.6f + Color{0, 0, 0, 0.4f}, size.y * 0.32f, 6.0f, true);
     auto& button = object.AddComponent<engine::Button>();
-    Caption(world, object, caption, static_cast<int>(size.y * 0.42f), kWhite, {0, 4}, size);
+    float iconSize = size.y * 0.62f;
+    if (caption.empty()) {
+        Icon(world, object, icon, {0, 0}, iconSize);
+    } else {
+        if (!icon.empty()) Icon(world, object, icon, {-size.x / 2 + size.y * 0.55f, 2}, iconSize);
+        Caption(world, object, caption, static_cast<int>(size.y * 0.40f), kWhite, {icon.empty() ? 0.0f : size.y * 0.25f, 2},
+                size);
+    }
     return button;
 }
 
-// A picture of a gear: a gold wheel with teeth, built from plain shapes so the ad needs no file.
-void GearArt(engine::World& world, engine::GameObject& parent, Vector2 at, float size) {
-    engine::GameObject& art = Rect(world, "Gear", parent, at, {size, size}).gameObject();
-    for (int i = 0; i < 4; ++i) {
-        auto& tooth = Rect(world, "Tooth", art, {0, 0}, {size * 0.22f, size}).gameObject();
-        Fill(tooth, kGold * 0.85f + Color{0, 0, 0, 0.15f});
-        static_cast<engine::RectTransform&>(tooth.transform()).localEulerAngles({0, 0, 45.0f * static_cast<float>(i)});
-    }
-    auto& wheel = Fill(Rect(world, "Wheel", art, {0, 0}, {size * 0.78f, size * 0.78f}).gameObject(), kGold);
-    wheel.type(engine::ImageType::Filled);
-    wheel.fillMethod(engine::FillMethod::Radial360);
-    auto& hub = Fill(Rect(world, "Hub", art, {0, 0}, {size * 0.3f, size * 0.3f}).gameObject(), kCardEdge);
-    hub.type(engine::ImageType::Filled);
-    hub.fillMethod(engine::FillMethod::Radial360);
+// A round badge (a disc with a border) holding a picture.
+void Medallion(engine::World& world, engine::GameObject& parent, const std::string& sprite, Vector2 at, float size,
+               Color top, Color bottom) {
+    engine::GameObject& disc = Rect(world, "Medallion", parent, at, {size, size}).gameObject();
+    Panel(disc, top, bottom, kInk * 0.5f + Color{0, 0, 0, 0.5f}, size / 2, 10.0f);
+    Icon(world, disc, sprite, {0, 0}, size * 0.68f);
 }
 
 }  // namespace
@@ -106,6 +124,8 @@ void HouseAdPresenter::Awake() { Build(); }
 
 void HouseAdPresenter::Build() {
     engine::World& w = world();
+    // The ads draw the game's own icons.
+    w.Extension<engine::UiSystem>().atlas().AddSpriteAssets("icons");
     auto& canvas = gameObject().AddComponent<engine::Canvas>();
     canvas.overrideSorting(true);
     canvas.sortingOrder(30000);  // in front of every screen of the game
@@ -113,17 +133,24 @@ void HouseAdPresenter::Build() {
     // Interstitial: a full-screen card for the gear collection, with a close button after 3 s.
     engine::GameObject& inter = Stretch(w, "HouseInterstitial", gameObject()).gameObject();
     Fill(inter, kBackdrop, true);
-    engine::GameObject& card = Card(w, "Card", inter, {0, 60}, {900, 1300}, kCard, kCardEdge);
-    Caption(w, card, "AD", 40, kGold, {-370, 590}, {120, 60});
-    Caption(w, card, "THE GOLDEN GEAR", 80, kWhite, {0, 470});
-    Caption(w, card, "AWAITS YOU!", 84, kGold, {0, 370});
-    GearArt(w, card, {0, 60}, 420);
-    Caption(w, card, "Fly past the milestones to collect all 18 gears", 44, kWhite, {0, -240}, {820, 140});
-    auto& play = PressButton(w, "PlayNow", card, "PLAY NOW", {0, -460}, {620, 170}, kOrange);
+    engine::GameObject& card = Rect(w, "Card", inter, {0, 40}, {920, 1340}).gameObject();
+    Panel(card, kCardTop, kCardBottom, kCardEdge, 70.0f, 12.0f);
+    engine::GameObject& tag = Rect(w, "AdTag", card, {-350, 600}, {130, 64}).gameObject();
+    Panel(tag, kGold, kOrangeDeep, kInk, 22.0f, 4.0f);
+    Caption(w, tag, "AD", 38, kWhite, {0, 2}, {130, 64});
+    Caption(w, card, "THE GOLDEN GEAR", 84, kWhite, {0, 480});
+    Caption(w, card, "AWAITS YOU!", 92, kGold, {0, 370});
+    Medallion(w, card, "gear", {0, 60}, 440, kGold, kOrangeDeep);
+    Icon(w, card, "star", {-250, 230}, 90);
+    Icon(w, card, "star", {250, -90}, 70);
+    Caption(w, card, "Fly past the milestones", 52, kWhite, {0, -230}, {840, 80});
+    Caption(w, card, "and collect all 18 gears!", 52, kWhite, {0, -300}, {840, 80});
+    auto& play = PressButton(w, "PlayNow", card, "PLAY NOW", "play_badge", {0, -480}, {640, 170}, kOrange, kOrangeDeep);
     clicks_.push_back(play.onClick.Subscribe([this] {
         if (network) network->ClickAd();
     }));
-    auto& close = PressButton(w, "Close", inter, "X", {430, 820}, {130, 130}, kInk);
+    auto& close = PressButton(w, "Close", inter, "", "close", {430, 830}, {130, 130}, {0.35f, 0.35f, 0.45f, 1.0f},
+                              {0.18f, 0.18f, 0.26f, 1.0f});
     clicks_.push_back(close.onClick.Subscribe([this] {
         if (network) network->CloseAd();
     }));
@@ -133,24 +160,33 @@ void HouseAdPresenter::Build() {
     // Rewarded video: a countdown in a progress ring, the reward named above it.
     engine::GameObject& video = Stretch(w, "HouseRewarded", gameObject()).gameObject();
     Fill(video, kBackdrop, true);
-    engine::GameObject& vcard = Card(w, "Card", video, {0, 60}, {900, 1300}, {0.55f, 0.22f, 0.62f, 1.0f},
-                                     {0.34f, 0.11f, 0.42f, 1.0f});
-    Caption(w, vcard, "COLLECT 5X", 120, kGold, {0, 470});
-    Caption(w, vcard, "coins with the new jetpack", 52, kWhite, {0, 350});
-    auto& track = Fill(Rect(w, "RingTrack", vcard, {0, 20}, {460, 460}).gameObject(), {1, 1, 1, 0.18f});
-    track.type(engine::ImageType::Filled);
-    track.fillMethod(engine::FillMethod::Radial360);
-    auto& ring = Fill(Rect(w, "Ring", vcard, {0, 20}, {460, 460}).gameObject(), kPink);
-    ring.type(engine::ImageType::Filled);
-    ring.fillMethod(engine::FillMethod::Radial360);
-    ring.fillAmount(0.0f);
-    ring_ = &ring;
-    auto& hole = Fill(Rect(w, "RingHole", vcard, {0, 20}, {360, 360}).gameObject(), {0.45f, 0.16f, 0.52f, 1.0f});
-    hole.type(engine::ImageType::Filled);
-    hole.fillMethod(engine::FillMethod::Radial360);
-    countdown_ = &Caption(w, vcard, "5", 170, kWhite, {0, 20}, {360, 240});
-    rewardedHint_ = &Caption(w, vcard, "Reward in 5 s", 48, kWhite, {0, -330}, {820, 100});
-    auto& vclose = PressButton(w, "Close", video, "X", {430, 820}, {130, 130}, kInk);
+    engine::GameObject& vcard = Rect(w, "Card", video, {0, 40}, {920, 1340}).gameObject();
+    Panel(vcard, kVideoTop, kVideoBottom, kVideoEdge, 70.0f, 12.0f);
+    Caption(w, vcard, "COLLECT 5X", 128, kGold, {0, 480}, {900, 180});
+    Caption(w, vcard, "coins with the new jetpack", 52, kWhite, {0, 360});
+    // The progress ring: beads round the countdown that light up one by one.
+    auto& hole = Fill(Rect(w, "RingHole", vcard, {0, 20}, {380, 380}).gameObject(), kVideoBottom);
+    hole.gradient(kVideoTop);
+    hole.cornerRadius(190.0f);
+    hole.border(6.0f, kVideoEdge);
+    constexpr int kBeads = 40;
+    for (int i = 0; i < kBeads; ++i) {
+        // Clockwise from the top.
+        const float angle = 1.5707964f - 6.2831855f * static_cast<float>(i) / kBeads;
+        auto& bead = Fill(Rect(w, "Bead", vcard, {230.0f * std::cos(angle), 20.0f + 230.0f * std::sin(angle)}, {30, 30})
+                              .gameObject(),
+                          {1, 1, 1, 0.22f});
+        bead.cornerRadius(15.0f);
+        ringBeads_.push_back(&bead);
+    }
+    Icon(w, vcard, "jetpack", {0, 110}, 130);
+    countdown_ = &Caption(w, vcard, "5", 150, kWhite, {0, -30}, {360, 200});
+    rewardedHint_ = &Caption(w, vcard, "Reward in 5 s", 54, kWhite, {0, -350}, {820, 100});
+    Icon(w, vcard, "coin", {-300, -480}, 110);
+    Icon(w, vcard, "coin", {300, -480}, 110);
+    Caption(w, vcard, "x5", 90, kGold, {0, -480}, {300, 130});
+    auto& vclose = PressButton(w, "Close", video, "", "close", {430, 830}, {130, 130}, {0.35f, 0.35f, 0.45f, 1.0f},
+                               {0.18f, 0.18f, 0.26f, 1.0f});
     clicks_.push_back(vclose.onClick.Subscribe([this] {
         if (network) network->CloseAd();
     }));
@@ -162,10 +198,14 @@ void HouseAdPresenter::Build() {
                                         {0, HouseAdNetwork::kBannerHeight});
     strip.anchorMin({0, 0});
     strip.anchorMax({1, 0});
-    Fill(strip.gameObject(), kCardEdge, true);
+    auto& band = Fill(strip.gameObject(), kCardTop, true);
+    band.gradient(kCardEdge);
     Fill(Rect(w, "Top", strip.gameObject(), {0, HouseAdNetwork::kBannerHeight / 2 - 4}, {1080, 8}).gameObject(), kGold);
-    Caption(w, strip.gameObject(), "NEW JETPACKS EVERY WEEK!", 54, kWhite, {60, 0}, {860, 120});
-    Caption(w, strip.gameObject(), "AD", 36, kGold, {-470, 30}, {90, 50});
+    Medallion(w, strip.gameObject(), "jetpack", {-440, 0}, 130, kPink, kVideoBottom);
+    Caption(w, strip.gameObject(), "NEW JETPACKS EVERY WEEK!", 44, kWhite, {20, 0}, {800, 120});
+    engine::GameObject& btag = Rect(w, "AdTag", strip.gameObject(), {470, 40}, {90, 50}).gameObject();
+    Panel(btag, kGold, kOrangeDeep, kInk, 16.0f, 3.0f);
+    Caption(w, btag, "AD", 30, kWhite, {0, 1}, {90, 50});
     auto& bannerButton = strip.gameObject().AddComponent<engine::Button>();
     clicks_.push_back(bannerButton.onClick.Subscribe([this] {
         if (network) network->ClickBanner();
@@ -192,7 +232,12 @@ void HouseAdPresenter::Refresh() {
     show(rewardedClose_, network && network->CanClose());
     if (showing == Showing::Rewarded) {
         float remaining = network->RewardedRemaining();
-        if (auto* ring = ring_.Get()) ring->fillAmount(1.0f - remaining / HouseAdNetwork::kRewardedLength);
+        const float done = 1.0f - remaining / HouseAdNetwork::kRewardedLength;
+        const auto lit = static_cast<std::size_t>(std::ceil(done * static_cast<float>(ringBeads_.size()) - 0.001f));
+        for (std::size_t i = 0; i < ringBeads_.size(); ++i) {
+            if (engine::Image* bead = ringBeads_[i].Get())
+                bead->color(i < lit ? kPink : engine::Color{1.0f, 1.0f, 1.0f, 0.22f});
+        }
         int seconds = static_cast<int>(std::ceil(remaining));
         if (auto* text = countdown_.Get()) text->text(std::to_string(seconds));
         if (auto* hint = rewardedHint_.Get()) hint->text("Reward in " + std::to_string(seconds) + " s");

@@ -33,7 +33,8 @@ private:
 
     engine::Ref<engine::GameObject> interstitial_, rewarded_, banner_;
     engine::Ref<engine::GameObject> interstitialClose_, rewardedClose_;
-    engine::Ref<engine::Image> ring_;
+    // The beads of the rewarded video's progress ring, clockwise from the top.
+    std::vector<engine::Ref<engine::Image>> ringBeads_;
     engine::Ref<engine::Text> countdown_, rewardedHint_;
     std::vector<engine::Subscription> clicks_;
 };
