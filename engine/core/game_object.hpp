@@ -30,6 +30,8 @@ public:
     void layer(int value) { layer_ = value; }
 
     bool activeSelf() const { return activeSelf_; }
+    // Whether this root is kept across scene loads (World::DontDestroyOnLoad).
+    bool survivesSceneLoad() const { return survivesSceneLoad_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     // Activates or deactivates this object and, through it, its subtree.
     void SetActive(bool value);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/transform.hpp"
 
 namespace Lumenfox::Utils {
@@ -112,6 +113,15 @@ void CommonFunctions::ChangeScreenOrientation(ScreenOrientation screenOrientatio
         o.autorotateToLandscapeRight = false;
     }
     o.orientation = screenOrientation;
+}
+
+std::vector<engine::GameObject*> CommonFunctions::GetDontDestroyOnLoadObjects() {
+    std::vector<engine::GameObject*> kept;
+    engine::World* world = engine::World::Current();
+    if (!world) return kept;
+    for (engine::GameObject* root : world->RootObjects())
+        if (root->survivesSceneLoad()) kept.push_back(root);
+    return kept;
 }
 
 std::string CommonFunctions::GetUniqueKey(int a_Size) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/render/texture.hpp"
@@ -69,6 +70,9 @@ public:
     // character is the alphabet entry at a little-endian 32-bit value mod 62. A negative size
     // raises std::invalid_argument; a failing source raises std::system_error.
     static std::string GetUniqueKey(int a_Size);
+    // The root objects of the current world kept across scene loads, in root order; empty
+    // outside a world.
+    static std::vector<engine::GameObject*> GetDontDestroyOnLoadObjects();
 };
 
 }  // namespace Lumenfox::Utils

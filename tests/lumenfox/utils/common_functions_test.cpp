@@ -143,3 +143,24 @@ TEST(GenericFunctionsTexture, CircleCutCopiesThePixelsWithinTheRadius) {
 }
 
 }  // namespace
+
+namespace {
+
+class KeptObjects : public testsupport::WorldFixture {};
+
+TEST_F(KeptObjects, OnlyRootsKeptAcrossSceneLoadsAreListedAndTheyOutliveALoad) {
+    engine::GameObject& kept = world().CreateGameObject("Kept");
+    world().CreateGameObject("Scene");
+    engine::GameObject& keptChildOwner = world().CreateGameObject("AlsoKept");
+    world().CreateGameObject("Child", &keptChildOwner);
+    world().DontDestroyOnLoad(kept);
+    world().DontDestroyOnLoad(keptChildOwner);
+    EXPECT_EQ(Lumenfox::Utils::CommonFunctions::GetDontDestroyOnLoadObjects(),
+              (std::vector<engine::GameObject*>{&kept, &keptChildOwner}));
+    world().DestroySceneObjects();
+    Step();
+    EXPECT_EQ(world().RootObjects().size(), 2u) << "the kept roots are what a scene load leaves";
+    EXPECT_EQ(Lumenfox::Utils::CommonFunctions::GetDontDestroyOnLoadObjects().size(), 2u);
+}
+
+}  // namespace
