@@ -19,6 +19,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_element.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
@@ -43,19 +44,13 @@ void Say(const std::string& line) { std::cout << "demo ads: " << line << '\n' <<
 
 engine::RectTransform& Rect(engine::World& world, const std::string& name, engine::GameObject& parent, Vector2 at,
                             Vector2 size) {
-    engine::GameObject& object = world.CreateGameObject(name, &parent, std::make_unique<engine::RectTransform>());
-    auto& rect = static_cast<engine::RectTransform&>(object.transform());
-    rect.sizeDelta(size);
-    rect.anchoredPosition(at);
-    return rect;
+    return engine::CreateUiElement(world, name, parent, at, size);
+}
+engine::RectTransform& Stretch(engine::World& world, const std::string& name, engine::GameObject& parent) {
+    return engine::CreateStretchedUiElement(world, name, parent);
 }
 
-engine::RectTransform& Stretch(engine::World& world, const std::string& name, engine::GameObject& parent) {
-    auto& rect = Rect(world, name, parent, {0, 0}, {0, 0});
-    rect.anchorMin({0, 0});
-    rect.anchorMax({1, 1});
-    return rect;
-}
+
 
 constexpr Color kInk{0.10f, 0.08f, 0.22f, 1.0f};
 

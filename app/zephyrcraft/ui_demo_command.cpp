@@ -36,6 +36,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/toggle_group.hpp"
+#include "engine/ui/ui_element.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/ui/vertical_layout_group.hpp"
 #include "lumenfox/gui/canvas_animation.hpp"
@@ -166,18 +167,11 @@ const std::shared_ptr<const engine::Font>& Body() {
 
 engine::RectTransform& Element(engine::World& world, const std::string& name, engine::GameObject& parent,
                                engine::Vector2 position, engine::Vector2 size) {
-    engine::GameObject& object = world.CreateGameObject(name, &parent, std::make_unique<engine::RectTransform>());
-    auto& rect = static_cast<engine::RectTransform&>(object.transform());
-    rect.sizeDelta(size);
-    rect.anchoredPosition(position);
-    return rect;
+    return engine::CreateUiElement(world, name, parent, position, size);
 }
 
 engine::RectTransform& Stretch(engine::World& world, const std::string& name, engine::GameObject& parent) {
-    engine::RectTransform& rect = Element(world, name, parent, {0.0f, 0.0f}, {0.0f, 0.0f});
-    rect.anchorMin({0.0f, 0.0f});
-    rect.anchorMax({1.0f, 1.0f});
-    return rect;
+    return engine::CreateStretchedUiElement(world, name, parent);
 }
 
 // A text in the display face, white with a dark outline and a drop shadow: titles and numbers.

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/font.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_element.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace Zephyrcraft {
@@ -37,19 +38,13 @@ constexpr Color kInk{0.10f, 0.08f, 0.22f, 1.0f};
 
 engine::RectTransform& Rect(engine::World& world, const std::string& name, engine::GameObject& parent, Vector2 position,
                             Vector2 size) {
-    engine::GameObject& object = world.CreateGameObject(name, &parent, std::make_unique<engine::RectTransform>());
-    auto& rect = static_cast<engine::RectTransform&>(object.transform());
-    rect.sizeDelta(size);
-    rect.anchoredPosition(position);
-    return rect;
+    return engine::CreateUiElement(world, name, parent, position, size);
+}
+engine::RectTransform& Stretch(engine::World& world, const std::string& name, engine::GameObject& parent) {
+    return engine::CreateStretchedUiElement(world, name, parent);
 }
 
-engine::RectTransform& Stretch(engine::World& world, const std::string& name, engine::GameObject& parent) {
-    engine::RectTransform& rect = Rect(world, name, parent, {0, 0}, {0, 0});
-    rect.anchorMin({0, 0});
-    rect.anchorMax({1, 1});
-    return rect;
-}
+
 
 engine::Image& Fill(engine::GameObject& object, Color color, bool catchesPointer = false) {
     auto& image = object.AddComponent<engine::Image>();
