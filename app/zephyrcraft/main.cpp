@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddRenderDemoCommand(app);
     zephyrcraft_app::AddPhysicsDemoCommand(app);
     zephyrcraft_app::AddUiDemoCommand(app);
+    zephyrcraft_app::AddAdsDemoCommand(app);
+    zephyrcraft_app::AddAnalyticsCommand(app);
+    zephyrcraft_app::AddMessageCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,0 +1,69 @@
+// `zephyrcraft message send|link`: puts a push message or a dynamic link into the local messaging
+// inbox beside a save; a running game on that save delivers each once.
+#include <iostream>
+
+#include "app/zephyrcraft/commands.hpp"
+#include "engine/core/preferences.hpp"
+#include "services/cloud/local_cloud_messaging.hpp"
+#include "services/store/sqlite_db.hpp"
+
+namespace zephyrcraft_app {
+
+namespace {
+
+struct MessageOptions {
+    std::string save;
+    std::string from;
+    std::string text;
+    std::string url;
+};
+
+std::filesystem::path Inbox(const MessageOptions& options) {
+    std::filesystem::path save =
+        options.save.empty() ? engine::Preferences::DefaultPath() : std::filesystem::path(options.save);
+    return Zephyrcraft::BesideSave(save, "messaging");
+}
+
+template <class Action>
+void Run(Action action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        std::cerr << "message: " << e.what() << '\n';
+        ExitCode() = 1;
+    }
+}
+
+}  // namespace
+
+void AddMessageCommand(CLI::App& app) {
+    auto* message = app.add_subcommand("message", "Send a push message or a dynamic link to the game");
+    message->require_subcommand(1);
+    auto options = std::make_shared<MessageOptions>();
+
+    auto* send = message->add_subcommand(
+        "send", "Queue a push message; a text that starts with '-' goes after --: message send --from Ops -- -5 coins");
+    send->add_option("--from", options->from, "Who the message is from")->required();
+    send->add_option("TEXT", options->text, "The message")->required();
+    send->callback([options] {
+        Run([&] {
+            auto inbox = Inbox(*options);
+            Zephyrcraft::LocalCloudMessaging::SendMessage(inbox, options->from, options->text);
+            std::cout << "queued a message from " << options->from << " in " << inbox.string() << '\n';
+        });
+    });
+
+    auto* link = message->add_subcommand("link", "Queue a dynamic link (any address, passed on as it is)");
+    link->add_option("URL", options->url, "The link's address")->required();
+    link->callback([options] {
+        Run([&] {
+            auto inbox = Inbox(*options);
+            Zephyrcraft::LocalCloudMessaging::SendLink(inbox, options->url);
+            std::cout << "queued the link " << options->url << " in " << inbox.string() << '\n';
+        });
+    });
+    for (auto* sub : {send, link})
+        sub->add_option("--save", options->save, "The save whose game receives it (default: the user's save)");
+}
+
+}  // namespace zephyrcraft_app

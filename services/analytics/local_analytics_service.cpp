@@ -1,0 +1,289 @@
+#include "services/analytics/local_analytics_service.hpp"
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "services/store/random_token.hpp"
+#include "services/store/sqlite_db.hpp"
+
+namespace Zephyrcraft {
+
+namespace {
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS sessions(id TEXT PRIMARY KEY, started REAL NOT NULL, ended REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, session TEXT NOT NULL, time REAL NOT NULL,
+                                  name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS parameters(event INTEGER NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL,
+                                      value TEXT NOT NULL, number REAL NOT NULL);
+)";
+
+double SystemSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string IsoTime(double seconds) {
+    std::time_t whole = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    gmtime_r(&whole, &utc);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    return buffer;
+}
+
+}  // namespace
+
+LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path store, Poster poster, Clock clock)
+    : store_(std::move(store)),
+      poster_(std::move(poster)),
+      clock_(clock ? std::move(clock) : Clock(SystemSeconds)),
+      sessionId_(RandomHex(16)),
+      sessionStart_(clock_()) {
+    writer_ = std::thread([this] { WriterLoop(); });
+    // The writer opens the file: wait for it so a store that cannot open fails here, not later.
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [this] { return opened_ || !openError_.empty(); });
+    if (!openError_.empty()) {
+        lock.unlock();
+        {
+            std::lock_guard stop(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        writer_.join();
+        throw StoreError(openError_);
+    }
+}
+
+LocalAnalyticsService::~LocalAnalyticsService() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+void LocalAnalyticsService::CustomEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+    Pending event{name, parameters, clock_()};
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(event));
+        ++queuedCount_;
+    }
+    wake_.notify_one();
+}
+
+void LocalAnalyticsService::RequestDataUrl(UrlHandler onUrl, FailureHandler onFailure) {
+    auto post = [this](std::function<void()> call) {
+        if (poster_) poster_(std::move(call));
+        else call();
+    };
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back([this, onUrl = std::move(onUrl), onFailure = std::move(onFailure), post](Database& db) {
+            std::string reason;
+            std::filesystem::path page = DataPagePath();
+            try {
+                std::string html = DataPage(db);
+                std::filesystem::path temporary = page;
+                temporary += ".tmp";
+                {
+                    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+                    out << html;
+                    if (!out) throw StoreError("cannot write " + temporary.string());
+                }
+                std::filesystem::rename(temporary, page);
+            } catch (const std::exception& e) {
+                reason = e.what();
+            }
+            if (reason.empty()) {
+                std::string url = "file://" + std::filesystem::absolute(page).string();
+                post([onUrl, url] {
+                    if (onUrl) onUrl(url);
+                });
+            } else {
+                post([onFailure, reason] {
+                    if (onFailure) onFailure(reason);
+                });
+            }
+        });
+    }
+    wake_.notify_one();
+}
+
+void LocalAnalyticsService::Flush() {
+    std::unique_lock lock(mutex_);
+    std::uint64_t target = queuedCount_;
+    written_.wait(lock, [&] { return writtenCount_ >= target; });
+}
+
+std::filesystem::path LocalAnalyticsService::DataPagePath() const {
+    if (store_.empty() || store_ == ":memory:") return std::filesystem::temp_directory_path() / ("zephyrcraft-data-" + sessionId_ + ".html");
+    std::filesystem::path page = store_;
+    page.replace_extension(".html");
+    return page;
+}
+
+void LocalAnalyticsService::WriterLoop() {
+    std::unique_ptr<Database> db;
+    try {
+        db = std::make_unique<Database>(store_);
+        db->Exec(kSchema);
+        db->Prepare("INSERT OR REPLACE INTO sessions(id, started, ended) VALUES(?, ?, ?)")
+            .Bind(1, sessionId_)
+            .Bind(2, sessionStart_)
+            .Bind(3, sessionStart_)
+            .Run();
+    } catch (const std::exception& e) {
+        std::lock_guard lock(mutex_);
+        openError_ = e.what();
+        written_.notify_all();
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        opened_ = true;
+    }
+    written_.notify_all();
+
+    Statement insertEvent = db->Prepare("INSERT INTO events(session, time, name) VALUES(?, ?, ?)");
+    Statement insertParameter =
+        db->Prepare("INSERT INTO parameters(event, name, type, value, number) VALUES(?, ?, ?, ?, ?)");
+    Statement lastId = db->Prepare("SELECT last_insert_rowid()");
+    Statement touchSession = db->Prepare("UPDATE sessions SET ended = max(ended, ?) WHERE id = ?");
+
+    for (;;) {
+        std::vector<Pending> batch;
+        std::deque<Task> tasks;
+        bool stop = false;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || !tasks_.empty(); });
+            batch.swap(queue_);
+            tasks.swap(tasks_);
+            stop = stopping_;
+        }
+        if (!batch.empty()) {
+            try {
+                db->Exec("BEGIN");
+                double latest = 0.0;
+                for (const Pending& event : batch) {
+                    insertEvent.Bind(1, sessionId_).Bind(2, event.time).Bind(3, event.name).Run();
+                    lastId.Step();
+                    std::int64_t id = lastId.Int(0);
+                    lastId.Reset();
+                    for (const AnalyticsParameter& p : event.parameters) {
+                        insertParameter.Bind(1, id)
+                            .Bind(2, p.name)
+                            .Bind(3, std::string_view(TypeName(p.value)))
+                            .Bind(4, ValueText(p.value))
+                            .Bind(5, NumericValue(p.value))
+                            .Run();
+                    }
+                    latest = std::max(latest, event.time);
+                }
+                touchSession.Bind(1, latest).Bind(2, sessionId_).Run();
+                db->Exec("COMMIT");
+            } catch (const std::exception&) {
+                // A full disk or a removed file: the events are dropped, the game goes on.
+                try {
+                    db->Exec("ROLLBACK");
+                } catch (const std::exception&) {
+                }
+            }
+        }
+        {
+            std::lock_guard lock(mutex_);
+            writtenCount_ += batch.size();
+        }
+        written_.notify_all();
+        for (Task& task : tasks) task(*db);
+        if (stop) {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty() && tasks_.empty()) return;
+        }
+    }
+}
+
+AnalyticsSummary SummarizeAnalytics(const std::filesystem::path& store) {
+    if (!std::filesystem::is_regular_file(store)) throw StoreError("no analytics store at " + store.string());
+    Database db(store, Database::Mode::ReadOnly);
+    AnalyticsSummary summary;
+    try {
+        Statement events = db.Prepare("SELECT name, count(*) FROM events GROUP BY name ORDER BY name");
+        while (events.Step()) summary.events.push_back({events.Text(0), events.Int(1)});
+        Statement sessions = db.Prepare(
+            "SELECT s.id, s.started, s.ended, (SELECT count(*) FROM events e WHERE e.session = s.id) "
+            "FROM sessions s ORDER BY s.started, s.id");
+        while (sessions.Step())
+            summary.sessions.push_back({sessions.Text(0), sessions.Real(1), sessions.Real(2), sessions.Int(3)});
+        Statement parameters = db.Prepare(
+            "SELECT e.name, p.name, p.type, count(*), total(p.number) FROM parameters p JOIN events e ON e.id = p.event "
+            "WHERE p.type != 'text' GROUP BY e.name, p.name, p.type ORDER BY e.name, p.name");
+        while (parameters.Step()) {
+            summary.parameters.push_back({parameters.Text(0), parameters.Text(1), parameters.Text(2), parameters.Int(3),
+                                          parameters.Real(4)});
+        }
+    } catch (const StoreError& e) {
+        throw StoreError(store.string() + " is not an analytics store: " + e.what());
+    }
+    return summary;
+}
+
+std::string AnalyticsDataPage(const std::filesystem::path& store) {
+    if (!std::filesystem::is_regular_file(store)) throw StoreError("no analytics store at " + store.string());
+    Database db(store, Database::Mode::ReadOnly);
+    return DataPage(db);
+}
+
+std::string DataPage(Database& db) {
+    std::ostringstream html;
+    html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Your Zephyrcraft data</title>\n"
+            "<style>body{font-family:sans-serif;margin:2em;background:#eaf6ff;color:#213}"
+            "table{border-collapse:collapse}td,th{padding:4px 10px;border-bottom:1px solid #bcd;text-align:left}"
+            "</style></head><body>\n<h1>Your Zephyrcraft data</h1>\n"
+            "<p>Every event this game has recorded on this computer. Nothing leaves it.</p>\n"
+            "<table><tr><th>Time</th><th>Session</th><th>Event</th><th>Values</th></tr>\n";
+    Statement rows = db.Prepare(
+        "SELECT e.id, e.time, e.session, e.name, p.name, p.value FROM events e LEFT JOIN parameters p ON p.event = e.id "
+        "ORDER BY e.id");
+    std::int64_t previous = -1;
+    bool open = false;
+    while (rows.Step()) {
+        std::int64_t id = rows.Int(0);
+        if (id != previous) {
+            if (open) html << "</td></tr>\n";
+            html << "<tr><td>" << IsoTime(rows.Real(1)) << "</td><td>" << Escape(rows.Text(2).substr(0, 8))
+                 << "</td><td>" << Escape(rows.Text(3)) << "</td><td>";
+            previous = id;
+            open = true;
+        }
+        if (!rows.IsNull(4)) html << Escape(rows.Text(4)) << " = " << Escape(rows.Text(5)) << ' ';
+    }
+    if (open) html << "</td></tr>\n";
+    html << "</table>\n</body></html>\n";
+    return html.str();
+}
+
+}  // namespace Zephyrcraft

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "services/cloud/cloud_messaging.hpp"
+
+namespace Zephyrcraft {
+
+// The desktop's messaging SDK. Its store, a SQLite file beside the save (readable by its owner
+// only), keeps the device's registration token, made once from the system's random source, and
+// an inbox that the `message send` and `message link` commands write to. After a successful
+// dependency check a background thread reads the inbox and hands each new message or link to the
+// main thread once.
+class LocalCloudMessaging : public CloudMessaging {
+public:
+    using Poster = std::function<void(std::function<void()>)>;
+
+    struct Options {
+        // Forces the dependency check's result (a setting for trying the failure paths by hand).
+        std::optional<DependencyStatus> forcedStatus;
+        // How often the inbox is read.
+        std::chrono::milliseconds pollInterval{200};
+    };
+
+    // poster runs a call on the main thread (the world's main-thread queue).
+    LocalCloudMessaging(std::filesystem::path store, Poster poster, Options options);
+    LocalCloudMessaging(std::filesystem::path store, Poster poster)
+        : LocalCloudMessaging(std::move(store), std::move(poster), Options{}) {}
+    // Stops the check and the inbox reader without waiting for the next poll.
+    ~LocalCloudMessaging() override;
+
+    void CheckAndFixDependenciesAsync(CheckDone done) override;
+
+    // Adds a message or a link to the inbox of a store; raises StoreError when it cannot.
+    static void SendMessage(const std::filesystem::path& store, const std::string& from, const std::string& text);
+    static void SendLink(const std::filesystem::path& store, const std::string& url);
+    // The store's registration token, made on first use.
+    static std::string Token(const std::filesystem::path& store);
+
+    static constexpr const char* kSender = "LocalMessaging";
+
+private:
+    void PollLoop();
+    void StopThreads();
+
+    std::filesystem::path store_;
+    Poster poster_;
+    Options options_;
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopping_ = false;
+    bool polling_ = false;
+    std::thread check_;
+    std::thread poller_;
+    // Calls posted to the main thread check it: the SDK may be gone before they run.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace Zephyrcraft

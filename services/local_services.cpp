@@ -1,0 +1,53 @@
+#include "services/local_services.hpp"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/core/main_thread_queue.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/core/world.hpp"
+#include "services/ads/ad_manager.hpp"
+#include "services/analytics/analytics_handler.hpp"
+#include "services/analytics/local_analytics_service.hpp"
+#include "services/cloud/cloud_handler.hpp"
+#include "services/cloud/local_cloud_messaging.hpp"
+#include "services/store/sqlite_db.hpp"
+
+namespace Zephyrcraft {
+
+std::string ReadAdAppKey(const std::string& settingsJson, const std::string& source) {
+    nlohmann::json settings = nlohmann::json::parse(settingsJson, nullptr, false);
+    if (settings.is_discarded() || !settings.is_object())
+        throw std::invalid_argument(source + ": not a JSON object");
+    auto key = settings.find("adAppKey");
+    if (key == settings.end() || !key->is_string())
+        throw std::invalid_argument(source + ": the field \"adAppKey\" is missing or not a text");
+    return key->get<std::string>();
+}
+
+std::string ReadAdAppKey() {
+    auto asset = engine::Resources::LoadText("GameSettings");
+    if (!asset) throw std::invalid_argument("GameSettings.json: no such resource in the asset folders");
+    return ReadAdAppKey(asset->Text(), "GameSettings.json");
+}
+
+LocalServices::LocalServices(engine::World& world, const LocalServiceOptions& options) {
+    auto post = world.Extension<engine::MainThreadQueue>().Poster();
+    analytics_ = std::make_shared<LocalAnalyticsService>(BesideSave(options.save, "analytics"), post);
+    LocalCloudMessaging::Options messagingOptions;
+    messagingOptions.forcedStatus = options.messagingStatus;
+    messaging_ = std::make_shared<LocalCloudMessaging>(BesideSave(options.save, "messaging"), post, messagingOptions);
+    ads_ = std::make_shared<HouseAdNetwork>(options.adMode);
+    ads_->Attach(world);
+    AdManager::UseNetwork(ads_);
+    AnalyticsHandler::UseService(analytics_);
+    CloudHandler::UseMessaging(messaging_);
+}
+
+LocalServices::~LocalServices() {
+    AdManager::UseNetwork(nullptr);
+    AnalyticsHandler::UseService(nullptr);
+    CloudHandler::UseMessaging(nullptr);
+}
+
+}  // namespace Zephyrcraft

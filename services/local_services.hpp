@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "services/ads/house_ad_network.hpp"
+#include "services/cloud/cloud_messaging.hpp"
+
+namespace engine {
+class World;
+}
+
+namespace Zephyrcraft {
+
+class LocalAnalyticsService;
+class LocalCloudMessaging;
+
+// How the desktop's services are started.
+struct LocalServiceOptions {
+    // The save file; the services keep their stores beside it (an in-memory save keeps none).
+    std::filesystem::path save = ":memory:";
+    AdMode adMode = AdMode::Ok;
+    // Forces the messaging SDK's dependency check to answer this status.
+    std::optional<DependencyStatus> messagingStatus;
+};
+
+// The ad application key from the game's settings resource ("GameSettings", a JSON object with
+// a text member "adAppKey"). Raises std::invalid_argument naming the file and the field when the
+// resource is missing, is not JSON or has no such text; the key's own form is the ad manager's
+// to check.
+std::string ReadAdAppKey();
+// The same from a settings text, named in errors as source.
+std::string ReadAdAppKey(const std::string& settingsJson, const std::string& source);
+
+// The desktop's ad network, analytics service and messaging SDK, installed for the game's
+// components while this object lives, their notifications handed to the world's main thread.
+class LocalServices {
+public:
+    // Raises StoreError when a store beside the save cannot be opened.
+    LocalServices(engine::World& world, const LocalServiceOptions& options);
+    // Uninstalls the services and writes what the analytics service still holds.
+    ~LocalServices();
+    LocalServices(const LocalServices&) = delete;
+    LocalServices& operator=(const LocalServices&) = delete;
+
+    HouseAdNetwork& ads() { return *ads_; }
+    LocalAnalyticsService& analytics() { return *analytics_; }
+    LocalCloudMessaging& messaging() { return *messaging_; }
+
+private:
+    std::shared_ptr<HouseAdNetwork> ads_;
+    std::shared_ptr<LocalAnalyticsService> analytics_;
+    std::shared_ptr<LocalCloudMessaging> messaging_;
+};
+
+}  // namespace Zephyrcraft

@@ -1,0 +1,130 @@
+// The services' tools run as a user runs them, against a save that a game in this process uses.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/main_thread_queue.hpp"
+#include "services/analytics/analytics_handler.hpp"
+#include "services/cloud/cloud_handler.hpp"
+#include "services/local_services.hpp"
+#include "tests/support/process_runner.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/world_fixture.hpp"
+
+namespace {
+
+using Result = testsupport::ProcessRunner::Result;
+
+Result RunTool(std::vector<std::string> args) {
+    args.insert(args.begin(), ZC_APP_BINARY);
+    return testsupport::ProcessRunner::Run(std::move(args));
+}
+
+class ServiceTools : public testsupport::WorldFixture {
+protected:
+    testsupport::TempDir dir;
+    std::string save = (dir / "save.db").string();
+};
+
+TEST_F(ServiceTools, AnalyticsSummaryCountsEventsAndAveragesValues) {
+    {
+        Zephyrcraft::LocalServiceOptions options;
+        options.save = save;
+        Zephyrcraft::LocalServices services(world(), options);
+        Zephyrcraft::AnalyticsHandler::CustomEvents("GearUnlocked");
+        Zephyrcraft::AnalyticsHandler::CustomEvents("DistanceReached", 100.0f);
+        Zephyrcraft::AnalyticsHandler::CustomEvents("DistanceReached", 300.0f);
+    }
+    Result json = RunTool({"analytics", "summary", "--save", save, "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.out;
+    auto summary = nlohmann::json::parse(json.out);
+    EXPECT_EQ(summary["events"].size(), 2u);
+    EXPECT_EQ(summary["sessions"].size(), 1u);
+    ASSERT_EQ(summary["values"].size(), 1u);
+    EXPECT_EQ(summary["values"][0]["event"], "DistanceReached");
+    EXPECT_DOUBLE_EQ(summary["values"][0]["mean"].get<double>(), 200.0);
+
+    Result text = RunTool({"analytics", "summary", "--save", save});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.out.find("DistanceReached / DistanceReached (float): count 2, sum 400, mean 200"), std::string::npos)
+        << text.out;
+
+    Result missing = RunTool({"analytics", "summary", "--save", (dir / "other.db").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.out.find("other.analytics.db"), std::string::npos) << missing.out;
+}
+
+TEST_F(ServiceTools, AMessageSentByTheCommandReachesTheRunningGameOnce) {
+    Zephyrcraft::LocalServiceOptions options;
+    options.save = save;
+    Zephyrcraft::LocalServices services(world(), options);
+    auto& cloud = world().CreateGameObject("Cloud").AddComponent<CloudHandler>();
+    cloud.Initialize();
+    auto countOf = [&](const std::string& line) {
+        int n = 0;
+        for (const auto& m : Messages(engine::LogType::Info)) n += m == line ? 1 : 0;
+        return n;
+    };
+    auto run = [&](auto pred) {
+        for (int i = 0; i < 600 && !pred(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Step();
+        }
+        return pred();
+    };
+    ASSERT_TRUE(run([&] { return cloud.cloudInitialized; }));
+
+    Result sent = RunTool({"message", "send", "--save", save, "--from", "Support", "--", "-50% on jetpacks"});
+    ASSERT_EQ(sent.exitCode, 0) << sent.out;
+    Result linked = RunTool({"message", "link", "--save", save, "zephyrcraft://reward?coins=100"});
+    ASSERT_EQ(linked.exitCode, 0) << linked.out;
+    ASSERT_TRUE(run([&] { return countOf("Received dynamic link zephyrcraft://reward?coins=100") == 1; }));
+    EXPECT_EQ(countOf("Received a new message from: Support"), 1);
+    run([] { return false; });  // a while longer: nothing comes twice
+    EXPECT_EQ(countOf("Received a new message from: Support"), 1);
+    EXPECT_EQ(countOf("Received dynamic link zephyrcraft://reward?coins=100"), 1);
+}
+
+TEST_F(ServiceTools, TheSettingsKeyIsReadAndBadSettingsNameFileAndField) {
+    EXPECT_EQ(Zephyrcraft::ReadAdAppKey(), "5e1f0c2a");
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    for (Case c : {Case{"[1,2]", "not a JSON object"}, Case{"{\"adAppKey\": 5}", "\"adAppKey\""},
+                   Case{"{}", "\"adAppKey\""}, Case{"{oops", "not a JSON object"}}) {
+        try {
+            Zephyrcraft::ReadAdAppKey(c.text, "GameSettings.json");
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("GameSettings.json"), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(AdsDemo, HeadlessVisitCollectsAndPaysAndEveryModeRuns) {
+    Result ok = RunTool({"demo", "ads", "--headless"});
+    ASSERT_EQ(ok.exitCode, 0) << ok.out;
+    EXPECT_NE(ok.out.find("demo ads: rewarded video paid 500 coins, total 650"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("InterstitialAdClosedEvent"), std::string::npos);
+
+    Result none = RunTool({"demo", "ads", "--headless", "--ads", "none"});
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_NE(none.out.find("demo ads: run collected 50 coins, total 150"), std::string::npos) << "collected without an ad";
+    EXPECT_NE(none.out.find("demo ads: NoAdPopup opened"), std::string::npos) << none.out;
+
+    Result fail = RunTool({"demo", "ads", "--headless", "--ads", "fail"});
+    EXPECT_NE(fail.out.find("InterstitialAdShowFailedEvent"), std::string::npos) << fail.out;
+    EXPECT_NE(fail.out.find("demo ads: NoAdPopup opened"), std::string::npos);
+
+    Result bad = RunTool({"demo", "ads", "--headless", "--ads", "sometimes"});
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_NE(bad.out.find("ok, slow, none or fail"), std::string::npos);
+}
+
+}  // namespace
