@@ -1,0 +1,38 @@
+// A loopback socket.io 4 peer for the socket tests and benchmarks.
+// node socketio_server.js [port] [pingIntervalMs] [pingTimeoutMs]; prints "PORT <n>" once it listens.
+'use strict';
+const http = require('http');
+const { Server } = require('socket.io');
+
+const port = Number(process.argv[2] || 0);
+const pingInterval = Number(process.argv[3] || 25000);
+const pingTimeout = Number(process.argv[4] || 20000);
+
+const httpServer = http.createServer();
+const io = new Server(httpServer, { pingInterval, pingTimeout, transports: ['websocket', 'polling'] });
+
+function wire(socket) {
+  socket.emit('welcome', { id: socket.id, nsp: socket.nsp.name });
+  socket.on('echo', (...args) => socket.emit('echo', ...args));
+  socket.on('ack', (...args) => {
+    const ack = typeof args[args.length - 1] === 'function' ? args.pop() : null;
+    if (ack) ack(...args);
+  });
+  socket.on('updateScore', (data) => socket.emit('scoreUpdated', data));
+  socket.on('kick', () => socket.disconnect(true));
+}
+
+io.on('connection', wire);
+io.of('/chat').on('connection', (socket) => {
+  wire(socket);
+  socket.on('say', (text) => socket.emit('said', 'chat: ' + text));
+});
+io.of('/private').use((socket, next) => {
+  if (socket.handshake.auth && socket.handshake.auth.token === 'letmein') return next();
+  next(new Error('not authorized'));
+}).on('connection', wire);
+
+httpServer.listen(port, '127.0.0.1', () => {
+  process.stdout.write('PORT ' + httpServer.address().port + '\n');
+});
+process.on('SIGTERM', () => { io.close(); process.exit(0); });
