@@ -279,6 +279,7 @@ struct SocketIoManager::Network {
                     it->second.connected = false;
                     it->second.wanted = false;  // the server sent us away: no reconnection
                 }
+                CloseIfIdle();
                 break;
             case SocketIoPacketType::ConnectError:
                 if (it != namespaces.end()) it->second.wanted = false;
@@ -381,10 +382,6 @@ struct SocketIoManager::Network {
     }
 
     void Close() {
-        deliberate = true;
-        reconnecting = false;
-        backoff.Reset();
-        reconnectTimer.cancel();
         std::vector<std::string> left;
         for (auto& [nsp, ns] : namespaces) {
             if (ns.connected) {
@@ -397,13 +394,7 @@ struct SocketIoManager::Network {
             ns.connected = false;
             ns.buffer.clear();
         }
-        if (connection) connection->CloseGracefully();
-        connection.reset();
-        ++generation;
-        connecting = false;
-        engineOpen = false;
-        pingTimer.cancel();
-        handshakeTimer.cancel();
+        Shut();
         report([left](SocketIoManager& m) {
             m.open_ = false;
             for (const auto& nsp : left) {
@@ -416,13 +407,37 @@ struct SocketIoManager::Network {
         });
     }
 
+    // With no namespace left to serve, the connection goes, as a deliberate close.
+    void CloseIfIdle() {
+        for (const auto& [nsp, ns] : namespaces) {
+            if (ns.wanted) return;
+        }
+        Shut();
+        report([](SocketIoManager& m) { m.open_ = false; });
+    }
+
+    // Ends the connection on purpose: what is queued goes out, then the close; no reconnection.
+    void Shut() {
+        deliberate = true;
+        reconnecting = false;
+        backoff.Reset();
+        reconnectTimer.cancel();
+        if (connection) connection->CloseGracefully();
+        connection.reset();
+        ++generation;
+        connecting = false;
+        engineOpen = false;
+        pingTimer.cancel();
+        handshakeTimer.cancel();
+    }
+
     void JoinNamespace(const std::string& nsp, nlohmann::json auth) {
         auto& ns = namespaces[nsp];
         ns.auth = std::move(auth);
         if (ns.wanted && ns.connected) return;
         ns.wanted = true;
         if (engineOpen) SendConnect(nsp, ns);
-        else Open();
+        else Open();  // also after the connection went idle
     }
 
     void LeaveNamespace(const std::string& nsp) {
@@ -436,6 +451,7 @@ struct SocketIoManager::Network {
             Write("4" + EncodeSocketIoPacket(p));
         }
         it->second = Namespace{};
+        CloseIfIdle();
         if (was) {
             report([nsp](SocketIoManager& m) {
                 if (auto* socket = m.FindSocket(nsp)) {
@@ -528,7 +544,9 @@ struct SocketIoManager::Network::Link : Connection, std::enable_shared_from_this
         ws.async_read(buffer, [self](beast::error_code ec, std::size_t) {
             if (self->dead) return;
             if (ec) {
-                std::string why = ec == websocket::error::closed ? "transport close" : "transport error";
+                bool closed = ec == websocket::error::closed || ec == asio::error::eof || ec == beast::http::error::end_of_stream ||
+                              ec == asio::error::connection_reset;
+                std::string why = closed ? "transport close" : "transport error";
                 if (!self->net.engineOpen) return self->Failed("Connection closed during the handshake: " + ec.message());
                 self->dead = true;
                 return self->net.Lost(self->gen, why);
