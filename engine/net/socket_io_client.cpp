@@ -114,6 +114,7 @@ struct SocketIoManager::Network {
         nlohmann::json auth;
         bool wanted = false;
         bool connected = false;
+        bool connectSent = false;  // a connect packet is out and not yet answered
         std::vector<std::string> buffer;  // emits waiting for the namespace to connect
     };
 
@@ -196,12 +197,14 @@ struct SocketIoManager::Network {
             if (wasReconnecting && m.onReconnect) m.onReconnect(attempts);
         });
         for (auto& [nsp, ns] : namespaces) {
+            ns.connectSent = false;
             if (ns.wanted) SendConnect(nsp, ns);
         }
         ArmPing();
     }
 
-    void SendConnect(const std::string& nsp, const Namespace& ns) {
+    void SendConnect(const std::string& nsp, Namespace& ns) {
+        ns.connectSent = true;
         SocketIoPacket p;
         p.type = SocketIoPacketType::Connect;
         p.nsp = nsp;
@@ -267,9 +270,7 @@ struct SocketIoManager::Network {
             case SocketIoPacketType::Connect: {
                 if (it == namespaces.end() || !it->second.wanted) return;
                 it->second.connected = true;
-                std::string sid = packet.data.is_object() && packet.data.contains("sid") && packet.data["sid"].is_string()
-                                      ? packet.data["sid"].get<std::string>()
-                                      : std::string();
+                it->second.connectSent = false;
                 for (auto& queued : it->second.buffer) Write(std::move(queued));
                 it->second.buffer.clear();
                 break;
@@ -282,7 +283,7 @@ struct SocketIoManager::Network {
                 CloseIfIdle();
                 break;
             case SocketIoPacketType::ConnectError:
-                if (it != namespaces.end()) it->second.wanted = false;
+                if (it != namespaces.end()) it->second.wanted = it->second.connectSent = false;
                 break;
             case SocketIoPacketType::BinaryEvent:
             case SocketIoPacketType::BinaryAck:
@@ -433,8 +434,8 @@ struct SocketIoManager::Network {
 
     void JoinNamespace(const std::string& nsp, nlohmann::json auth) {
         auto& ns = namespaces[nsp];
-        ns.auth = std::move(auth);
-        if (ns.wanted && ns.connected) return;
+        if (!auth.is_null() || !ns.wanted) ns.auth = std::move(auth);
+        if (ns.wanted && (ns.connected || ns.connectSent)) return;
         ns.wanted = true;
         if (engineOpen) SendConnect(nsp, ns);
         else Open();  // also after the connection went idle

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <sstream>
 
+#include <strings.h>
+
 #include "engine/core/world.hpp"
 #include "engine/net/web_request.hpp"
 
@@ -174,9 +176,12 @@ void WebTransport::Start(WebRequest& request) {
     transfer->headers = curl_slist_append(transfer->headers, "Expect:");
     if (hasBody) {
         transfer->body = request.uploadHandler()->data();
+        // A Content-Type header set on the request wins over the body's own type.
+        bool typeSet = std::any_of(request.requestHeaders().begin(), request.requestHeaders().end(),
+                                   [](const auto& h) { return strcasecmp(h.first.c_str(), "Content-Type") == 0; });
         const std::string& type = request.uploadHandler()->contentType();
         std::string header = "Content-Type: " + (type.empty() ? std::string("application/octet-stream") : type);
-        transfer->headers = curl_slist_append(transfer->headers, header.c_str());
+        if (!typeSet) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
