@@ -61,6 +61,9 @@ inline std::string Demangled(const std::type_info& type) {
 template <class T>
 std::string TypeName() {
     if constexpr (requires { T::typeName(); }) return std::string(T::typeName());
+    else if constexpr (IsOptional<T>::value) return TypeName<typename T::value_type>();
+    else if constexpr (IsSharedOrUnique<T>::value || IsWeak<T>::value) return TypeName<typename T::element_type>();
+    else if constexpr (std::is_pointer_v<T>) return TypeName<std::remove_cv_t<std::remove_pointer_t<T>>>();
     else if constexpr (MapLike<T>) return "Dictionary<" + TypeName<typename T::key_type>() + ", " + TypeName<typename T::mapped_type>() + ">";
     else if constexpr (Sequence<T>) return "List<" + TypeName<std::ranges::range_value_t<T>>() + ">";
     else if constexpr (TextLike<T>) return "String";

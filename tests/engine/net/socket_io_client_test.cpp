@@ -9,6 +9,7 @@
 
 #include "engine/core/main_thread_queue.hpp"
 #include "tests/support/peer_process.hpp"
+#include "tests/support/step_until.hpp"
 #include "tests/support/world_fixture.hpp"
 
 namespace {
@@ -35,19 +36,10 @@ protected:
         o.timeout = std::chrono::milliseconds(3000);
         return o;
     }
-    // Steps frames (the main thread) until the condition holds or the time is up.
     bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return testsupport::StepUntil(world(), done, limit);
     }
-    void StepFor(std::chrono::milliseconds span) {
-        StepUntil([] { return false; }, span);
-    }
+    void StepFor(std::chrono::milliseconds span) { testsupport::StepFor(world(), span); }
 
     PeerProcess server_;
 };
