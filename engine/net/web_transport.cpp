@@ -273,13 +273,14 @@ void WebTransport::Complete(WebRequest& request, int curlCode) {
         request.result_ = WebRequestResult::ConnectionError;
         request.error_ = curl_easy_strerror(static_cast<CURLcode>(curlCode));
         if (!detail.empty()) request.error_ += ": " + detail;
+    } else if (status >= 400) {
+        // An error page is not decoded as what was asked for.
+        request.result_ = WebRequestResult::ProtocolError;
+        request.error_ = statusLine.empty() ? "HTTP error " + std::to_string(status) : statusLine;
     } else if (std::string problem = request.downloadHandler() ? request.downloadHandler()->Complete() : std::string();
                !problem.empty()) {
         request.result_ = WebRequestResult::DataProcessingError;
         request.error_ = std::move(problem);
-    } else if (status >= 400) {
-        request.result_ = WebRequestResult::ProtocolError;
-        request.error_ = statusLine.empty() ? "HTTP error " + std::to_string(status) : statusLine;
     } else {
         request.result_ = WebRequestResult::Success;
     }
