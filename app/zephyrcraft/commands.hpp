@@ -21,5 +21,6 @@ void AddUiDemoCommand(CLI::App& app);
 void AddAnalyticsCommand(CLI::App& app);
 void AddMessageCommand(CLI::App& app);
 void AddAdsDemoCommand(CLI::App& app);
+void AddNetDemoCommand(CLI::App& app);
 
 }  // namespace zephyrcraft_app
