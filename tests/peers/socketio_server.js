@@ -20,6 +20,11 @@ function wire(socket) {
   });
   socket.on('updateScore', (data) => socket.emit('scoreUpdated', data));
   socket.on('kick', () => socket.disconnect(true));
+  // A burst of events for the delivery benchmark: n "tick" events, then "burst-done".
+  socket.on('burst', (n) => {
+    for (let i = 0; i < n; ++i) socket.emit('tick', i);
+    socket.emit('burst-done', n);
+  });
 }
 
 io.on('connection', wire);

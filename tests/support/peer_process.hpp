@@ -24,18 +24,22 @@ inline std::filesystem::path PeersDir() { return std::filesystem::path(__FILE__)
 // (no shell), ready once it printed "PORT <n>", killed when the object goes.
 class PeerProcess {
 public:
-    // Starts `node <script> args...` from the peers folder and waits for its port line.
-    static PeerProcess Node(const std::string& script, std::vector<std::string> args = {}) {
+    // Starts `node <script> args...` from the peers folder and waits for its ready line: "PORT <n>"
+    // for a server, or another line a tool prints once (read back with readyLine()).
+    static PeerProcess Node(const std::string& script, std::vector<std::string> args = {}, std::string ready = "PORT ") {
         if (!std::filesystem::exists(PeersDir() / "node_modules"))
             throw std::runtime_error("The test peers' npm packages are missing: run scripts/setup.sh");
         std::vector<std::string> argv{"node", (PeersDir() / script).string()};
         argv.insert(argv.end(), args.begin(), args.end());
-        return PeerProcess(std::move(argv));
+        return PeerProcess(std::move(argv), std::move(ready));
     }
 
-    explicit PeerProcess(std::vector<std::string> args) : args_(std::move(args)) { Start(); }
+    explicit PeerProcess(std::vector<std::string> args, std::string ready = "PORT ") : args_(std::move(args)), ready_(std::move(ready)) {
+        Start();
+    }
     PeerProcess(PeerProcess&& other) noexcept
-        : args_(std::move(other.args_)), pid_(other.pid_), out_(other.out_), port_(other.port_) {
+        : args_(std::move(other.args_)), ready_(std::move(other.ready_)), readyLine_(std::move(other.readyLine_)), pid_(other.pid_),
+          out_(other.out_), port_(other.port_) {
         other.pid_ = -1;
         other.out_ = -1;
     }
@@ -43,6 +47,7 @@ public:
     ~PeerProcess() { Kill(); }
 
     int port() const { return port_; }
+    const std::string& readyLine() const { return readyLine_; }
     pid_t pid() const { return pid_; }
     std::string Url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
@@ -88,9 +93,9 @@ private:
             pid_ = -1;
             throw std::runtime_error("Cannot start " + args_[0]);
         }
-        // The port line, within ten seconds.
+        // The ready line, within thirty seconds.
         std::string text;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (text.find('\n') == std::string::npos) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             pollfd p{out_, POLLIN, 0};
@@ -106,14 +111,17 @@ private:
             }
             text.append(buffer, static_cast<std::size_t>(n));
         }
-        if (text.rfind("PORT ", 0) != 0) {
+        readyLine_ = text.substr(0, text.find('\n'));
+        if (readyLine_.rfind(ready_, 0) != 0) {
             Kill();
             throw std::runtime_error("Peer said: " + text);
         }
-        port_ = std::stoi(text.substr(5));
+        if (ready_ == "PORT ") port_ = std::stoi(readyLine_.substr(5));
     }
 
     std::vector<std::string> args_;
+    std::string ready_;
+    std::string readyLine_;
     pid_t pid_ = -1;
     int out_ = -1;
     int port_ = 0;
