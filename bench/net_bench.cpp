@@ -1,4 +1,4 @@
-// Networking benchmarks against the loopback peers (node must be on PATH, the peers' npm packages
+// Rates are per second of wall time. Networking benchmarks against the loopback peers (node must be on PATH, the peers' npm packages
 // installed by scripts/setup.sh):
 //   socket round trips (emit with acknowledgement) of our client and of the reference node
 //   client in the same run, the main thread's CPU time per delivered event, REST requests through
@@ -74,7 +74,7 @@ void BM_SocketAckRoundTrip(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SocketAckRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SocketAckRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The reference node client doing the same round trips one after another, in this run.
 void BM_SocketAckRoundTripNodeClient(benchmark::State& state) {
@@ -114,7 +114,7 @@ void BM_SocketDeliveryMainThreadCost(benchmark::State& state) {
     state.SetItemsProcessed(delivered);
     state.counters["main_thread_us_per_event"] = delivered ? cpu * 1e6 / static_cast<double>(delivered) : 0.0;
 }
-BENCHMARK(BM_SocketDeliveryMainThreadCost)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SocketDeliveryMainThreadCost)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 class Host : public engine::Component {};
 
@@ -134,7 +134,7 @@ void BM_RestQueueOneInFlight(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     engine::Debug::SetStderrEnabled(true);
 }
-BENCHMARK(BM_RestQueueOneInFlight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestQueueOneInFlight)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_TransportParallel(benchmark::State& state) {
     engine::WebTransport transport;
@@ -150,6 +150,6 @@ void BM_TransportParallel(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * parallel);
 }
-BENCHMARK(BM_TransportParallel)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransportParallel)->Arg(1)->Arg(16)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

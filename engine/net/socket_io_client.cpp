@@ -315,9 +315,15 @@ struct SocketIoManager::Network {
             if (ns.connected) dropped.push_back(nsp);
             ns.connected = false;
         }
-        report([dropped, reason](SocketIoManager& m) {
-            m.open_ = false;
-            for (const auto& nsp : dropped) {
+        ReportDisconnected(dropped, reason, true);
+        if (!deliberate && options.reconnection) ScheduleReconnect();
+    }
+
+    // Tells the main thread that these namespaces are no longer connected, and why.
+    void ReportDisconnected(std::vector<std::string> nsps, std::string reason, bool engineClosed) {
+        report([nsps = std::move(nsps), reason = std::move(reason), engineClosed](SocketIoManager& m) {
+            if (engineClosed) m.open_ = false;
+            for (const auto& nsp : nsps) {
                 if (auto* socket = m.FindSocket(nsp)) {
                     socket->connected_ = false;
                     socket->id_.clear();
@@ -325,7 +331,6 @@ struct SocketIoManager::Network {
                 }
             }
         });
-        if (!deliberate && options.reconnection) ScheduleReconnect();
     }
 
     // A connection attempt failed before the handshake completed.
@@ -396,16 +401,7 @@ struct SocketIoManager::Network {
             ns.buffer.clear();
         }
         Shut();
-        report([left](SocketIoManager& m) {
-            m.open_ = false;
-            for (const auto& nsp : left) {
-                if (auto* socket = m.FindSocket(nsp)) {
-                    socket->connected_ = false;
-                    socket->id_.clear();
-                    if (socket->onDisconnect) socket->onDisconnect(*socket, "io client disconnect");
-                }
-            }
-        });
+        ReportDisconnected(left, "io client disconnect", true);
     }
 
     // With no namespace left to serve, the connection goes, as a deliberate close.
@@ -453,15 +449,7 @@ struct SocketIoManager::Network {
         }
         it->second = Namespace{};
         CloseIfIdle();
-        if (was) {
-            report([nsp](SocketIoManager& m) {
-                if (auto* socket = m.FindSocket(nsp)) {
-                    socket->connected_ = false;
-                    socket->id_.clear();
-                    if (socket->onDisconnect) socket->onDisconnect(*socket, "io client disconnect");
-                }
-            });
-        }
+        if (was) ReportDisconnected({nsp}, "io client disconnect", false);
     }
 
     void Send(const std::string& nsp, std::string text) {

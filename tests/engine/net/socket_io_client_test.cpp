@@ -41,6 +41,16 @@ protected:
     }
     void StepFor(std::chrono::milliseconds span) { testsupport::StepFor(world(), span); }
 
+    // Records a socket's disconnect reasons and its manager's reconnection attempts.
+    struct Watch {
+        Watch(SocketIoManager& manager, SocketIoSocket& socket) {
+            socket.onDisconnect = [this](SocketIoSocket&, const std::string& reason) { reasons.push_back(reason); };
+            manager.onReconnectAttempt = [this](int, std::chrono::milliseconds) { ++attempts; };
+        }
+        std::vector<std::string> reasons;
+        int attempts = 0;
+    };
+
     PeerProcess server_;
 };
 
@@ -102,10 +112,9 @@ TEST_F(SocketIoClientTest, NamespacesAndConnectErrors) {
 TEST_F(SocketIoClientTest, ServerDisconnectIsFinal) {
     auto manager = Manager();
     auto& socket = manager->Socket();
-    std::vector<std::string> reasons;
-    int attempts = 0;
-    socket.onDisconnect = [&](SocketIoSocket&, const std::string& reason) { reasons.push_back(reason); };
-    manager->onReconnectAttempt = [&](int, std::chrono::milliseconds) { ++attempts; };
+    Watch watch(*manager, socket);
+    auto& reasons = watch.reasons;
+    auto& attempts = watch.attempts;
     ASSERT_TRUE(StepUntil([&] { return socket.connected(); }));
     socket.Emit("kick");
     ASSERT_TRUE(StepUntil([&] { return !reasons.empty(); }));
@@ -164,10 +173,9 @@ TEST_F(SocketIoClientTest, SilentServerIsDeclaredLost) {
 TEST_F(SocketIoClientTest, DeliberateCloseDoesNotReconnect) {
     auto manager = Manager();
     auto& socket = manager->Socket();
-    std::vector<std::string> reasons;
-    int attempts = 0;
-    socket.onDisconnect = [&](SocketIoSocket&, const std::string& reason) { reasons.push_back(reason); };
-    manager->onReconnectAttempt = [&](int, std::chrono::milliseconds) { ++attempts; };
+    Watch watch(*manager, socket);
+    auto& reasons = watch.reasons;
+    auto& attempts = watch.attempts;
     ASSERT_TRUE(StepUntil([&] { return socket.connected(); }));
     manager->Close();
     ASSERT_TRUE(StepUntil([&] { return !reasons.empty(); }));
