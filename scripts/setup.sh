@@ -20,6 +20,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   # networking: web requests, WebSocket under the socket client, TLS
   libcurl4-openssl-dev libboost-dev libssl-dev
+  # the TLS tests make their certificates with the openssl tool
+  openssl
 )
 
 # The network tests' peers run on Node; a node already on PATH (from anywhere) serves.

@@ -139,6 +139,7 @@ struct SocketIoManager::Network {
     asio::steady_timer handshakeTimer{ioc};
     std::chrono::milliseconds pingInterval{25000}, pingTimeout{20000};
     std::map<std::string, Namespace> namespaces;
+    std::string caError;  // why the extra CA file could not be used, if it could not
     int attachmentsLeft = 0;
     std::string pendingBinary;
 
@@ -151,6 +152,7 @@ struct SocketIoManager::Network {
         if (!options.extraCaFile.empty()) {
             boost::system::error_code ec;
             ssl.load_verify_file(options.extraCaFile, ec);
+            if (ec) caError = "Cannot read the trusted CA file " + options.extraCaFile;
         }
         work.emplace(asio::make_work_guard(ioc));
         thread = std::thread([this] { ioc.run(); });
@@ -605,6 +607,10 @@ void SocketIoManager::Network::Connect() {
     Drop();
     connecting = true;
     std::uint64_t gen = generation;
+    if (url.secure && !caError.empty()) {
+        Fail(gen, caError, false);
+        return;
+    }
     if (url.secure) {
         auto link = std::make_shared<Link<websocket::stream<beast::ssl_stream<beast::tcp_stream>>>>(*this, gen, ioc, ssl);
         connection = link;

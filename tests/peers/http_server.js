@@ -2,6 +2,7 @@
 // transfers. Prints "PORT <n>" once it listens on 127.0.0.1 (port 0 picks a free one).
 'use strict';
 const http = require('http');
+const https = require('https');
 const fs = require('fs');
 const path = require('path');
 
@@ -13,7 +14,9 @@ function json(res, status, body) {
   res.end(JSON.stringify(body));
 }
 
-const server = http.createServer((req, res) => {
+// With ZC_TLS_CERT and ZC_TLS_KEY (PEM files) it speaks HTTPS instead.
+const tls = process.env.ZC_TLS_CERT ? { cert: fs.readFileSync(process.env.ZC_TLS_CERT), key: fs.readFileSync(process.env.ZC_TLS_KEY) } : null;
+const server = (tls ? https.createServer.bind(null, tls) : http.createServer)((req, res) => {
   const url = new URL(req.url, 'http://127.0.0.1');
   const chunks = [];
   req.on('data', (c) => chunks.push(c));

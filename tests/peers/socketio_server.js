@@ -2,13 +2,18 @@
 // node socketio_server.js [port] [pingIntervalMs] [pingTimeoutMs]; prints "PORT <n>" once it listens.
 'use strict';
 const http = require('http');
+const https = require('https');
+const fs = require('fs');
 const { Server } = require('socket.io');
 
 const port = Number(process.argv[2] || 0);
 const pingInterval = Number(process.argv[3] || 25000);
 const pingTimeout = Number(process.argv[4] || 20000);
 
-const httpServer = http.createServer();
+// With ZC_TLS_CERT and ZC_TLS_KEY (PEM files) it speaks HTTPS and WSS instead.
+const httpServer = process.env.ZC_TLS_CERT
+  ? https.createServer({ cert: fs.readFileSync(process.env.ZC_TLS_CERT), key: fs.readFileSync(process.env.ZC_TLS_KEY) })
+  : http.createServer();
 const io = new Server(httpServer, { pingInterval, pingTimeout, transports: ['websocket', 'polling'] });
 
 function wire(socket) {
