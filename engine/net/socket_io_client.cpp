@@ -663,6 +663,16 @@ void SocketIoSocket::Emit(const std::string& event, nlohmann::json args, AckCall
     manager_.SendPacket(p);
 }
 
+void SocketIoSocket::Ack(const SocketIoPacket& packet, nlohmann::json args) {
+    if (!packet.id) return;
+    SocketIoPacket p;
+    p.type = SocketIoPacketType::Ack;
+    p.nsp = nsp_;
+    p.id = packet.id;
+    p.data = args.is_array() ? std::move(args) : nlohmann::json::array({std::move(args)});
+    manager_.SendPacket(p);
+}
+
 void SocketIoSocket::Disconnect() {
     SocketIoManager::Network* network = manager_.network_.get();
     std::string nsp = nsp_;

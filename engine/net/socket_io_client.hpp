@@ -75,6 +75,8 @@ public:
     // Sends an event with its arguments; with an acknowledgement callback the server's answer
     // reaches it. Emits made while disconnected are sent once connected.
     void Emit(const std::string& event, nlohmann::json args = nlohmann::json::array(), AckCallback ack = {});
+    // Answers an event the server sent with an acknowledgement id (packet.id); others need none.
+    void Ack(const SocketIoPacket& packet, nlohmann::json args = nlohmann::json::array());
     // Leaves the namespace (the manager's connection stays for other namespaces).
     void Disconnect();
 

@@ -25,6 +25,8 @@ function wire(socket) {
   });
   socket.on('updateScore', (data) => socket.emit('scoreUpdated', data));
   socket.on('kick', () => socket.disconnect(true));
+  // Asks the client a question that wants an acknowledgement, and tells what came back.
+  socket.on('ask', () => socket.emit('question', 'six times seven?', (...reply) => socket.emit('answer', ...reply)));
   // A burst of events for the delivery benchmark: n "tick" events, then "burst-done".
   socket.on('burst', (n) => {
     for (let i = 0; i < n; ++i) socket.emit('tick', i);

@@ -87,6 +87,18 @@ TEST_F(SocketIoClientTest, EventsBothWaysAndAcknowledgements) {
     EXPECT_EQ(acked, json::array({"a", 1}));
     EXPECT_TRUE(manager->open());
     EXPECT_EQ(socket.ToString(), "Socket / " + socket.id());
+
+    // The server's own acknowledgement requests are answered.
+    json answer;
+    socket.On("question", [&](SocketIoSocket& s, const engine::SocketIoPacket& p, const json& args) {
+        EXPECT_EQ(args, json::array({"six times seven?"}));
+        EXPECT_TRUE(p.id.has_value());
+        s.Ack(p, json::array({42, "sure"}));
+    });
+    socket.On("answer", [&](SocketIoSocket&, const engine::SocketIoPacket&, const json& args) { answer = args; });
+    socket.Emit("ask");
+    ASSERT_TRUE(StepUntil([&] { return !answer.is_null(); }));
+    EXPECT_EQ(answer, json::array({42, "sure"}));
 }
 
 TEST_F(SocketIoClientTest, NamespacesAndConnectErrors) {
