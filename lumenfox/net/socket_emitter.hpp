@@ -19,15 +19,15 @@ public:
     // acknowledgement's arguments as JSON text (an array).
     template <class T>
     static void Emit(const std::string& a_EventName, const T& a_Data, AckCallback a_AckCallback = {}) {
-        auto* core = SocketManager::Core();
-        if (!core) {
+        auto* socket = SocketManager::DefaultSocket();
+        if (!socket) {
             engine::Debug::LogError("SocketEmitter: no connection to send " + a_EventName + " on");
             return;
         }
         nlohmann::json args = nlohmann::json::array({DataConverter::SerializeObject(a_Data)});
         engine::SocketIoSocket::AckCallback ack;
         if (a_AckCallback) ack = [a_AckCallback](const nlohmann::json& reply) { a_AckCallback(engine::WriteJson(reply, false)); };
-        core->Socket().Emit(a_EventName, std::move(args), std::move(ack));
+        socket->Emit(a_EventName, std::move(args), std::move(ack));
     }
 };
 

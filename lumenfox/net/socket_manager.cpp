@@ -76,11 +76,12 @@ void SocketManager::AddEvents(engine::SocketIoSocket& socket) {
 }
 
 void SocketManager::AddUser(const std::string& updateScoreEvent, const std::string& scoreData) {
-    if (!core_) {
+    auto* socket = DefaultSocket();
+    if (!socket) {
         engine::Debug::LogError("SocketManager: no connection to send " + updateScoreEvent + " on");
         return;
     }
-    core_->Socket().Emit(updateScoreEvent, nlohmann::json::array({scoreData}));
+    socket->Emit(updateScoreEvent, nlohmann::json::array({scoreData}));
 }
 
 void SocketManager::OnDestroy() {

@@ -34,6 +34,9 @@ private:
 class SocketManager : public Singleton<SocketManager> {
 public:
     static engine::SocketIoManager* Core() { return core_.get(); }
+    // The default namespace's socket, without joining it again (null without a connection). A
+    // socket the server sent away stays away until the application connects it itself.
+    static engine::SocketIoSocket* DefaultSocket() { return core_ ? core_->FindSocket("/") : nullptr; }
     static SocketListenEvent OnListen;
 
     // The address for a configured host: trimmed, then "socket.io/" after a final "/", else "/socket.io/".
