@@ -20,7 +20,16 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libeigen3-dev
+  # networking: web requests, WebSocket under the socket client, TLS
+  libcurl4-openssl-dev libboost-dev libssl-dev
+  # the TLS tests make their certificates with the openssl tool
+  openssl
 )
+
+# The network tests' peers run on Node; a node already on PATH (from anywhere) serves.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -31,15 +40,22 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all ${#packages[@]} packages are installed"
-  exit 0
+else
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  if ! $sudo apt-get install -y --no-install-recommends "${missing[@]}"; then
+    echo "setup: install failed; refreshing the package lists and trying again"
+    $sudo apt-get update
+    $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
 fi
 
-echo "setup: installing ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-if ! $sudo apt-get install -y --no-install-recommends "${missing[@]}"; then
-  echo "setup: install failed; refreshing the package lists and trying again"
-  $sudo apt-get update
-  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# The pinned npm packages of the network tests' peers (socket.io server and client), from the
+# committed lock file, into tests/peers/node_modules; redone only when the lock file changed.
+peers="$(cd "$(dirname "$0")/.." && pwd)/tests/peers"
+if [ ! -f "$peers/node_modules/.package-lock.json" ] || [ "$peers/package-lock.json" -nt "$peers/node_modules/.package-lock.json" ]; then
+  echo "setup: installing the test peers' npm packages"
+  (cd "$peers" && npm ci --no-audit --no-fund)
 fi

@@ -22,5 +22,6 @@ void AddAnalyticsCommand(CLI::App& app);
 void AddMessageCommand(CLI::App& app);
 void AddAdsDemoCommand(CLI::App& app);
 void AddGesturesDemoCommand(CLI::App& app);
+void AddNetDemoCommand(CLI::App& app);
 
 }  // namespace zephyrcraft_app

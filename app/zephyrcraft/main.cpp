@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddPhysicsDemoCommand(app);
     zephyrcraft_app::AddUiDemoCommand(app);
     zephyrcraft_app::AddAdsDemoCommand(app);
+    zephyrcraft_app::AddNetDemoCommand(app);
     zephyrcraft_app::AddAnalyticsCommand(app);
     zephyrcraft_app::AddMessageCommand(app);
     zephyrcraft_app::AddGesturesDemoCommand(app);

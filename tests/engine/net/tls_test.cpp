@@ -1,0 +1,115 @@
+// TLS on the loopback: peers with a certificate from a CA made for the test. Peers are verified
+// always; the CA is trusted only when given as the extra CA file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "engine/core/main_thread_queue.hpp"
+#include "engine/net/socket_io_client.hpp"
+#include "engine/net/web_request.hpp"
+#include "engine/net/web_transport.hpp"
+#include "tests/support/peer_process.hpp"
+#include "tests/support/process_runner.hpp"
+#include "tests/support/scoped_env.hpp"
+#include "tests/support/step_until.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/world_fixture.hpp"
+
+namespace {
+
+using testsupport::PeerProcess;
+using testsupport::ProcessRunner;
+
+// A CA and a server certificate for 127.0.0.1 signed by it, in a temporary folder.
+class TestCertificates {
+public:
+    TestCertificates() {
+        std::ofstream(dir_ / "ext.cnf") << "subjectAltName=IP:127.0.0.1\n";
+        Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+             Path("ca.key"), "-out", Path("ca.pem"), "-days", "2", "-subj", "/CN=Zephyrcraft test CA"});
+        Run({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", Path("server.key"),
+             "-out", Path("server.csr"), "-subj", "/CN=127.0.0.1"});
+        Run({"openssl", "x509", "-req", "-in", Path("server.csr"), "-CA", Path("ca.pem"), "-CAkey", Path("ca.key"), "-CAcreateserial",
+             "-out", Path("server.pem"), "-days", "2", "-extfile", Path("ext.cnf")});
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+private:
+    static void Run(std::vector<std::string> args) {
+        auto result = ProcessRunner::Run(std::move(args));
+        if (result.exitCode != 0) throw std::runtime_error("openssl failed: " + result.out);
+    }
+    testsupport::TempDir dir_{"zc_tls"};
+};
+
+class TlsTest : public testsupport::WorldFixture {
+protected:
+    static void SetUpTestSuite() {
+        certificates_.emplace();
+        testsupport::ScopedEnv cert("ZC_TLS_CERT", certificates_->Path("server.pem"));
+        testsupport::ScopedEnv key("ZC_TLS_KEY", certificates_->Path("server.key"));
+        http_.emplace(PeerProcess::Node("http_server.js"));
+        sockets_.emplace(PeerProcess::Node("socketio_server.js"));
+    }
+    static void TearDownTestSuite() {
+        http_.reset();
+        sockets_.reset();
+        certificates_.reset();
+    }
+    static std::string Https(const PeerProcess& peer, const std::string& path) {
+        return "https://127.0.0.1:" + std::to_string(peer.port()) + path;
+    }
+
+    static inline std::optional<TestCertificates> certificates_;
+    static inline std::optional<PeerProcess> http_, sockets_;
+};
+
+TEST_F(TlsTest, WebRequestsVerifyThePeer) {
+    engine::WebTransport transport;
+    auto run = [&](const std::shared_ptr<engine::WebRequest>& request) {
+        request->Send(transport);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!request->isDone() && std::chrono::steady_clock::now() < deadline) transport.Wait(std::chrono::milliseconds(20));
+    };
+    auto untrusted = engine::WebRequest::Get(Https(*http_, "/ok"));
+    run(untrusted);
+    EXPECT_EQ(untrusted->result(), engine::WebRequestResult::ConnectionError);
+    EXPECT_EQ(untrusted->responseCode(), 0);
+
+    auto settings = transport.settings();
+    settings.extraCaFile = certificates_->Path("ca.pem");
+    transport.settings(settings);
+    auto trusted = engine::WebRequest::Get(Https(*http_, "/ok"));
+    run(trusted);
+    EXPECT_EQ(trusted->result(), engine::WebRequestResult::Success) << trusted->error();
+    EXPECT_EQ(trusted->responseCode(), 200);
+}
+
+TEST_F(TlsTest, SecureSocketsVerifyThePeer) {
+    auto poster = world().Extension<engine::MainThreadQueue>().Poster();
+    engine::SocketIoOptions options;
+    options.reconnection = false;
+    engine::SocketIoManager untrusted(Https(*sockets_, "/socket.io/"), poster, options);
+    nlohmann::json error;
+    untrusted.Socket().onConnectError = [&](engine::SocketIoSocket&, const nlohmann::json& e) { error = e; };
+    ASSERT_TRUE(testsupport::StepUntil(world(), [&] { return !error.is_null(); }));
+    EXPECT_NE(error["message"].get<std::string>().find("TLS handshake failed"), std::string::npos) << error;
+
+    options.extraCaFile = "/nonexistent/ca.pem";
+    engine::SocketIoManager missing(Https(*sockets_, "/"), poster, options);
+    error = nullptr;
+    missing.Socket().onConnectError = [&](engine::SocketIoSocket&, const nlohmann::json& e) { error = e; };
+    ASSERT_TRUE(testsupport::StepUntil(world(), [&] { return !error.is_null(); }));
+    EXPECT_EQ(error["message"], "Cannot read the trusted CA file /nonexistent/ca.pem");
+
+    options.extraCaFile = certificates_->Path("ca.pem");
+    engine::SocketIoManager trusted("wss://127.0.0.1:" + std::to_string(sockets_->port()) + "/socket.io/", poster, options);
+    auto& socket = trusted.Socket();
+    nlohmann::json acked;
+    socket.Emit("ack", nlohmann::json::array({"secure"}), [&](const nlohmann::json& args) { acked = args; });
+    ASSERT_TRUE(testsupport::StepUntil(world(), [&] { return !acked.is_null(); }));
+    EXPECT_EQ(acked, nlohmann::json::array({"secure"}));
+}
+
+}  // namespace
