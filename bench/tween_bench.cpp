@@ -5,8 +5,9 @@
 // world's tween manager, the work of FramePhase::Tweens. It reports the time per tween update and
 // the heap allocations per frame, counted by the replaced global operator new below.
 //
-// BM_TweenyFloatStep and BM_TweenyFloatSteps are the reference: the tweeny library's bare float
-// tween stepped once, and 100,000 of them each stepped once per frame, out-quad eased.
+// BM_TweenAccessorFloat updates float tweens through getter/setter pairs (Tweens::To), the generic
+// path. BM_TweenyFloatStep and BM_TweenyFloatSteps are the reference: the tweeny library's bare
+// float tween stepped once, and 100,000 of them each stepped once per frame, out-quad eased.
 //
 // BM_KillByTarget, BM_KillById, BM_CompleteById and BM_RestartById address the tweens of one object
 // or one id (three tweens) among 1,000 to 100,000 alive; the time should not follow the count.
@@ -134,6 +135,35 @@ void BM_TweenFrame(benchmark::State& state) {
 }
 // The second argument picks one kind for all tweens (0 positions, 1 opacities, 2 colours), or -1 the mix.
 BENCHMARK(BM_TweenFrame)->Args({100000, -1})->Args({100000, 0})->Args({100000, 1})->Args({100000, 2})->Unit(benchmark::kMillisecond);
+
+// Float tweens through getter/setter pairs, each writing its own float, out-quad eased like the
+// tweeny reference: 100 of them stay in the cache (against BM_TweenyFloatStep), 100,000 do not
+// (against BM_TweenyFloatSteps).
+void BM_TweenAccessorFloat(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::World world{std::make_unique<engine::ManualClock>(1.0 / 60.0)};
+    TweenManager& manager = world.Extension<TweenManager>();
+    std::vector<float> values(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        float* value = &values[static_cast<std::size_t>(k)];
+        Tweens::To<float>([value] { return *value; }, [value](float v) { *value = v; }, 1.0f,
+                          0.5f + static_cast<float>(k % 7) * 0.25f)
+            .SetEase(Ease::OutQuad)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    }
+    for (int k = 0; k < 3; ++k) manager.Update(kFrame, kFrame);
+    const std::uint64_t before = allocations.load();
+    for (auto _ : state) {
+        manager.Update(kFrame, kFrame);
+        benchmark::ClobberMemory();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
+    state.counters["ns_per_tween"] = benchmark::Counter(frames * count, benchmark::Counter::kIsRate |
+                                                                             benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_TweenAccessorFloat)->Arg(100)->Arg(100000);
 
 void BM_TweenyFloatStep(benchmark::State& state) {
     auto tween = tweeny::from(0.0f).to(1.0f).during(1000).via(tweeny::easing::quadraticOut);
