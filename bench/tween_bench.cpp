@@ -26,6 +26,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.hpp"
@@ -118,13 +119,27 @@ struct Scene {
     }
 };
 
+// The scene of BM_TweenFrame for one set of arguments. Google Benchmark calls a benchmark several
+// times (to find its iteration count, and once per repetition); taking a world of 33,000 objects
+// down costs far more than the frames measured, so the runs of one set share a scene, and the last
+// one is left to the end of the program.
+Scene& FrameScene(int count, int only) {
+    static Scene* scene = nullptr;
+    static std::pair<int, int> key{-1, -1};
+    if (scene && key == std::pair(count, only)) return *scene;
+    delete scene;
+    scene = new Scene(count / 3 + 1);
+    key = {count, only};
+    for (int k = 0; k < count; ++k) scene->Make(k, *scene->objects[static_cast<std::size_t>(k / 3)], -1, only);
+    // The first frames read the start values; the steady state begins after them.
+    for (int k = 0; k < 3; ++k) scene->manager.Update(kFrame, kFrame);
+    return *scene;
+}
+
 void BM_TweenFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const int only = static_cast<int>(state.range(1));
-    Scene scene(count / 3 + 1);
-    for (int k = 0; k < count; ++k) scene.Make(k, *scene.objects[static_cast<std::size_t>(k / 3)], -1, only);
-    // The first frames read the start values; the steady state begins after them.
-    for (int k = 0; k < 3; ++k) scene.manager.Update(kFrame, kFrame);
+    Scene& scene = FrameScene(count, only);
     const std::uint64_t before = allocations.load();
     for (auto _ : state) scene.manager.Update(kFrame, kFrame);
     const double frames = static_cast<double>(state.iterations());
