@@ -119,6 +119,16 @@ struct Scene {
     }
 };
 
+// The counters of a benchmark whose iterations are frames of `count` tweens: the time per tween and
+// the heap allocations per frame since `before`.
+void ReportFrames(benchmark::State& state, int count, std::uint64_t before) {
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
+    state.counters["ns_per_tween"] = benchmark::Counter(frames * count, benchmark::Counter::kIsRate |
+                                                                             benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 // The scene of BM_TweenFrame for one set of arguments. Google Benchmark calls a benchmark several
 // times (to find its iteration count, and once per repetition); taking a world of 33,000 objects
 // down costs far more than the frames measured, so the runs of one set share a scene, and the last
@@ -142,11 +152,7 @@ void BM_TweenFrame(benchmark::State& state) {
     Scene& scene = FrameScene(count, only);
     const std::uint64_t before = allocations.load();
     for (auto _ : state) scene.manager.Update(kFrame, kFrame);
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
-    state.counters["ns_per_tween"] = benchmark::Counter(frames * count, benchmark::Counter::kIsRate |
-                                                                             benchmark::Counter::kInvert);
-    state.SetItemsProcessed(state.iterations() * count);
+    ReportFrames(state, count, before);
 }
 // The second argument picks one kind for all tweens (0 positions, 1 opacities, 2 colours), or -1 the mix.
 BENCHMARK(BM_TweenFrame)->Args({100000, -1})->Args({100000, 0})->Args({100000, 1})->Args({100000, 2})->Unit(benchmark::kMillisecond);
@@ -172,11 +178,7 @@ void BM_TweenAccessorFloat(benchmark::State& state) {
         manager.Update(kFrame, kFrame);
         benchmark::ClobberMemory();
     }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
-    state.counters["ns_per_tween"] = benchmark::Counter(frames * count, benchmark::Counter::kIsRate |
-                                                                             benchmark::Counter::kInvert);
-    state.SetItemsProcessed(state.iterations() * count);
+    ReportFrames(state, count, before);
 }
 BENCHMARK(BM_TweenAccessorFloat)->Arg(100)->Arg(100000);
 
@@ -207,11 +209,7 @@ void BM_TweenyFloatSteps(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
-    state.counters["ns_per_tween"] = benchmark::Counter(frames * count, benchmark::Counter::kIsRate |
-                                                                             benchmark::Counter::kInvert);
-    state.SetItemsProcessed(state.iterations() * count);
+    ReportFrames(state, count, before);
 }
 BENCHMARK(BM_TweenyFloatSteps)->Arg(100000)->Unit(benchmark::kMillisecond);
 
