@@ -5,8 +5,9 @@
 // world's tween manager, the work of FramePhase::Tweens. It reports the time per tween update and
 // the heap allocations per frame, counted by the replaced global operator new below.
 //
-// BM_TweenyFloatStep and BM_TweenyFloatSteps are the reference: the tweeny library's bare float
-// tween stepped once, and 100,000 of them each stepped once per frame, out-quad eased.
+// BM_TweenAccessorFloat updates float tweens through getter/setter pairs (Tweens::To), the generic
+// path. BM_TweenyFloatStep and BM_TweenyFloatSteps are the reference: the tweeny library's bare
+// float tween stepped once, and 100,000 of them each stepped once per frame, out-quad eased.
 //
 // BM_KillByTarget, BM_KillById, BM_CompleteById and BM_RestartById address the tweens of one object
 // or one id (three tweens) among 1,000 to 100,000 alive; the time should not follow the count.
@@ -25,6 +26,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.hpp"
@@ -117,23 +119,68 @@ struct Scene {
     }
 };
 
-void BM_TweenFrame(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    const int only = static_cast<int>(state.range(1));
-    Scene scene(count / 3 + 1);
-    for (int k = 0; k < count; ++k) scene.Make(k, *scene.objects[static_cast<std::size_t>(k / 3)], -1, only);
-    // The first frames read the start values; the steady state begins after them.
-    for (int k = 0; k < 3; ++k) scene.manager.Update(kFrame, kFrame);
-    const std::uint64_t before = allocations.load();
-    for (auto _ : state) scene.manager.Update(kFrame, kFrame);
+// The counters of a benchmark whose iterations are frames of `count` tweens: the time per tween and
+// the heap allocations per frame since `before`.
+void ReportFrames(benchmark::State& state, int count, std::uint64_t before) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
     state.counters["ns_per_tween"] = benchmark::Counter(frames * count, benchmark::Counter::kIsRate |
                                                                              benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * count);
 }
+
+// The scene of BM_TweenFrame for one set of arguments. Google Benchmark calls a benchmark several
+// times (to find its iteration count, and once per repetition); taking a world of 33,000 objects
+// down costs far more than the frames measured, so the runs of one set share a scene, and the last
+// one is left to the end of the program.
+Scene& FrameScene(int count, int only) {
+    static Scene* scene = nullptr;
+    static std::pair<int, int> key{-1, -1};
+    if (scene && key == std::pair(count, only)) return *scene;
+    delete scene;
+    scene = new Scene(count / 3 + 1);
+    key = {count, only};
+    for (int k = 0; k < count; ++k) scene->Make(k, *scene->objects[static_cast<std::size_t>(k / 3)], -1, only);
+    // The first frames read the start values; the steady state begins after them.
+    for (int k = 0; k < 3; ++k) scene->manager.Update(kFrame, kFrame);
+    return *scene;
+}
+
+void BM_TweenFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int only = static_cast<int>(state.range(1));
+    Scene& scene = FrameScene(count, only);
+    const std::uint64_t before = allocations.load();
+    for (auto _ : state) scene.manager.Update(kFrame, kFrame);
+    ReportFrames(state, count, before);
+}
 // The second argument picks one kind for all tweens (0 positions, 1 opacities, 2 colours), or -1 the mix.
 BENCHMARK(BM_TweenFrame)->Args({100000, -1})->Args({100000, 0})->Args({100000, 1})->Args({100000, 2})->Unit(benchmark::kMillisecond);
+
+// Float tweens through getter/setter pairs, each writing its own float, out-quad eased like the
+// tweeny reference: 100 of them stay in the cache (against BM_TweenyFloatStep), 100,000 do not
+// (against BM_TweenyFloatSteps).
+void BM_TweenAccessorFloat(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::World world{std::make_unique<engine::ManualClock>(1.0 / 60.0)};
+    TweenManager& manager = world.Extension<TweenManager>();
+    std::vector<float> values(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        float* value = &values[static_cast<std::size_t>(k)];
+        Tweens::To<float>([value] { return *value; }, [value](float v) { *value = v; }, 1.0f,
+                          0.5f + static_cast<float>(k % 7) * 0.25f)
+            .SetEase(Ease::OutQuad)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    }
+    for (int k = 0; k < 3; ++k) manager.Update(kFrame, kFrame);
+    const std::uint64_t before = allocations.load();
+    for (auto _ : state) {
+        manager.Update(kFrame, kFrame);
+        benchmark::ClobberMemory();
+    }
+    ReportFrames(state, count, before);
+}
+BENCHMARK(BM_TweenAccessorFloat)->Arg(100)->Arg(100000);
 
 void BM_TweenyFloatStep(benchmark::State& state) {
     auto tween = tweeny::from(0.0f).to(1.0f).during(1000).via(tweeny::easing::quadraticOut);
@@ -162,11 +209,7 @@ void BM_TweenyFloatSteps(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
-    state.counters["ns_per_tween"] = benchmark::Counter(frames * count, benchmark::Counter::kIsRate |
-                                                                             benchmark::Counter::kInvert);
-    state.SetItemsProcessed(state.iterations() * count);
+    ReportFrames(state, count, before);
 }
 BENCHMARK(BM_TweenyFloatSteps)->Arg(100000)->Unit(benchmark::kMillisecond);
 

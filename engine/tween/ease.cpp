@@ -3,33 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/tween/ease_inline.hpp"
+
 namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kHalfPi = kPi / 2.0f;
+using ease_detail::kPi;
 constexpr float kTwoPi = kPi * 2.0f;
 constexpr float kBackOvershoot = 1.70158f;
 constexpr float kElasticPeriod = 0.3f;
 constexpr float kElasticInOutPeriod = 0.45f;
 constexpr float kFlashCount = 3.0f;
-
-float OutBounce(float t) {
-    constexpr float n = 7.5625f;
-    constexpr float d = 2.75f;
-    if (t < 1.0f / d) return n * t * t;
-    if (t < 2.0f / d) {
-        t -= 1.5f / d;
-        return n * t * t + 0.75f;
-    }
-    if (t < 2.5f / d) {
-        t -= 2.25f / d;
-        return n * t * t + 0.9375f;
-    }
-    t -= 2.625f / d;
-    return n * t * t + 0.984375f;
-}
 
 // The phase shift that makes an elastic swing start from rest; amplitudes below 1 would not reach
 // the end value, so they read as 1.
@@ -80,71 +65,8 @@ EaseParameters DefaultEaseParameters(Ease ease) {
     }
 }
 
-float EvaluateEase(Ease ease, float t, float overshootOrAmplitude, float period) {
+float ease_detail::EvaluateRare(Ease ease, float t, float overshootOrAmplitude, float period) {
     switch (ease) {
-        case Ease::Linear:
-        case Ease::CustomCurve: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kHalfPi);
-        case Ease::OutSine: return std::sin(t * kHalfPi);
-        case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::InOutQuad: {
-            if (t < 0.5f) return 2.0f * t * t;
-            float u = 2.0f - 2.0f * t;
-            return 1.0f - u * u / 2.0f;
-        }
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: {
-            float u = 1.0f - t;
-            return 1.0f - u * u * u;
-        }
-        case Ease::InOutCubic: {
-            if (t < 0.5f) return 4.0f * t * t * t;
-            float u = 2.0f - 2.0f * t;
-            return 1.0f - u * u * u / 2.0f;
-        }
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: {
-            float u = 1.0f - t;
-            return 1.0f - u * u * u * u;
-        }
-        case Ease::InOutQuart: {
-            if (t < 0.5f) return 8.0f * t * t * t * t;
-            float u = 2.0f - 2.0f * t;
-            return 1.0f - u * u * u * u / 2.0f;
-        }
-        case Ease::InQuint: return t * t * t * t * t;
-        case Ease::OutQuint: {
-            float u = 1.0f - t;
-            return 1.0f - u * u * u * u * u;
-        }
-        case Ease::InOutQuint: {
-            if (t < 0.5f) return 16.0f * t * t * t * t * t;
-            float u = 2.0f - 2.0f * t;
-            return 1.0f - u * u * u * u * u / 2.0f;
-        }
-        case Ease::InExpo: return t <= 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f);
-        case Ease::OutExpo: return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
-        case Ease::InOutExpo: {
-            if (t <= 0.0f) return 0.0f;
-            if (t >= 1.0f) return 1.0f;
-            if (t < 0.5f) return std::exp2(20.0f * t - 10.0f) / 2.0f;
-            return (2.0f - std::exp2(-20.0f * t + 10.0f)) / 2.0f;
-        }
-        case Ease::InCirc: return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t));
-        case Ease::OutCirc: {
-            float u = t - 1.0f;
-            return std::sqrt(std::max(0.0f, 1.0f - u * u));
-        }
-        case Ease::InOutCirc: {
-            if (t < 0.5f) {
-                float u = 2.0f * t;
-                return (1.0f - std::sqrt(std::max(0.0f, 1.0f - u * u))) / 2.0f;
-            }
-            float u = -2.0f * t + 2.0f;
-            return (std::sqrt(std::max(0.0f, 1.0f - u * u)) + 1.0f) / 2.0f;
-        }
         case Ease::InElastic: {
             if (t <= 0.0f) return 0.0f;
             if (t >= 1.0f) return 1.0f;
@@ -170,34 +92,16 @@ float EvaluateEase(Ease ease, float t, float overshootOrAmplitude, float period)
             if (u < 0.0f) return -0.5f * a * std::exp2(10.0f * u) * wave;
             return 0.5f * a * std::exp2(-10.0f * u) * wave + 1.0f;
         }
-        case Ease::InBack: {
-            float s = overshootOrAmplitude;
-            return t * t * ((s + 1.0f) * t - s);
-        }
-        case Ease::OutBack: {
-            float s = overshootOrAmplitude;
-            float u = t - 1.0f;
-            return u * u * ((s + 1.0f) * u + s) + 1.0f;
-        }
-        case Ease::InOutBack: {
-            float s = overshootOrAmplitude * 1.525f;
-            if (t < 0.5f) {
-                float u = 2.0f * t;
-                return u * u * ((s + 1.0f) * u - s) / 2.0f;
-            }
-            float u = 2.0f * t - 2.0f;
-            return (u * u * ((s + 1.0f) * u + s) + 2.0f) / 2.0f;
-        }
-        case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce:
-            return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
         case Ease::Flash:
         case Ease::InFlash:
         case Ease::OutFlash:
         case Ease::InOutFlash: return FlashEase(ease, t, overshootOrAmplitude, period);
+        default: return t;
     }
-    return t;
+}
+
+float EvaluateEase(Ease ease, float t, float overshootOrAmplitude, float period) {
+    return EvaluateEaseInline(ease, t, overshootOrAmplitude, period);
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 #include "engine/core/debug.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "engine/tween/ease_inline.hpp"
+#include "engine/tween/property_write.hpp"
 #include "engine/ui/text.hpp"
 
 namespace engine {
@@ -26,6 +28,10 @@ void SetFlag(std::uint16_t& flags, std::uint16_t bit, bool on) {
 }
 
 constexpr float kPi = 3.14159265358979323846f;
+
+bool IsTransformProperty(TweenProperty property) {
+    return property >= TweenProperty::TransformPosition && property <= TweenProperty::TransformLocalRotation;
+}
 
 std::atomic<std::uint32_t> nextManagerSerial{1};
 
@@ -286,6 +292,7 @@ std::uint32_t TweenManager::Create(Kind kind, TweenProperty property, Object& an
     s.tokenKeep = animated.Token();
 
     Hot h{};
+    h.target = &animated;
     h.token = s.tokenKeep.get();
     h.duration = duration > 0.0f ? duration : 0.0f;
     h.flags = kUnstarted | kStartPending | kPlayPending;
@@ -298,7 +305,6 @@ std::uint32_t TweenManager::Create(Kind kind, TweenProperty property, Object& an
     t.loops = 1;
     h.easeA = parameters.overshootOrAmplitude;
     h.easeB = parameters.period;
-    h.owner = h.token;
     t.slot = slot;
     t.loopType = LoopType::Restart;
     t.kind = kind;
@@ -319,7 +325,7 @@ Tween TweenManager::HandleOf(std::uint32_t slot) const { return Tween(serial_, s
 
 bool TweenManager::Alive(std::size_t dense) const {
     const Hot& h = hot_[dense];
-    return h.token->object && h.owner->object;
+    return h.token->object && (!(h.flags & kOwned) || timing_[dense].owner->object);
 }
 
 bool TweenManager::Same(std::uint32_t slot, std::uint32_t generation, std::uint32_t serial) const {
@@ -331,20 +337,18 @@ void TweenManager::Register(std::uint32_t slot, const Object* owner) {
     Unregister(slot);
     Slot& s = slots_[slot];
     const std::size_t i = s.dense;
-    if (!owner) {
-        hot_[i].owner = hot_[i].token;
-        return;
-    }
+    if (!owner) return;
     s.ownerKeep = owner->Token();
     s.ownerId = owner->InstanceId();
     s.targetStamp = ++stamp_;
     byTarget_[s.ownerId].entries.push_back({slot, s.targetStamp});
-    hot_[i].owner = s.ownerKeep.get();
     // A component dies no later than its scene object, so when the registered target owns the
     // animated component, the component's token alone answers for both (one fewer heap read a frame).
-    if (const auto* component = dynamic_cast<const Component*>(hot_[i].token->object);
-        component && &component->gameObject() == owner)
-        hot_[i].owner = hot_[i].token;
+    const Object* animated = hot_[i].token->object;
+    const auto* component = dynamic_cast<const Component*>(animated);
+    if (owner == animated || (component && &component->gameObject() == owner)) return;
+    timing_[i].owner = s.ownerKeep.get();
+    hot_[i].flags |= kOwned;
 }
 
 bool TweenManager::Current(const IndexEntry& entry, bool idList) const {
@@ -369,7 +373,10 @@ void TweenManager::Unregister(std::uint32_t slot) {
     }
     s.ownerId = 0;
     // The record must not keep a pointer to the token about to be released.
-    if (s.dense != kNone) hot_[s.dense].owner = hot_[s.dense].token;
+    if (s.dense != kNone) {
+        timing_[s.dense].owner = nullptr;
+        hot_[s.dense].flags &= static_cast<std::uint16_t>(~kOwned);
+    }
     s.ownerKeep.reset();
 }
 
@@ -790,25 +797,20 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
 
     // Tweens made during the walk (by callbacks) first update next frame.
     const std::size_t count = hot_.size();
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kFar = 32;
     for (std::size_t i = 0; i < count; ++i) {
-        // The targets live all over the heap: fetch a few tweens ahead the token, then the object
-        // behind the token fetched earlier, so that the writes below rarely wait for memory.
-        if (i + 2 * kAhead < count) __builtin_prefetch(hot_[i + 2 * kAhead].token);
-        if (i + kAhead < count && !(hot_[i + kAhead].flags & kSkip)) {
-            if (const char* ahead = reinterpret_cast<const char*>(hot_[i + kAhead].token->object)) {
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-            }
-        }
-        if (i + kAhead / 2 < count) {
-            // A transform's setter also reads its scene object (to mark the children's world poses).
-            const Hot& soon = hot_[i + kAhead / 2];
-            if (!(soon.flags & kSkip) && soon.property >= TweenProperty::TransformPosition &&
-                soon.property <= TweenProperty::TransformLocalRotation) {
-                if (const Object* object = soon.token->object)
-                    __builtin_prefetch(&static_cast<const Transform*>(object)->gameObject());
-            }
+        // The targets live all over the heap: fetch well ahead their tokens and objects, straight
+        // from the records, so that the checks and writes below rarely wait for memory.
+        if (i + kFar < count) {
+            const Hot& far = hot_[i + kFar];
+            const char* object = reinterpret_cast<const char*>(far.target);
+            __builtin_prefetch(far.token);
+            __builtin_prefetch(object);
+            __builtin_prefetch(object + 64);
+            // A transform's setter also reads its dirty flag, further in (and, when the world pose
+            // has been read since, its scene object: not fetched, as the address would have to be
+            // read from the transform first, a wait the loop does not pay for).
+            if (IsTransformProperty(far.property)) __builtin_prefetch(object + 128);
         }
         const Hot& h = hot_[i];
         const std::uint16_t flags = h.flags;
@@ -819,20 +821,20 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
             continue;
         }
         const float dt = (flags & kIndependent) ? unscaledDeltaTime : deltaTime;
-        Object* target = h.token->object;
-        if (!(flags & kSlow) && target && h.owner->object) {
+        Object* target = h.target;
+        if (!(flags & kSlow) && h.token->object && (!(flags & kOwned) || timing_[i].owner->object)) {
             const float position = position_[i] + ((flags & kBackwards) ? -dt : dt);
             if (position > 0.0f && position < h.duration) {
                 position_[i] = position;
                 float p = position / h.duration;
                 if (flags & kMirror) p = 1.0f - p;
-                const float e = EvaluateEase(h.ease, p, h.easeA, h.easeB);
+                const float e = EvaluateEaseInline(h.ease, p, h.easeA, h.easeB);
                 float v[4];
                 for (int k = 0; k < 4; ++k) v[k] = h.start[k] + h.change[k] * e;
                 if (flags & kSnap) {
                     for (float& lane : v) lane = std::round(lane);
                 }
-                WriteProperty(h.property, *target, v);
+                WritePropertyInline(h.property, *target, v);
                 continue;
             }
         }

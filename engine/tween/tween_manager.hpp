@@ -158,6 +158,7 @@ private:
         kUpdateCallback = 1u << 11,
         kComplete = 1u << 12,
         kStartPending = 1u << 13,  // the start callback has not run yet
+        kOwned = 1u << 14,         // the registered object has a token of its own to check
     };
     static constexpr std::uint16_t kSkip = kDead | kPaused | kNested;
     static constexpr std::uint16_t kSlow =
@@ -165,14 +166,15 @@ private:
 
     enum class Kind : std::uint8_t { Value, Rotation, Punch, Shake, Text, Sequence };
 
-    // What the frame loop reads for every tween: one cache line. The token's object is the animated
-    // target, the owner's the registered one (the same token when they are one object, or when the
-    // registered object owns the animated component); both are checked before every write.
+    // What the frame loop reads for every tween: one cache line. The target is the animated object,
+    // kept beside its token so that a write need not wait for the token's line (the token is still
+    // checked before every write). The registered object's token, when it has one to check (kOwned),
+    // is in the timing part.
     struct alignas(64) Hot {
         float start[4];
         float change[4];
+        Object* target;
         LifeToken* token;
-        LifeToken* owner;
         float duration;
         float easeA;
         float easeB;
@@ -183,6 +185,9 @@ private:
     static_assert(sizeof(Hot) == 64);
     // What the slow path reads.
     struct Timing {
+        // The registered object's token, read with kOwned only: null when the animated target's
+        // token answers for both (one object, or the registered object owns the animated component).
+        LifeToken* owner;
         float delay;
         float delayElapsed;
         std::int32_t loops;

@@ -1,22 +1,12 @@
 #include "engine/tween/tween_property.hpp"
 
-#include "engine/core/transform.hpp"
-#include "engine/physics/rigidbody.hpp"
-#include "engine/physics/rigidbody2d.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/light.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/render/sprite_renderer.hpp"
-#include "engine/tween/tween_accessor.hpp"
-#include "engine/ui/canvas_group.hpp"
-#include "engine/ui/graphic.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/tween/property_write.hpp"
 
 namespace engine {
 
 namespace {
 
-template <class T> T& As(Object& target) { return static_cast<T&>(target); }
+using property_detail::As;
 
 void Put(float* lanes, float a, float b = 0.0f, float c = 0.0f, float d = 0.0f) {
     lanes[0] = a;
@@ -29,18 +19,6 @@ void Put(float* lanes, const Vector3& v) { Put(lanes, v.x, v.y, v.z); }
 void Put(float* lanes, const Quaternion& q) { Put(lanes, q.x, q.y, q.z, q.w); }
 void Put(float* lanes, const Color& c) { Put(lanes, c.r, c.g, c.b, c.a); }
 void Put(float* lanes, const Rect& r) { Put(lanes, r.x, r.y, r.width, r.height); }
-
-Vector2 V2(const float* l) { return {l[0], l[1]}; }
-Vector3 V3(const float* l) { return {l[0], l[1], l[2]}; }
-Quaternion Q(const float* l) { return Quaternion(l[3], l[0], l[1], l[2]); }
-Color C(const float* l) { return {l[0], l[1], l[2], l[3]}; }
-Rect R(const float* l) { return {l[0], l[1], l[2], l[3]}; }
-
-template <class T> void WriteAlpha(T& target, float alpha) {
-    Color c = target.color();
-    c.a = alpha;
-    target.color(c);
-}
 
 }  // namespace
 
@@ -107,38 +85,8 @@ void ReadProperty(TweenProperty property, Object& target, float* lanes) {
     }
 }
 
-void WriteProperty(TweenProperty property, Object& target, const float* l) {
-    switch (property) {
-        case TweenProperty::Accessor: As<TweenAccessor>(target).Set(l); return;
-        case TweenProperty::TransformPosition: As<Transform>(target).position(V3(l)); return;
-        case TweenProperty::TransformLocalPosition: As<Transform>(target).localPosition(V3(l)); return;
-        case TweenProperty::TransformLocalScale: As<Transform>(target).localScale(V3(l)); return;
-        case TweenProperty::TransformRotation: As<Transform>(target).rotation(Q(l)); return;
-        case TweenProperty::TransformLocalRotation: As<Transform>(target).localRotation(Q(l)); return;
-        case TweenProperty::RectAnchoredPosition: As<RectTransform>(target).anchoredPosition(V2(l)); return;
-        case TweenProperty::RectAnchoredPosition3D: As<RectTransform>(target).anchoredPosition3D(V3(l)); return;
-        case TweenProperty::RectSizeDelta: As<RectTransform>(target).sizeDelta(V2(l)); return;
-        case TweenProperty::GraphicColor: As<Graphic>(target).color(C(l)); return;
-        case TweenProperty::GraphicAlpha: WriteAlpha(As<Graphic>(target), l[0]); return;
-        case TweenProperty::CanvasGroupAlpha: As<CanvasGroup>(target).alpha(l[0]); return;
-        case TweenProperty::LightColor: As<Light>(target).color(C(l)); return;
-        case TweenProperty::LightIntensity: As<Light>(target).intensity(l[0]); return;
-        case TweenProperty::MaterialColor: As<Renderer>(target).material().color(C(l)); return;
-        case TweenProperty::MaterialAlpha: WriteAlpha(As<Renderer>(target).material(), l[0]); return;
-        case TweenProperty::SpriteColor: As<SpriteRenderer>(target).color(C(l)); return;
-        case TweenProperty::SpriteAlpha: WriteAlpha(As<SpriteRenderer>(target), l[0]); return;
-        case TweenProperty::CameraAspect: As<Camera>(target).aspect(l[0]); return;
-        case TweenProperty::CameraBackgroundColor: As<Camera>(target).backgroundColor(C(l)); return;
-        case TweenProperty::CameraFieldOfView: As<Camera>(target).fieldOfView(l[0]); return;
-        case TweenProperty::CameraOrthographicSize: As<Camera>(target).orthographicSize(l[0]); return;
-        case TweenProperty::CameraPixelRect: As<Camera>(target).pixelRect(R(l)); return;
-        case TweenProperty::CameraRect: As<Camera>(target).rect(R(l)); return;
-        case TweenProperty::RigidbodyPosition: As<Rigidbody>(target).MovePosition(V3(l)); return;
-        case TweenProperty::RigidbodyRotation: As<Rigidbody>(target).MoveRotation(Q(l)); return;
-        case TweenProperty::Rigidbody2DPosition: As<Rigidbody2D>(target).MovePosition(V2(l)); return;
-        case TweenProperty::Rigidbody2DRotation: As<Rigidbody2D>(target).MoveRotation(l[0]); return;
-        case TweenProperty::TextContent: return;
-    }
+void WriteProperty(TweenProperty property, Object& target, const float* lanes) {
+    WritePropertyInline(property, target, lanes);
 }
 
 }  // namespace engine

@@ -231,6 +231,28 @@ TEST_F(TweenHandles, TheRegisteredTargetsDeathKillsTheTweenWhereItIs) {
     EXPECT_FLOAT_EQ(X(), x);
 }
 
+TEST_F(TweenHandles, OnlyTheObjectRegisteredNowAnswersForTheTween) {
+    GameObject& first = world().CreateGameObject("first");
+    GameObject& second = world().CreateGameObject("second");
+    // Registered away and back: the first object's death no longer reaches it.
+    Tween back = Tweens::LocalMove(transform, Vector3(4, 0, 0), 1.0f).SetTarget(first).SetTarget(object);
+    // Registered from one object to another: only the second one's death kills it, paused or not.
+    Tween moved = Tweens::LocalMove(transform, Vector3(0, 4, 0), 1.0f).SetTarget(first).SetTarget(second);
+    Tween paused = Tweens::LocalMove(transform, Vector3(0, 0, 4), 1.0f).SetTarget(second);
+    paused.Pause();
+    world().Destroy(first);
+    StepSeconds(0.25f);
+    EXPECT_TRUE(back.IsActive());
+    EXPECT_TRUE(moved.IsActive());
+    EXPECT_TRUE(paused.IsActive());
+    world().Destroy(second);
+    StepSeconds(0.25f);
+    EXPECT_TRUE(back.IsActive());
+    EXPECT_FALSE(moved.IsActive());
+    EXPECT_FALSE(paused.IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 1u);
+}
+
 TEST_F(TweenHandles, ATargetDyingInsideACallbackIsNotTouchedAgain) {
     GameObject& victim = world().CreateGameObject("victim");
     bool destroyed = false;
