@@ -11,6 +11,7 @@
 #include "app/zephyrcraft/demo_support.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/frame_stats.hpp"
 #include "engine/render/renderer3d.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -34,6 +35,7 @@ using engine::Color;
 using engine::Vector2;
 
 struct AdsDemoOptions {
+    bool stats = false;
     bool headless = false;
     bool script = false;
     std::string mode = "ok";
@@ -282,6 +284,7 @@ int RunAdsDemo(const AdsDemoOptions& options) {
     const bool display = ShouldOpenWindow(options.headless);
     const bool scripted = !display || options.script || !options.screenshot.empty();
     engine::World world(DemoClock(scripted));
+    engine::FrameStats* stats = options.stats ? &world.Extension<engine::FrameStats>() : nullptr;
     if (!display) engine::Screen::SetSize(540, 960);
     engine::Renderer3D* renderer = nullptr;
     if (display) {
@@ -331,6 +334,7 @@ int RunAdsDemo(const AdsDemoOptions& options) {
     } else {
         world.Run();
     }
+    if (stats) std::cout << stats->Report("demo ads") << '\n';
     Say("coins " + std::to_string(scene.menu->total));
     if (renderer) renderer->SetInterface(nullptr, nullptr);
     return result;
@@ -348,6 +352,7 @@ void AddAdsDemoCommand(CLI::App& app) {
     ads->add_option("--screenshot", options->screenshot,
                     "With a display: play the script and write PREFIX-banner.png, PREFIX-interstitial.png and "
                     "PREFIX-rewarded.png");
+    ads->add_flag("--stats", options->stats, "Print frame times, draw calls and the frame rate at exit");
     ads->callback([options] { ExitCode() = RunAdsDemo(*options); });
 }
 

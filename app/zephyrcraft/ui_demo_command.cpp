@@ -21,6 +21,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform_sdl/window.hpp"
+#include "engine/render/frame_stats.hpp"
 #include "engine/render/renderer3d.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
@@ -52,6 +53,7 @@ using Lumenfox::GUI::CanvasController;
 using Lumenfox::Tweening::CTweenAnimation;
 
 struct UiDemoOptions {
+    bool stats = false;
     bool headless = false;
     bool script = false;
     std::string screenshot;
@@ -736,6 +738,7 @@ int RunUiDemo(const UiDemoOptions& options) {
     const bool opening = !scripted && !options.screenshot.empty();
     // The script counts frames; a fixed frame time makes its animations end where it expects.
     engine::World world(DemoClock(scripted || opening));
+    engine::FrameStats* stats = options.stats ? &world.Extension<engine::FrameStats>() : nullptr;
     if (!display) engine::Screen::SetSize(540, 960);
 
     engine::Renderer3D* renderer = nullptr;
@@ -768,6 +771,7 @@ int RunUiDemo(const UiDemoOptions& options) {
     } else {
         world.Run();
     }
+    if (stats) std::cout << stats->Report("demo ui") << '\n';
     Say("active screens: " + ActiveNames(*scene.controller));
     if (renderer) renderer->SetInterface(nullptr, nullptr);
     return result;
@@ -785,6 +789,7 @@ void AddUiDemoCommand(CLI::App& app) {
                    "With a display: write PREFIX-1.png of the opened main menu and quit; with --script, "
                    "PREFIX-1.png before and PREFIX-2.png after the click. Exits 1 when one is not written");
     ui->add_option("--size", options->size, "The window's size in pixels, WIDTHxHEIGHT (540x960 unless given)");
+    ui->add_flag("--stats", options->stats, "Print frame times, draw calls and the frame rate at exit");
     ui->callback([options] { ExitCode() = RunUiDemo(*options); });
 }
 
