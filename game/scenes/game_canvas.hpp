@@ -1,0 +1,61 @@
+#pragma once
+
+#include "game/screens/game_settings.hpp"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+class World;
+}  // namespace engine
+
+namespace Lumenfox::GUI {
+class CanvasController;
+}  // namespace Lumenfox::GUI
+
+namespace Zephyrcraft {
+
+class UiMainMenu;
+class UiOfflineEarning;
+class OfflineBonusController;
+class UiSettings;
+class UiPersonalizeAd;
+class UiRateUs;
+class UiExitPopup;
+class UINoAd;
+class RampController;
+class BoostController;
+class BonusController;
+
+// The canvas of the Gameplay scene: every screen of ECanvasScreen named after its member, each with its
+// widgets and buttons named after its button enumeration, built from assets/screens/*.json.
+struct GameCanvas {
+    engine::GameObject* root = nullptr;                 // the root canvas object ("Canvas")
+    Lumenfox::GUI::CanvasController* controller = nullptr;
+    UiMainMenu* mainMenu = nullptr;
+    UiOfflineEarning* offlineEarning = nullptr;
+    OfflineBonusController* offlineBonus = nullptr;     // on the OfflineEarning screen's object
+    UiSettings* settings = nullptr;
+    UiPersonalizeAd* personalizeAd = nullptr;
+    UiRateUs* rateUs = nullptr;
+    UiExitPopup* exitPopup = nullptr;
+    UINoAd* noAd = nullptr;
+    engine::GameObject* hud = nullptr;                  // the Hud screen (its view class comes with the run)
+    engine::GameObject* gameOver = nullptr;             // the GameOver screen (likewise)
+    RampController* ramp = nullptr;                     // on the menu's RampUpdate button
+    BoostController* boost = nullptr;                   // on BoostUpdate
+    BonusController* bonus = nullptr;                   // on BonusUpdate
+    engine::Image* gearChangeImage = nullptr;           // the picture on GearChange
+    engine::Image* jetpackChangeImage = nullptr;        // the picture on JetpackChange
+    engine::GameObject* gearNewRibbon = nullptr;
+    engine::GameObject* jetpackNewRibbon = nullptr;
+    engine::Text* gearCounter = nullptr;
+    engine::Text* jetpackCounter = nullptr;
+};
+
+// Builds the canvas under a new root object; raises std::invalid_argument naming the file and the field
+// when a layout file is malformed. The screens are built inactive and activated at the end (views bind
+// their controls when enabled); the canvas controller is added last (it collects the views when it wakes).
+GameCanvas BuildGameCanvas(engine::World& world, const GameSettings& settings);
+
+}  // namespace Zephyrcraft
