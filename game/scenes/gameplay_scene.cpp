@@ -132,8 +132,16 @@ struct Looks {
 
 // ---- The world ----------------------------------------------------------------------------
 
+// The day's sky with the haze pushed back: the run starts 80 m up, and the world below must read.
+engine::Environment GameSky() {
+    engine::Environment sky = Props::Sky();
+    sky.fogStart = 140.0f;
+    sky.fogEnd = 520.0f;
+    return sky;
+}
+
 void BuildSkyAndSun(World& world) {
-    world.Extension<engine::RenderSettings>().environment(Props::Sky());
+    world.Extension<engine::RenderSettings>().environment(GameSky());
     GameObject& sun = world.CreateGameObject("Sun");
     sun.transform().eulerAngles({48.0f, 25.0f, 0.0f});
     auto& light = sun.AddComponent<engine::Light>();
@@ -188,11 +196,15 @@ void BuildGround(World& world, const GameplaySceneData& data, float length) {
     grass->textureScale({data.groundWidth / kTile, kChunk / kTile});
     const auto plane = engine::Mesh::Shared(engine::MeshShape::Plane);
     const int chunks = static_cast<int>(std::ceil(length / kChunk));
+    // The track: a light lane along x = 0, so that the way ahead reads from the ramp's top.
+    auto lane = NewMaterial("Track", 0.0f);
+    lane->color({0.98f, 0.87f, 0.64f, 1.0f});
     for (int i = 0; i < chunks; ++i) {
-        GameObject& chunk = Place(world, "Grass", &ground, {0.0f, 0.0f, (static_cast<float>(i) + 0.5f) * kChunk}, 0.0f,
-                                  {data.groundWidth / 10.0f, 1.0f, kChunk / 10.0f});
+        const float z = (static_cast<float>(i) + 0.5f) * kChunk;
+        GameObject& chunk = Place(world, "Grass", &ground, {0.0f, 0.0f, z}, 0.0f, {data.groundWidth / 10.0f, 1.0f, kChunk / 10.0f});
         chunk.tag("Ground");
         Draw(chunk, plane, grass);
+        Draw(Place(world, "Track", &ground, {0.0f, 0.015f, z}, 0.0f, {0.8f, 1.0f, kChunk / 10.0f}), plane, lane);
     }
 }
 
@@ -467,7 +479,7 @@ engine::Camera& AddCamera(GameObject& object, const CameraPlacement& at) {
     camera.backgroundColor(Palette::SkyHorizon);
     camera.fieldOfView(at.fieldOfView);
     // Past the fog's end everything is haze: nothing there needs drawing.
-    camera.farClipPlane(Props::Sky().fogEnd + 10.0f);
+    camera.farClipPlane(GameSky().fogEnd + 10.0f);
     return camera;
 }
 
