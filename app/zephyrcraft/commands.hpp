@@ -18,6 +18,7 @@ void AddPrefsCommand(CLI::App& app);
 void AddRenderDemoCommand(CLI::App& app);
 void AddPhysicsDemoCommand(CLI::App& app);
 void AddUiDemoCommand(CLI::App& app);
+void AddScreensDemoCommand(CLI::App& app);
 void AddAnalyticsCommand(CLI::App& app);
 void AddMessageCommand(CLI::App& app);
 void AddAdsDemoCommand(CLI::App& app);

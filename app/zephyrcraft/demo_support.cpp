@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <system_error>
 
 #include "engine/core/game_object.hpp"
@@ -19,6 +20,16 @@ engine::MeshRenderer& AddShape(engine::World& world, const char* name, engine::M
     renderer.shape(shape);
     renderer.material().color(color);
     return renderer;
+}
+
+bool ParseWindowSize(const std::string& text, engine::Window::Settings& settings) {
+    int width = 0, height = 0;
+    char x = 0;
+    std::istringstream in(text);
+    if (!(in >> width >> x >> height) || (x != 'x' && x != 'X') || width <= 0 || height <= 0 || !in.eof()) return false;
+    settings.width = width;
+    settings.height = height;
+    return true;
 }
 
 engine::Camera& AddMainCamera(engine::World& world, engine::Color background) {

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/clock.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform_sdl/window.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/renderer.hpp"
@@ -36,6 +38,8 @@ std::unique_ptr<engine::Clock> DemoClock(bool fixedStep);
 // Opens the world's window; when none opens, says so on stderr as "demo <demo>: ...".
 bool OpenDemoWindow(engine::World& world, std::string_view demo);
 
+// Reads "WIDTHxHEIGHT" into the window settings; false when it is not two positive numbers.
+bool ParseWindowSize(const std::string& text, engine::Window::Settings& settings);
 // Removes a file left at a screenshot's path by an earlier run, so that it cannot pass for this
 // run's picture.
 void ClearScreenshot(const std::filesystem::path& path);

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddRenderDemoCommand(app);
     zephyrcraft_app::AddPhysicsDemoCommand(app);
     zephyrcraft_app::AddUiDemoCommand(app);
+    zephyrcraft_app::AddScreensDemoCommand(app);
     zephyrcraft_app::AddAdsDemoCommand(app);
     zephyrcraft_app::AddAnalyticsCommand(app);
     zephyrcraft_app::AddMessageCommand(app);

@@ -58,17 +58,6 @@ struct UiDemoOptions {
     std::string size;
 };
 
-// Reads "WIDTHxHEIGHT" into the window settings; false when it is not two positive numbers.
-bool ParseSize(const std::string& text, engine::Window::Settings& settings) {
-    int width = 0, height = 0;
-    char x = 0;
-    std::istringstream in(text);
-    if (!(in >> width >> x >> height) || (x != 'x' && x != 'X') || width <= 0 || height <= 0 || !in.eof()) return false;
-    settings.width = width;
-    settings.height = height;
-    return true;
-}
-
 // The printed journal of the demo: one line per thing that happened.
 void Say(const std::string& line) { std::cout << "demo ui: " << line << '\n' << std::flush; }
 
@@ -733,7 +722,7 @@ std::string ActiveNames(const CanvasController& controller) {
 
 int RunUiDemo(const UiDemoOptions& options) {
     engine::Window::Settings settings;
-    if (!options.size.empty() && !ParseSize(options.size, settings)) {
+    if (!options.size.empty() && !ParseWindowSize(options.size, settings)) {
         std::cerr << "demo ui: --size wants WIDTHxHEIGHT in pixels, such as 1080x1920, not '" << options.size << "'\n";
         return 1;
     }

@@ -1,0 +1,206 @@
+// `zephyrcraft demo screens`: the game's canvas as the Gameplay scene builds it from
+// assets/screens, over a sky-coloured camera and without the world: each screen opened in turn
+// (the main menu; the settings; the offline earning with a reward; the consent, rate-us, exit and
+// no-video popups over the menu; the HUD and the game over with sample figures), each photographed
+// as PREFIX-<Screen>.png once its entry has played. Headless it opens the same screens and prints
+// which were open.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/zephyrcraft/commands.hpp"
+#include "app/zephyrcraft/demo_support.hpp"
+#include "engine/core/player_prefs.hpp"
+#include "engine/core/preferences.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/render/renderer3d.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/foundation/constant.hpp"
+#include "game/foundation/game_manager.hpp"
+#include "game/progression/bonus_controller.hpp"
+#include "game/progression/boost_controller.hpp"
+#include "game/progression/ramp_controller.hpp"
+#include "game/scenes/game_canvas.hpp"
+#include "game/screens/ui_offline_earning.hpp"
+#include "game/world/palette.hpp"
+#include "lumenfox/gui/canvas_controller.hpp"
+#include "lumenfox/gui/canvas_view.hpp"
+
+namespace zephyrcraft_app {
+
+namespace {
+
+using Zephyrcraft::Constant;
+
+struct ScreensDemoOptions {
+    bool headless = false;
+    std::string screenshot;
+    std::string size;
+};
+
+void Say(const std::string& line) { std::cout << "demo screens: " << line << '\n' << std::flush; }
+
+// A player some way in: coins to spend, a best distance, one track affordable, one too dear and
+// one complete, and the consent already answered (so that the game manager opens no popup).
+void SeedSave() {
+    engine::PlayerPrefs::Use(std::shared_ptr<engine::Preferences>(engine::Preferences::InMemory()));
+    engine::PlayerPrefs::SetString(Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, Constant::TRUE);
+    engine::PlayerPrefs::SetInt(Constant::TOTAL_COIN, 1250);
+    engine::PlayerPrefs::SetFloat(Constant::BEST_SCORE, 1875.0f);
+    engine::PlayerPrefs::SetInt(Constant::RAMP_UPDATE, 7);
+    engine::PlayerPrefs::SetInt(Constant::BOOST_UPDATE, 60);
+    engine::PlayerPrefs::SetInt(Constant::BONUS_UPDATE, 250);
+}
+
+class Tour {
+public:
+    Tour(engine::World& world, Zephyrcraft::GameCanvas& canvas, engine::Renderer3D* renderer, std::string prefix)
+        : world_(world), canvas_(canvas), renderer_(renderer), prefix_(std::move(prefix)) {}
+
+    // Opens each screen in turn; false when a screenshot asked for was not written.
+    bool Run() {
+        Frames(2);  // the starts: the tracks read their levels
+        for (Zephyrcraft::UpgradeTrack* track : {static_cast<Zephyrcraft::UpgradeTrack*>(canvas_.ramp),
+                                                 static_cast<Zephyrcraft::UpgradeTrack*>(canvas_.boost),
+                                                 static_cast<Zephyrcraft::UpgradeTrack*>(canvas_.bonus)})
+            track->CheckAndSetAll();
+        // As after a run that unlocked a jetpack.
+        canvas_.jetpackNewRibbon->SetActive(true);
+        canvas_.jetpackCounter->text("2/9");
+        canvas_.gearCounter->text("4/18");
+
+        Show({"MainMenu"}, "MainMenu");
+        Close("MainMenu");
+        Show({"Settings"}, "Settings");
+        Close("Settings");
+        canvas_.offlineEarning->SetReward(600);
+        Show({"MainMenu", "OfflineEarning"}, "OfflineEarning");
+        Close("OfflineEarning");
+        for (const char* popup : {"PersonalizeAd", "RateUs", "ExitPopup", "NoAdPopup"}) {
+            Show({popup}, popup);
+            Close(popup);
+        }
+        Close("MainMenu");
+        SampleRun();
+        Show({"Hud"}, "Hud");
+        Close("Hud");
+        Show({"GameOver"}, "GameOver");
+        return ok_;
+    }
+
+private:
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) world_.Step();
+    }
+    void Open(const std::string& screen) { canvas_.controller->LoadScreen(screen, true); }
+    void Close(const std::string& screen) {
+        canvas_.controller->DestroyScreen(screen, true, false);
+        Frames(20);
+    }
+    // Opens the screens (those already open stay), lets their entries play, photographs them.
+    void Show(const std::vector<std::string>& screens, const std::string& shot) {
+        for (const std::string& screen : screens) Open(screen);
+        Frames(45);
+        std::string open;
+        for (Lumenfox::CanvasView* view : canvas_.controller->ActiveCanvas()) open += (open.empty() ? "" : ", ") + view->Name();
+        Say(shot + ": open " + open);
+        if (!renderer_ || prefix_.empty()) return;
+        const std::string path = prefix_ + "-" + shot + ".png";
+        ClearScreenshot(path);
+        const bool requested = renderer_->RequestScreenshot(path);
+        Frames(1);
+        if (!ReportScreenshot("screens", path, requested)) ok_ = false;
+    }
+    // The widget of that name below a screen (active or not), or null.
+    static engine::GameObject* Widget(engine::GameObject& root, const std::string& name) {
+        for (engine::GameObject* child : root.children()) {
+            if (child->Name() == name) return child;
+            if (engine::GameObject* found = Widget(*child, name)) return found;
+        }
+        return nullptr;
+    }
+    static void Write(engine::GameObject& screen, const std::string& name, const std::string& value) {
+        if (engine::GameObject* widget = Widget(screen, name))
+            if (auto* text = widget->GetComponent<engine::Text>()) text->text(value);
+    }
+    // The HUD and game over figures of a run, as their views will write them.
+    void SampleRun() {
+        engine::GameObject& hud = *canvas_.hud;
+        Write(hud, "ScoreText", "1250m");
+        Write(hud, "LaunchTypeText", "Awesome");
+        if (engine::GameObject* rating = Widget(hud, "LaunchTypeText"))
+            rating->GetComponent<engine::Text>()->color({1.0f, 239.0f / 255.0f, 63.0f / 255.0f, 1.0f});
+        if (engine::GameObject* fuel = Widget(hud, "JetpackFillbar")) fuel->GetComponent<engine::Image>()->fillAmount(0.6f);
+        if (engine::GameObject* marker = Widget(hud, "TopImage")) marker->transform().localPosition({-440.0f, 0.6f * 655.0f - 515.0f, 0.0f});
+        if (engine::GameObject* jetpack = Widget(hud, "Jetpack")) jetpack->SetActive(true);
+        engine::GameObject& over = *canvas_.gameOver;
+        Write(over, "DistanceText", "1250m");
+        Write(over, "RewardText", "1250");
+        Write(over, "BonusText", "625");
+        Write(over, "MultiplierText", "3X");
+        Write(over, "MultipleCoinText", "5625");
+        Write(over, "DefaultCoinText", "1875");
+        if (engine::GameObject* best = Widget(over, "NewBest")) best->SetActive(true);
+    }
+
+    engine::World& world_;
+    Zephyrcraft::GameCanvas& canvas_;
+    engine::Renderer3D* renderer_;
+    std::string prefix_;
+    bool ok_ = true;
+};
+
+int RunScreensDemo(const ScreensDemoOptions& options) {
+    engine::Window::Settings settings;
+    if (!options.size.empty() && !ParseWindowSize(options.size, settings)) {
+        std::cerr << "demo screens: --size wants WIDTHxHEIGHT in pixels, such as 1080x1920, not '" << options.size << "'\n";
+        return 1;
+    }
+    const bool display = ShouldOpenWindow(options.headless);
+    SeedSave();
+    int result = 0;
+    {
+        engine::World world(DemoClock(true));
+        if (!display) engine::Screen::SetSize(540, 960);
+        engine::Renderer3D* renderer = nullptr;
+        if (display) {
+            if (!options.size.empty() ? !world.Extension<engine::Window>().Open(settings) : !OpenDemoWindow(world, "screens")) {
+                if (!options.size.empty()) std::cerr << "demo screens: no OpenGL 3.3 window of " << options.size << " opens\n";
+                engine::PlayerPrefs::Use(nullptr);
+                return 1;
+            }
+            renderer = &world.Extension<engine::Renderer3D>();
+        }
+        AddMainCamera(world, Zephyrcraft::Palette::SkyTop);
+        // The tuned prices; its start opens the main menu, as in the game.
+        world.CreateGameObject("GameManager").AddComponent<Zephyrcraft::GameManager>();
+        Zephyrcraft::GameCanvas canvas = Zephyrcraft::BuildGameCanvas(world, Zephyrcraft::ReadGameSettings());
+        auto& ui = world.Extension<engine::UiSystem>();
+        if (renderer) renderer->SetInterface(&ui.DrawList(), &ui.Atlas());
+
+        Tour tour(world, canvas, renderer, display ? options.screenshot : std::string());
+        if (!tour.Run()) result = 1;
+        if (!display && !options.screenshot.empty() && !ReportNoDisplay("screens")) result = 1;
+        if (renderer) renderer->SetInterface(nullptr, nullptr);
+    }
+    engine::PlayerPrefs::Use(nullptr);
+    return result;
+}
+
+}  // namespace
+
+void AddScreensDemoCommand(CLI::App& app) {
+    CLI::App* demo = &DemoCommand(app);
+    auto* screens = demo->add_subcommand("screens", "The game's screens, built from assets/screens, opened one after another");
+    auto options = std::make_shared<ScreensDemoOptions>();
+    screens->add_flag("--headless", options->headless, "Run without a window even when a display is set");
+    screens->add_option("--screenshot", options->screenshot,
+                        "With a display: write PREFIX-<Screen>.png of each opened screen. Exits 1 when one is not written");
+    screens->add_option("--size", options->size, "The window's size in pixels, WIDTHxHEIGHT (540x960 unless given)");
+    screens->callback([options] { ExitCode() = RunScreensDemo(*options); });
+}
+
+}  // namespace zephyrcraft_app
