@@ -20,6 +20,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/mesh_collider.hpp"
+#include "engine/physics/plane_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "engine/render/camera.hpp"
@@ -180,16 +181,16 @@ void BuildRamp(World& world, const GameplaySceneData& data) {
     trigger.isTrigger(true);
 }
 
-// The ground: tiled grass in chunks (so that culling drops what is out of view), one collider
-// tagged "Ground" under the whole run, its top at groundTop.
+// The ground: tiled grass in chunks (so that culling drops what is out of view) over the whole
+// run, and one collider tagged "Ground", its top at groundTop.
 void BuildGround(World& world, const GameplaySceneData& data, float length) {
-    constexpr float kChunk = 1000.0f, kDepth = 40.0f, kTile = 8.0f;
+    constexpr float kChunk = 1000.0f, kTile = 8.0f;
     GameObject& ground = world.CreateGameObject("Ground");
     ground.tag("Ground");
     ground.transform().position({0.0f, data.groundTop, data.groundStartZ});
-    auto& collider = ground.AddComponent<engine::BoxCollider>();
-    collider.size({data.groundWidth, kDepth, length});
-    collider.center({0.0f, -0.5f * kDepth, 0.5f * length});
+    // A plane: solid below its top everywhere, so no landing at any speed falls through it, and a
+    // ray meets it exactly (a box tens of kilometres long loses rays to rounding).
+    ground.AddComponent<engine::PlaneCollider>();
     auto grass = NewMaterial("Ground", 0.0f);
     grass->mainTexture(Props::GrassTiles());
     // The built-in plane is 10 x 10: a chunk is scaled to the width and kChunk.
