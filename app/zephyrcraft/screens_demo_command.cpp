@@ -11,6 +11,7 @@
 
 #include "app/zephyrcraft/commands.hpp"
 #include "app/zephyrcraft/demo_support.hpp"
+#include "engine/core/platform.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/preferences.hpp"
 #include "engine/core/screen.hpp"
@@ -28,6 +29,8 @@
 #include "game/world/palette.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
+#include "services/ads/ad_manager.hpp"
+#include "services/local_services.hpp"
 
 namespace zephyrcraft_app {
 
@@ -43,8 +46,9 @@ struct ScreensDemoOptions {
 
 void Say(const std::string& line) { std::cout << "demo screens: " << line << '\n' << std::flush; }
 
-// A player some way in: coins to spend, a best distance, one track affordable, one too dear and
-// one complete, and the consent already answered (so that the game manager opens no popup).
+// A player some way in: coins to spend, a best distance, one track affordable, one too dear (it is
+// offered for a video) and one complete, and the consent already answered (so that the game
+// manager opens no popup).
 void SeedSave() {
     engine::PlayerPrefs::Use(std::shared_ptr<engine::Preferences>(engine::Preferences::InMemory()));
     engine::PlayerPrefs::SetString(Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, Constant::TRUE);
@@ -62,7 +66,10 @@ public:
 
     // Opens each screen in turn; false when a screenshot asked for was not written.
     bool Run() {
-        Frames(2);  // the starts: the tracks read their levels
+        // The starts (the tracks read their levels), and the house network's banner and video load.
+        Frames(60);
+        // One track the player cannot afford is offered for a video, as the video card allows.
+        Constant::UPGRADE_BY_VIDEO = true;
         for (Zephyrcraft::UpgradeTrack* track : {static_cast<Zephyrcraft::UpgradeTrack*>(canvas_.ramp),
                                                  static_cast<Zephyrcraft::UpgradeTrack*>(canvas_.boost),
                                                  static_cast<Zephyrcraft::UpgradeTrack*>(canvas_.bonus)})
@@ -161,6 +168,7 @@ int RunScreensDemo(const ScreensDemoOptions& options) {
     }
     const bool display = ShouldOpenWindow(options.headless);
     SeedSave();
+    engine::Platform::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     int result = 0;
     {
         engine::World world(DemoClock(true));
@@ -169,11 +177,18 @@ int RunScreensDemo(const ScreensDemoOptions& options) {
         if (display) {
             if (!options.size.empty() ? !world.Extension<engine::Window>().Open(settings) : !OpenDemoWindow(world, "screens")) {
                 if (!options.size.empty()) std::cerr << "demo screens: no OpenGL 3.3 window of " << options.size << " opens\n";
+                engine::Platform::SetReachabilityOverride(std::nullopt);
                 engine::PlayerPrefs::Use(nullptr);
                 return 1;
             }
             renderer = &world.Extension<engine::Renderer3D>();
         }
+        // The desktop's house ads: the banner in the bottom strip and a rewarded video to offer.
+        Zephyrcraft::LocalServices services(world, {});
+        engine::GameObject& adObject = world.CreateGameObject("AdManager");
+        adObject.SetActive(false);
+        adObject.AddComponent<Zephyrcraft::AdManager>().appKey = Zephyrcraft::ReadAdAppKey();
+        adObject.SetActive(true);
         AddMainCamera(world, Zephyrcraft::Palette::SkyTop);
         // The tuned prices; its start opens the main menu, as in the game.
         world.CreateGameObject("GameManager").AddComponent<Zephyrcraft::GameManager>();
@@ -186,6 +201,7 @@ int RunScreensDemo(const ScreensDemoOptions& options) {
         if (!display && !options.screenshot.empty() && !ReportNoDisplay("screens")) result = 1;
         if (renderer) renderer->SetInterface(nullptr, nullptr);
     }
+    engine::Platform::SetReachabilityOverride(std::nullopt);
     engine::PlayerPrefs::Use(nullptr);
     return result;
 }

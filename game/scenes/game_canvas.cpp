@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
@@ -96,11 +97,6 @@ struct Screen {
         T* component = Object(widget, what).GetComponent<T>();
         if (!component) Missing(widget, what);
         return *component;
-    }
-    // Every button of a screen's enumeration, by its member name.
-    template <class Members>
-    void NeedButtons(const Members& members) const {
-        for (auto member : members) Need<engine::Button>(ToString(member), "a button of the screen");
     }
 };
 
@@ -219,6 +215,63 @@ Track& UpgradeButton(const Screen& menu, EMainMenu button, const std::string& pr
     return track;
 }
 
+// What the views and tracks are given, by screen: a widget of that name drawing that kind. They are
+// checked before anything is built, so a file that lacks one builds nothing.
+enum class Needs { Object, Text, Image, Button };
+struct Requirement {
+    ECanvasScreen screen;
+    std::string widget;
+    Needs needs;
+};
+
+std::vector<Requirement> Requirements() {
+    std::vector<Requirement> all;
+    auto buttons = [&](ECanvasScreen screen, const auto& members) {
+        for (auto member : members) all.push_back({screen, std::string(ToString(member)), Needs::Button});
+    };
+    buttons(ECanvasScreen::MainMenu, kEMainMenuMembers);
+    buttons(ECanvasScreen::Settings, kESettingsMembers);
+    buttons(ECanvasScreen::OfflineEarning, kEOfflineEarningMembers);
+    buttons(ECanvasScreen::GameOver, kEGameOverMembers);
+    buttons(ECanvasScreen::PersonalizeAd, kEPersonalizeAdMembers);
+    buttons(ECanvasScreen::RateUs, kERateUsMembers);
+    buttons(ECanvasScreen::ExitPopup, kEExitPopupMembers);
+    buttons(ECanvasScreen::NoAdPopup, kENoAdPopupMembers);
+    using S = ECanvasScreen;
+    for (const char* text : {"BestDistance", "TotalCoin", "GearCounter", "JetpackCounter"})
+        all.push_back({S::MainMenu, text, Needs::Text});
+    for (const char* image : {"GearPicture", "JetpackPicture"}) all.push_back({S::MainMenu, image, Needs::Image});
+    for (const char* object : {"GearNewRibbon", "JetpackNewRibbon"}) all.push_back({S::MainMenu, object, Needs::Object});
+    for (const char* track : {"Ramp", "Boost", "Bonus"}) {
+        for (const char* text : {"Counter", "Price"}) all.push_back({S::MainMenu, std::string(track) + text, Needs::Text});
+        for (const char* object : {"Video", "Coin", "Complete", "Overlay"})
+            all.push_back({S::MainMenu, std::string(track) + object, Needs::Object});
+    }
+    for (const char* text : {"RewardText", "MultiplierText", "MultipleCoinText", "DefaultCoinText"})
+        all.push_back({S::OfflineEarning, text, Needs::Text});
+    all.push_back({S::OfflineEarning, "CoinEffect", Needs::Object});
+    for (const char* image : {"SoundState", "VibrationState"}) all.push_back({S::Settings, image, Needs::Image});
+    all.push_back({S::Settings, "Version", Needs::Text});
+    return all;
+}
+
+void CheckRequirements(const std::map<ECanvasScreen, ScreenLayout>& layouts) {
+    using Kind = WidgetLayout::Kind;
+    for (const Requirement& need : Requirements()) {
+        const ScreenLayout& layout = layouts.at(need.screen);
+        const WidgetLayout* widget = layout.Find(need.widget);
+        const char* kind = need.needs == Needs::Text ? "a Text" : need.needs == Needs::Image ? "an Image" : "a Button";
+        bool fits = widget != nullptr;
+        if (fits && need.needs == Needs::Text) fits = widget->kind == Kind::Text;
+        if (fits && need.needs == Needs::Button) fits = widget->kind == Kind::Button;
+        if (fits && need.needs == Needs::Image)
+            fits = widget->kind == Kind::Image || widget->kind == Kind::Button || widget->kind == Kind::Toggle;
+        if (!widget) throw std::invalid_argument(layout.source + ": the widget \"" + need.widget + "\" is missing");
+        if (!fits)
+            throw std::invalid_argument(layout.source + ": widget \"" + need.widget + "\": the field \"component\" is not " + kind);
+    }
+}
+
 template <class View>
 View& AddView(const Screen& screen) {
     return screen.object->AddComponent<View>();
@@ -231,9 +284,10 @@ GameCanvas BuildGameCanvas(engine::World& world, const GameSettings& settings) {
     if (atlas.FindSprite("coin") < 0) atlas.AddSpriteAssets("icons");
 
     GameCanvas canvas;
-    // Everything is read before anything is made, so a malformed file leaves no half-built canvas.
+    // Everything is read and checked before anything is made, so a bad file leaves no half-built canvas.
     std::map<ECanvasScreen, ScreenLayout> layouts;
     for (ECanvasScreen member : kECanvasScreenMembers) layouts.emplace(member, LoadScreenLayout(std::string(ToString(member))));
+    CheckRequirements(layouts);
 
     engine::GameObject& root = world.CreateGameObject("Canvas", nullptr, std::make_unique<engine::RectTransform>());
     auto& surface = root.AddComponent<engine::Canvas>();
@@ -243,7 +297,6 @@ GameCanvas BuildGameCanvas(engine::World& world, const GameSettings& settings) {
         screens.emplace(member, BuildScreen(world, root, member, std::move(layouts.at(member))));
 
     const Screen& menu = screens.at(ECanvasScreen::MainMenu);
-    menu.NeedButtons(kEMainMenuMembers);
     canvas.mainMenu = &AddView<UiMainMenu>(menu);
     canvas.mainMenu->bestDistanceText = &menu.Need<engine::Text>("BestDistance", "UiMainMenu::bestDistanceText");
     canvas.mainMenu->totalCoinText = &menu.Need<engine::Text>("TotalCoin", "UiMainMenu::totalCoinText");
@@ -258,7 +311,6 @@ GameCanvas BuildGameCanvas(engine::World& world, const GameSettings& settings) {
     canvas.jetpackCounter = &menu.Need<engine::Text>("JetpackCounter", "the jetpack counter");
 
     const Screen& offline = screens.at(ECanvasScreen::OfflineEarning);
-    offline.NeedButtons(kEOfflineEarningMembers);
     canvas.offlineEarning = &AddView<UiOfflineEarning>(offline);
     canvas.offlineEarning->rewardText = &offline.Need<engine::Text>("RewardText", "UiOfflineEarning::rewardText");
     canvas.offlineEarning->multiplierText = &offline.Need<engine::Text>("MultiplierText", "UiOfflineEarning::multiplierText");
@@ -269,7 +321,6 @@ GameCanvas BuildGameCanvas(engine::World& world, const GameSettings& settings) {
     canvas.offlineBonus = &offline.object->AddComponent<OfflineBonusController>();
 
     const Screen& settingsScreen = screens.at(ECanvasScreen::Settings);
-    settingsScreen.NeedButtons(kESettingsMembers);
     canvas.settings = &AddView<UiSettings>(settingsScreen);
     canvas.settings->soundOnOffImage = &settingsScreen.Need<engine::Image>("SoundState", "UiSettings::soundOnOffImage");
     canvas.settings->vibrationOnOffImage =
@@ -281,18 +332,14 @@ GameCanvas BuildGameCanvas(engine::World& world, const GameSettings& settings) {
         settings.versionTag;
 
     const Screen& consent = screens.at(ECanvasScreen::PersonalizeAd);
-    consent.NeedButtons(kEPersonalizeAdMembers);
     canvas.personalizeAd = &AddView<UiPersonalizeAd>(consent);
     canvas.personalizeAd->adNetworkPrivacyUrl = settings.adNetworkPrivacyUrl;
     const Screen& rateUs = screens.at(ECanvasScreen::RateUs);
-    rateUs.NeedButtons(kERateUsMembers);
     canvas.rateUs = &AddView<UiRateUs>(rateUs);
     canvas.rateUs->storeUrl = settings.storeUrl;
     const Screen& exitPopup = screens.at(ECanvasScreen::ExitPopup);
-    exitPopup.NeedButtons(kEExitPopupMembers);
     canvas.exitPopup = &AddView<UiExitPopup>(exitPopup);
     const Screen& noAd = screens.at(ECanvasScreen::NoAdPopup);
-    noAd.NeedButtons(kENoAdPopupMembers);
     canvas.noAd = &AddView<UINoAd>(noAd);
 
     // The run's two screens get their views with the run; until then a plain view opens and closes them.
@@ -300,7 +347,6 @@ GameCanvas BuildGameCanvas(engine::World& world, const GameSettings& settings) {
     AddView<Lumenfox::CanvasView>(hud);
     canvas.hud = hud.object;
     const Screen& gameOver = screens.at(ECanvasScreen::GameOver);
-    gameOver.NeedButtons(kEGameOverMembers);
     AddView<Lumenfox::CanvasView>(gameOver);
     canvas.gameOver = gameOver.object;
 
