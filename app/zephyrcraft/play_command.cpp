@@ -1,27 +1,25 @@
-// `zephyrcraft play`: starts the game. Until the game's scenes exist it starts what does exist
-// (the engine's frame loop in a window, the tuning load and the save store), shows the start of a
-// run as it will be seen (the character at the top of the ramp over the track) and says so.
+// `zephyrcraft play`: the game. The splash, then the game scene with its menu, over the save and
+// the desktop's services; a window whenever there is a display, headless otherwise.
 #include <filesystem>
 #include <iostream>
 
 #include "app/zephyrcraft/commands.hpp"
 #include "app/zephyrcraft/demo_support.hpp"
-#include "game/player/character_rig.hpp"
-#include "engine/core/game_object.hpp"
-#include "engine/core/screen.hpp"
-#include "engine/core/transform.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/component.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/preferences.hpp"
 #include "engine/core/quit_signals.hpp"
-#include "engine/core/resources.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform_sdl/window.hpp"
 #include "engine/render/frame_stats.hpp"
-#include "engine/render/renderer3d.hpp"
-#include "game/foundation/constant.hpp"
-#include "game/foundation/tuning_loader.hpp"
-#include "lumenfox/csv/csv_reader_writer.hpp"
+#include "game/scenes/gameplay_scene.hpp"
+#include "game/scenes/splash_scene.hpp"
+#include "game/screens/game_settings.hpp"
+#include "services/local_services.hpp"
+#include "services/store/sqlite_db.hpp"
 
 namespace zephyrcraft_app {
 
@@ -36,37 +34,43 @@ struct PlayOptions {
     int frames = 0;  // 0: not given
     std::string save;
     std::string screenshot;
+    std::string ads = "ok";
 };
 
-// The start of a run as the player sees it: the character at the top of the ramp, the track with
-// its distance markers running away below, the sky behind.
-void BuildStartScene(engine::World& world) {
-    engine::Camera& camera = AddMainCamera(world, {0.55f, 0.75f, 0.95f, 1.0f});
-    // Behind the ramp and to its right, looking at its middle: the slope falls away across the
-    // narrow portrait view with the track beyond it.
-    camera.transform().position({8.0f, 13.0f, -14.0f});
-    camera.transform().eulerAngles({15.4f, -18.4f, 0.0f});
-    AddSun(world);
+// However the game ends (the window closed, a quit signal, the exit popup, the frames run out),
+// the game first hears that it goes to the background, as a phone's app does before it is
+// killed: the time of leaving is saved for the offline earnings. Its object is the first in the
+// scene, so its quit hook comes before every other component's.
+class PauseOnQuit : public engine::Component {
+public:
+    engine::Window* window = nullptr;
 
-    AddShape(world, "Ground", engine::MeshShape::Box, {0.0f, -0.5f, 105.0f}, {80.0f, 1.0f, 220.0f},
-             {0.45f, 0.70f, 0.35f, 1.0f});
-    for (int z = 30; z <= 130; z += 10) {
-        AddShape(world, "Marker", engine::MeshShape::Box, {-3.0f, 0.05f, static_cast<float>(z)}, {1.5f, 0.1f, 0.3f},
-                 {0.95f, 0.95f, 0.95f, 1.0f});
+protected:
+    void OnApplicationQuit() override {
+        // A minimised window has already said so.
+        if (!window || !window->paused()) world().SetApplicationPaused(true);
     }
-    // A plank 24 long falling 25 degrees along the track, from its top end near z = -1, y = 11.4.
-    auto& ramp = AddShape(world, "Ramp", engine::MeshShape::Box, {0.0f, 6.2f, 10.0f}, {3.0f, 0.4f, 24.0f},
-                          {0.95f, 0.55f, 0.20f, 1.0f});
-    ramp.transform().eulerAngles({25.0f, 0.0f, 0.0f});
-
-    engine::GameObject& character = world.CreateGameObject("Character");
-    // On the slope, a step below the top end.
-    character.transform().position({0.0f, 10.84f, 0.56f});
-    Zephyrcraft::CharacterRig::Build(world.CreateGameObject("Model", &character));
-}
+};
 
 int Play(const PlayOptions& options) {
+    const std::optional<Zephyrcraft::AdMode> adMode = Zephyrcraft::ParseAdMode(options.ads);
+    if (!adMode) {
+        std::cerr << "play: --ads must be ok, slow, none or fail, not \"" << options.ads << "\"\n";
+        return 1;
+    }
+    Zephyrcraft::GameSettings settings;
+    try {
+        settings = Zephyrcraft::ReadGameSettings();
+    } catch (const std::exception& e) {
+        std::cerr << "play: " << e.what() << '\n';
+        return 1;
+    }
     const bool windowed = ShouldOpenWindow(options.headless);
+    const bool screenshot = !options.screenshot.empty();
+    if (screenshot && !windowed) {
+        std::cerr << "play: --screenshot needs a window; this run is headless (no display or --headless)\n";
+        return 1;
+    }
     const int frames = options.frames > 0 ? options.frames : (windowed ? -1 : kHeadlessFrames);
     // A window runs on real time, paced by the window's frame pacing; a headless run steps a fixed
     // frame time so that its frame count decides what happens.
@@ -75,10 +79,11 @@ int Play(const PlayOptions& options) {
     engine::QuitSignals quitSignals;
     engine::FrameStats* stats = options.stats ? &world.Extension<engine::FrameStats>() : nullptr;
 
+    const std::filesystem::path savePath =
+        options.save.empty() ? engine::Preferences::DefaultPath() : std::filesystem::path(options.save);
     std::shared_ptr<engine::Preferences> store;
     try {
-        store = engine::Preferences::Open(options.save.empty() ? engine::Preferences::DefaultPath()
-                                                               : std::filesystem::path(options.save));
+        store = engine::Preferences::Open(savePath);
     } catch (const std::exception& e) {
         // The save is left untouched; the player decides what to do with it.
         std::cerr << "play: " << e.what() << '\n';
@@ -86,51 +91,53 @@ int Play(const PlayOptions& options) {
     }
     engine::PlayerPrefs::Use(store);
 
-    auto tuning = engine::Resources::LoadText(Zephyrcraft::TuningLoader::kResourceName);
-    if (!tuning) {
-        std::cerr << "play: the \"TuningValues\" resource is missing; looked in the asset folders\n";
-        return 1;
-    }
-    Lumenfox::Csv::CsvReaderWriter reader(*tuning);
-    Zephyrcraft::Tuning_Values values;
-    try {
-        reader.Read();
-        Zephyrcraft::TuningLoader::Load(reader, values);
-    } catch (const std::exception& e) {
-        engine::Debug::LogException(e);
+    engine::Window* window = nullptr;
+    if (windowed) {
+        window = &world.Extension<engine::Window>();
+        if (!window->Open()) {
+            std::cerr << "play: a display is set but no OpenGL 3.3 window opens on it (--headless runs without one)\n";
+            return 1;
+        }
+        // The sound device when there is one; silence (same timing) when it cannot be opened.
+        world.Extension<engine::AudioSystem>().UseBackend(engine::AudioBackendKind::SdlMixer);
+    } else {
+        engine::Screen::SetSize(540, 960);
     }
 
-    const bool screenshot = !options.screenshot.empty();
-    if (screenshot && !windowed) {
-        std::cerr << "play: --screenshot needs a window; this run is headless (no display or --headless)\n";
+    std::optional<Zephyrcraft::LocalServices> services;
+    try {
+        Zephyrcraft::LocalServiceOptions serviceOptions;
+        serviceOptions.save = store->IsInMemory() ? std::filesystem::path(":memory:") : store->Path();
+        serviceOptions.adMode = *adMode;
+        services.emplace(world, serviceOptions);
+    } catch (const std::exception& e) {
+        std::cerr << "play: " << e.what() << '\n';
         return 1;
     }
-    if (windowed && !world.Extension<engine::Window>().Open()) {
-        std::cerr << "play: a display is set but no OpenGL 3.3 window opens on it (--headless runs without one)\n";
-        return 1;
-    }
-    BuildStartScene(world);
+
+    engine::GameObject& application = world.CreateGameObject("Application");
+    application.AddComponent<PauseOnQuit>().window = window;
+    world.DontDestroyOnLoad(application);
+
+    Zephyrcraft::RegisterSplashScene(world.scenes(), settings.versionTag);
+    Zephyrcraft::RegisterGameplayScene(world.scenes());
+    world.scenes().LoadSceneNow(Zephyrcraft::kSplashScene);
+
     if (screenshot) ClearScreenshot(options.screenshot);  // a stale file must not pass for this run's
     world.Run(frames);
     // Taken once the loop has ended, however it ended (its frames, or the window closed): the
     // frame last drawn, drawn again as the scene stands.
-    if (screenshot && (!world.Extension<engine::Window>().SaveLastFrame(options.screenshot) ||
-                       !std::filesystem::is_regular_file(options.screenshot))) {
+    if (screenshot && (!window->SaveLastFrame(options.screenshot) || !std::filesystem::is_regular_file(options.screenshot))) {
         std::cerr << "play: the screenshot " << options.screenshot << " was not written\n";
         return 1;
     }
     if (stats) std::cout << stats->Report("play") << '\n';
-    std::cout << "Zephyrcraft: the game's screens and scenes are not built yet; this run started what exists.\n"
-              << "  engine frame loop: " << world.time().frameCount() << " frames, " << world.time().time()
-              << " s of game time"
+    std::cout << "play: " << world.time().frameCount() << " frames, " << world.time().time() << " s of game time"
               << (windowed ? " in a " + std::to_string(engine::Screen::width()) + " x " +
                                  std::to_string(engine::Screen::height()) + " window"
                            : std::string(" (headless)"))
-              << '\n'
-              << "  tuning table: ramp price step " << Zephyrcraft::Constant::RAMP_UPDATE_COIN_VALUE
-              << ", multiplier " << Zephyrcraft::Constant::MULTIPLIER_VALUE << "X\n"
-              << "  save: " << (store->IsInMemory() ? std::string("in memory") : store->Path().string()) << ", "
-              << store->Entries().size() << " key(s)\n";
+              << ", scene \"" << world.scenes().ActiveSceneName() << "\", ads " << options.ads << ", save "
+              << (store->IsInMemory() ? std::string("in memory") : store->Path().string()) << '\n';
     return 0;
 }
 
@@ -145,6 +152,7 @@ void AddPlayCommand(CLI::App& app) {
                      "Stop after this many frames (default: " + std::to_string(kHeadlessFrames) +
                          " headless; a window runs until it is closed)")
         ->check(CLI::PositiveNumber);
+    play->add_option("--ads", options->ads, "How the house ad network behaves: ok, slow, none or fail (default: ok)");
     play->add_option("--screenshot", options->screenshot,
                      "Write the last frame drawn to this PNG file when the run ends (needs a window); exits 1 "
                      "when it cannot");

@@ -135,6 +135,8 @@ struct Window::Native {
                         return out;
                     case SDL_WINDOWEVENT_MINIMIZED: out.kind = WindowEvent::Kind::Minimized; return out;
                     case SDL_WINDOWEVENT_RESTORED: out.kind = WindowEvent::Kind::Restored; return out;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = WindowEvent::Kind::FocusLost; return out;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = WindowEvent::Kind::FocusGained; return out;
                     case SDL_WINDOWEVENT_CLOSE: out.kind = WindowEvent::Kind::CloseRequested; return out;
                     default: return std::nullopt;
                 }
@@ -271,20 +273,20 @@ void Window::Dispatch(const WindowEvent& event) {
             break;
         case WindowEvent::Kind::Text: input.QueueText(event.text); break;
         case WindowEvent::Kind::Resized: Screen::SetSize(event.width, event.height); break;
-        case WindowEvent::Kind::Minimized:
-            if (!paused_) {
-                paused_ = true;
-                world_.SetApplicationPaused(true);
-            }
-            break;
-        case WindowEvent::Kind::Restored:
-            if (paused_) {
-                paused_ = false;
-                world_.SetApplicationPaused(false);
-            }
-            break;
+        // The application is in the background while the window is minimised or has lost the focus.
+        case WindowEvent::Kind::Minimized: minimized_ = true; UpdatePause(); break;
+        case WindowEvent::Kind::Restored: minimized_ = false; UpdatePause(); break;
+        case WindowEvent::Kind::FocusLost: unfocused_ = true; UpdatePause(); break;
+        case WindowEvent::Kind::FocusGained: unfocused_ = false; UpdatePause(); break;
         case WindowEvent::Kind::CloseRequested: world_.Quit(); break;
     }
+}
+
+void Window::UpdatePause() {
+    const bool paused = minimized_ || unfocused_;
+    if (paused == paused_) return;
+    paused_ = paused;
+    world_.SetApplicationPaused(paused);
 }
 
 void Window::PollEvents() {

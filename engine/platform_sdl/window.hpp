@@ -16,7 +16,7 @@ namespace engine {
 // The game's window: an SDL window with an OpenGL 3.3 core context, lent to the world's
 // Renderer3D. In the input step it turns window events into engine input (mouse with y from the
 // bottom, touches in pixels, keys), a close into World::Quit, a resize into the Screen size and a
-// minimise or restore into the application pause; F11 toggles fullscreen. In the render step it
+// minimise or a lost focus (and their end) into the application pause; F11 toggles fullscreen. In the render step it
 // draws, presents and paces the frame. A world without an open window runs the same, undrawn.
 class Window : public WorldExtension {
 public:
@@ -52,7 +52,7 @@ public:
     // Whether presenting waits for the display's refresh (false under Xvfb: frames are then paced
     // to 60 a second by sleeping).
     bool vsync() const { return pacer_.vsync(); }
-    // Whether the application is paused because the window is minimised.
+    // Whether the application is paused because the window is minimised or has lost the focus.
     bool paused() const { return paused_; }
 
     // Writes the frame last drawn to a PNG file: the scene drawn again as it stands, into the back
@@ -75,6 +75,8 @@ private:
     };
 
     void PollEvents();
+    // Raises the application pause when the window goes to the background, and its end when it comes back.
+    void UpdatePause();
     void Present();
     // The dense id of the windowing system's finger, given one if it has none.
     int SlotFor(std::int64_t finger);
@@ -86,6 +88,8 @@ private:
     World::SystemId renderSystem_ = 0;
     bool fullscreen_ = false;
     bool paused_ = false;
+    bool minimized_ = false;
+    bool unfocused_ = false;
     std::vector<FingerSlot> fingers_;
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 // corner, fingers normalised to 0..1), before the engine's conventions are applied.
 struct WindowEvent {
     // What happened.
-    enum class Kind { MouseMove, MouseButton, FingerDown, FingerMove, FingerUp, Key, Text, Resized, Minimized, Restored, CloseRequested };
+    enum class Kind { MouseMove, MouseButton, FingerDown, FingerMove, FingerUp, Key, Text, Resized, Minimized, Restored, FocusLost, FocusGained, CloseRequested };
 
     Kind kind = Kind::MouseMove;
     // Mouse: pixels from the top-left corner. Fingers: 0..1 across and down the window.

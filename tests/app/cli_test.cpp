@@ -270,11 +270,16 @@ TEST_F(Tools, AnUnknownCommandIsNamedWithTheCommandsThereAre) {
     }
 }
 
-TEST_F(Tools, PlayRunsHeadlessAndSaysWhatItStarted) {
+TEST_F(Tools, PlayRunsHeadlessFromTheSplashIntoTheGame) {
     Result r = RunTool({"play", "--headless", "--frames", "30", "--save", Path("save.db")});
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_NE(r.out.find("30 frames"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("not built yet"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("play: 30 frames, 0.5 s of game time (headless), scene \"Splash\""), std::string::npos) << r.out;
+    r = RunTool({"play", "--headless", "--frames", "70", "--ads", "none", "--save", Path("save.db")});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("scene \"Gameplay\", ads none"), std::string::npos) << r.out;
+    r = RunTool({"play", "--headless", "--ads", "sometimes"});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("--ads must be ok, slow, none or fail, not \"sometimes\""), std::string::npos) << r.out;
 }
 
 TEST_F(Tools, EveryCommandAnswersHelp) {

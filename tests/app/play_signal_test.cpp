@@ -1,8 +1,11 @@
-// `zephyrcraft play` stopped by a termination signal ends its world the normal way.
+// `zephyrcraft play` stopped by a termination signal ends its world the normal way, and the game
+// hears that it goes to the background first: the time of leaving is saved.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/core/preferences.hpp"
+#include "game/foundation/constant.hpp"
 #include "tests/support/process_runner.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -21,8 +24,11 @@ TEST(PlaySignal, ATerminatedRunEndsItsLoopAndReportsNormally) {
         testsupport::ProcessRunner::Run({timeout, "--foreground", "--preserve-status", "-s", "TERM", "3", ZC_APP_BINARY, "play",
                                          "--headless", "--frames", "2000000000", "--save", (dir / "save.db").string()});
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_NE(r.out.find("engine frame loop: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("play: "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("2000000000 frames"), std::string::npos) << r.out;
+    auto save = engine::Preferences::OpenReadOnly(dir / "save.db");
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save->GetString(Zephyrcraft::Constant::LAST_PLAY_TIME, "").empty()) << r.out;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // `zephyrcraft play` in a real window on a virtual display: its frames take real time, and its
-// screenshot is the picture it drew.
+// screenshot is the picture it drew: the splash, then the game's menu over the world.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,45 +19,39 @@ namespace fs = std::filesystem;
 
 using testsupport::ProcessRunner;
 
-TEST(Play, InAWindowFramesTakeRealTimeAndTheScreenshotIsTheDrawnScene) {
+TEST(Play, InAWindowFramesTakeRealTimeAndTheScreenshotShowsTheMenuOverTheWorld) {
     if (ProcessRunner::FindOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
     testsupport::TempDir dir("zc_play");
     const fs::path shot = dir / "play.png";
     // The GL driver under Xvfb leaks at exit and that is not ours to fix: the windowed child skips
     // the leak check, which the headless play test keeps.
-    auto play = [&](std::vector<std::string> extra) {
+    auto play = [&](int frames, std::vector<std::string> extra) {
         std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", ZC_APP_BINARY, "play",
-                                         "--frames", "30", "--save", (dir / "save.db").string()};
+                                         "--frames", std::to_string(frames), "--save", (dir / "save.db").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return ProcessRunner::Run(args, {"ASAN_OPTIONS=detect_leaks=0"});
     };
-    ProcessRunner::Result r;
-    for (const bool withShot : {false, true}) {
-        r = play(withShot ? std::vector<std::string>{"--screenshot", shot.string()} : std::vector<std::string>{});
-        ASSERT_EQ(r.exitCode, 0) << r.out;
-        // Thirty frames paced at 60 a second take half a second at the least, in the window that
-        // opens whenever there is a display, screenshot or not.
-        std::smatch match;
-        ASSERT_TRUE(std::regex_search(r.out, match, std::regex("30 frames, ([0-9.e+-]+) s of game time in a 540 x 960 window")))
-            << r.out;
-        EXPECT_GE(std::stod(match[1]), 0.45) << r.out;
-    }
+    // Thirty frames paced at 60 a second take half a second at the least, in the window that opens
+    // whenever there is a display; still the splash.
+    ProcessRunner::Result r = play(30, {});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(r.out, match, std::regex("30 frames, ([0-9.e+-]+) s of game time in a 540 x 960 window, scene \"Splash\"")))
+        << r.out;
+    EXPECT_GE(std::stod(match[1]), 0.45) << r.out;
 
+    // Past the splash's second: the game scene with its menu (and, on this fresh save, the
+    // consent popup a second after the menu).
+    r = play(100, {"--screenshot", shot.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("scene \"Gameplay\""), std::string::npos) << r.out;
     engine::Debug::SetStderrEnabled(false);
     auto picture = engine::Texture::Load(shot);
     engine::Debug::SetStderrEnabled(true);
     ASSERT_TRUE(picture) << r.out;
     ASSERT_EQ(picture->width(), 540);
     ASSERT_EQ(picture->height(), 960);
-    // The sky at the top, the track's green at the bottom, and the orange ramp with the character
-    // between: the start of a run, not an empty frame.
-    auto expectNear = [&](int x, int y, engine::Color expected, const char* what) {
-        engine::Color c = picture->GetPixel(x, y);
-        EXPECT_NEAR(c.r, expected.r, 0.02f) << what;
-        EXPECT_NEAR(c.g, expected.g, 0.02f) << what;
-        EXPECT_NEAR(c.b, expected.b, 0.02f) << what;
-    };
-    expectNear(270, 950, {0.55f, 0.75f, 0.95f, 1.0f}, "sky");
+    // The world behind the menu: grass either side, the orange ramp and start button.
     int orange = 0, green = 0;
     for (int y = 0; y < 960; y += 4) {
         for (int x = 0; x < 540; x += 4) {
@@ -66,8 +60,8 @@ TEST(Play, InAWindowFramesTakeRealTimeAndTheScreenshotIsTheDrawnScene) {
             green += c.g > c.r + 0.15f && c.g > c.b + 0.15f;
         }
     }
-    EXPECT_GT(orange, 300) << "ramp";
-    EXPECT_GT(green, 10000) << "track";
+    EXPECT_GT(orange, 400) << "ramp and start button";
+    EXPECT_GT(green, 400) << "grass";
 }
 
 }  // namespace

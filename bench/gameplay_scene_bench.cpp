@@ -1,0 +1,101 @@
+// Cold start of the game scene: from the splash's hand-over (the load of "Gameplay") to the
+// first frame in which a click on the menu's start button is handled (the HUD opens), headless.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/debug.hpp"
+#include "engine/core/player_prefs.hpp"
+#include "engine/core/preferences.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/foundation/constant.hpp"
+#include "game/scenes/gameplay_scene.hpp"
+#include "lumenfox/gui/canvas_controller.hpp"
+#include "lumenfox/gui/canvas_view.hpp"
+#include "services/ads/ad_manager.hpp"
+#include "services/ads/scripted_ad_network.hpp"
+#include "services/analytics/analytics_handler.hpp"
+#include "services/analytics/scripted_analytics_service.hpp"
+
+namespace {
+
+engine::GameObject* Descendant(engine::GameObject& root, const std::string& name) {
+    for (engine::GameObject* child : root.children()) {
+        if (child->Name() == name) return child;
+        if (engine::GameObject* found = Descendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+bool HudOpen() {
+    auto* controller = Lumenfox::GUI::CanvasController::Instance();
+    if (!controller) return false;
+    const auto open = controller->ActiveCanvas();
+    return std::any_of(open.begin(), open.end(), [](auto* view) { return view->gameObject().Name() == "Hud"; });
+}
+
+// Loads the scene and clicks the start button every other frame until a click is handled;
+// the frames it took.
+int LoadUntilInteractive(engine::World& world) {
+    world.scenes().LoadSceneNow(Zephyrcraft::kGameplayScene);
+    int frames = 0;
+    for (; frames < 600 && !HudOpen(); frames += 2) {
+        engine::GameObject* canvas = world.Find("Canvas");
+        engine::GameObject* start = canvas ? Descendant(*canvas, "TapToSlideButton") : nullptr;
+        engine::Vector2 at{0.0f, 0.0f};
+        if (start) {
+            const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
+            at = {r.x + r.width / 2, r.y + r.height / 2};
+        }
+        world.input().QueueMouseMove(at);
+        world.input().QueueMouseButton(0, true);
+        world.Step();
+        world.input().QueueMouseButton(0, false);
+        world.Step();
+    }
+    return frames;
+}
+
+void BM_GameplayColdStartToInteractiveMenu(benchmark::State& state) {
+    engine::Debug::SetStderrEnabled(false);
+    engine::Screen::SetSize(540, 960);
+    Zephyrcraft::AdManager::UseNetwork(std::make_shared<Zephyrcraft::ScriptedAdNetwork>());
+    Zephyrcraft::AnalyticsHandler::UseService(std::make_shared<Zephyrcraft::ScriptedAnalyticsService>());
+    static bool first = true;
+    double firstSeconds = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A returning player: the consent popup was answered, so the menu is on top.
+        engine::PlayerPrefs::Use(std::shared_ptr<engine::Preferences>(engine::Preferences::InMemory()));
+        engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
+        auto world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(1.0 / 60.0));
+        Zephyrcraft::RegisterGameplayScene(world->scenes());
+        state.ResumeTiming();
+        const auto began = std::chrono::steady_clock::now();
+        frames = LoadUntilInteractive(*world);
+        if (first) {
+            // The very first build also makes the shared meshes, prints and clips.
+            firstSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            first = false;
+        }
+        state.PauseTiming();
+        if (!HudOpen()) state.SkipWithError("the start button never answered");
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    if (firstSeconds > 0.0) state.counters["first_s"] = firstSeconds;
+    Zephyrcraft::AdManager::UseNetwork(nullptr);
+    Zephyrcraft::AnalyticsHandler::UseService(nullptr);
+    engine::PlayerPrefs::Use(nullptr);
+}
+BENCHMARK(BM_GameplayColdStartToInteractiveMenu)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

@@ -1,0 +1,284 @@
+#include "game/scenes/gameplay_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/player_prefs.hpp"
+#include "engine/core/preferences.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/raycast_hit.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/foundation/constant.hpp"
+#include "game/foundation/game_manager.hpp"
+#include "game/player/player_controller.hpp"
+#include "engine/fx/particle_system.hpp"
+#include "game/progression/bonus_controller.hpp"
+#include "game/progression/boost_controller.hpp"
+#include "game/progression/coin_controller.hpp"
+#include "game/progression/environment_manager.hpp"
+#include "game/progression/gear_mile_stone.hpp"
+#include "game/progression/jetpack_milestone.hpp"
+#include "game/progression/offline_bonus_controller.hpp"
+#include "game/progression/probablity_calculation.hpp"
+#include "game/progression/ramp_controller.hpp"
+#include "services/cloud/cloud_handler.hpp"
+#include "game/progression/gear_controller.hpp"
+#include "game/progression/jetpack_controller.hpp"
+#include "game/scenes/scene_data.hpp"
+#include "game/scenes/splash_scene.hpp"
+#include "lumenfox/gui/canvas_controller.hpp"
+#include "lumenfox/gui/canvas_view.hpp"
+#include "services/ads/ad_manager.hpp"
+#include "services/ads/scripted_ad_network.hpp"
+#include "services/analytics/analytics_handler.hpp"
+#include "services/analytics/scripted_analytics_service.hpp"
+#include "tests/support/screen_fixture.hpp"
+
+namespace {
+
+using Zephyrcraft::GameManager;
+
+// The game from its first scene, over a fresh in-memory save and scripted services: the splash,
+// then after its second the game scene.
+class GameplaySceneTest : public testsupport::ScreenFixture {
+protected:
+    GameplaySceneTest() {
+        engine::PlayerPrefs::Use(std::shared_ptr<engine::Preferences>(engine::Preferences::InMemory()));
+        Zephyrcraft::AdManager::UseNetwork(ads);
+        Zephyrcraft::AnalyticsHandler::UseService(analytics);
+    }
+    ~GameplaySceneTest() override {
+        Zephyrcraft::AdManager::UseNetwork(nullptr);
+        Zephyrcraft::AnalyticsHandler::UseService(nullptr);
+        engine::PlayerPrefs::Use(nullptr);
+    }
+    void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+
+    std::vector<std::string> OpenScreens() const {
+        std::vector<std::string> names;
+        if (auto* controller = Lumenfox::GUI::CanvasController::Instance())
+            for (auto* view : controller->ActiveCanvas()) names.push_back(view->gameObject().Name());
+        return names;
+    }
+    static bool Has(const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    static engine::GameObject* Descendant(engine::GameObject& root, const std::string& name) {
+        for (engine::GameObject* child : root.children()) {
+            if (child->Name() == name) return child;
+            if (engine::GameObject* found = Descendant(*child, name)) return found;
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<Zephyrcraft::ScriptedAdNetwork> ads = std::make_shared<Zephyrcraft::ScriptedAdNetwork>();
+    std::shared_ptr<Zephyrcraft::ScriptedAnalyticsService> analytics =
+        std::make_shared<Zephyrcraft::ScriptedAnalyticsService>();
+};
+
+// One build walks the whole start: the hand-over, the wiring, the menu, the consent popup.
+TEST_F(GameplaySceneTest, TheSplashHandsOverToAWiredSceneWhoseMenuOpensAndTakesTheStart) {
+    Zephyrcraft::RegisterSplashScene(world().scenes(), "test");
+    Zephyrcraft::RegisterGameplayScene(world().scenes());
+    ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kSplashScene));
+    Seconds(0.9f);
+    EXPECT_EQ(world().scenes().ActiveSceneName(), "Splash");
+    EXPECT_EQ(world().FindObjectOfType<GameManager>(true), nullptr);
+    Seconds(0.2f);
+    ASSERT_EQ(world().scenes().ActiveSceneName(), "Gameplay");
+
+    GameManager* manager = GameManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_NE(manager->playerController.Get(), nullptr);
+    EXPECT_NE(manager->boostController.Get(), nullptr);
+    EXPECT_NE(manager->rampController.Get(), nullptr);
+    EXPECT_NE(manager->bonusController.Get(), nullptr);
+    EXPECT_NE(manager->offlineBonusController.Get(), nullptr);
+    EXPECT_NE(manager->coinController.Get(), nullptr);
+    EXPECT_NE(manager->gearController.Get(), nullptr);
+    EXPECT_NE(manager->jetpackController.Get(), nullptr);
+    EXPECT_NE(manager->cloudHandler.Get(), nullptr);
+    EXPECT_NE(manager->probablityCalculation.Get(), nullptr);
+    EXPECT_NE(manager->gearMileStone.Get(), nullptr);
+    EXPECT_NE(manager->jetpackMilestone.Get(), nullptr);
+    EXPECT_NE(manager->gearBox.Get(), nullptr);
+    EXPECT_NE(manager->gearBoxParticleSystem.Get(), nullptr);
+    EXPECT_GT(manager->gameRorationValue, 0.0f);
+    // The tuning was loaded when the manager woke: the shipped table's ramp price step.
+    EXPECT_GT(Zephyrcraft::Constant::RAMP_UPDATE_COIN_VALUE, 0);
+    EXPECT_NE(Zephyrcraft::AdManager::Instance(), nullptr);
+    EXPECT_NE(Zephyrcraft::AnalyticsHandler::instance(), nullptr);
+
+    Zephyrcraft::PlayerController& player = *manager->playerController.Get();
+    ASSERT_NE(player.targetObjectTF.Get(), nullptr);
+    ASSERT_NE(player.startObjectTF.Get(), nullptr);
+    EXPECT_NE(player.bestScore.Get(), nullptr);
+    ASSERT_NE(player.animatedCamera.Get(), nullptr);
+    ASSERT_NE(player.mainCamera.Get(), nullptr);
+    EXPECT_TRUE(player.animatedCamera.Get()->activeSelf());
+    EXPECT_FALSE(player.mainCamera.Get()->activeSelf());
+    // The launch needs the target far enough ahead of the start (d * tan(10 degrees) > 1).
+    EXPECT_GT(player.TargetPosition().z - player.startObjectTF.Get()->position().z, 6.0f);
+    EXPECT_EQ(player.transform().position().x, 0.0f) << "the track runs in the plane x = 0";
+    EXPECT_EQ(player.startPos.x, 0.0f);
+
+    // The ramp's end and the ground under the longest run: the ground snap's ray down from any
+    // point of the run ends on "Ground", its top just below the slide-out's height.
+    engine::GameObject* finish = world().FindWithTag("Finish");
+    ASSERT_NE(finish, nullptr);
+    ASSERT_NE(finish->GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_TRUE(finish->GetComponent<engine::BoxCollider>()->isTrigger());
+    const Zephyrcraft::GameplaySceneData data = Zephyrcraft::ReadGameplaySceneData();
+    const float longest = Zephyrcraft::LongestRun(
+        data, {Zephyrcraft::Constant::ANGLE_UPDATE_VALUE, Zephyrcraft::Constant::JETPACK_UPDATE_VALUE});
+    for (float z : {10.0f, 250.0f, 22100.0f, longest}) {
+        auto hits = engine::Physics::RaycastAll({0.0f, 60.0f, z}, {0.0f, -1.0f, 0.0f}, 500.0f);
+        ASSERT_FALSE(hits.empty()) << z;
+        EXPECT_TRUE(hits.back().collider()->gameObject().CompareTag("Ground")) << z;
+        EXPECT_NEAR(hits.back().point.y + 0.5f, -3.7f, 0.01f) << z;
+    }
+
+    auto* environment = world().FindObjectOfType<Zephyrcraft::EnvironmentManager>();
+    ASSERT_NE(environment, nullptr);
+    EXPECT_GT(environment->allBgReferance.size(), 4u);
+    EXPECT_EQ(environment->instantiateDistance.size(), environment->allBgReferance.size() - 1);
+    EXPECT_EQ(environment->allBg.size(), 1u) << "segment 0 on at the start";
+
+    // Every gear and jetpack wears a print of its own, and the character wears gear 0.
+    auto distinct = [](const std::vector<std::shared_ptr<engine::Texture>>& textures) {
+        std::set<std::vector<std::uint8_t>> pixels;
+        for (const auto& t : textures) pixels.insert(t->pixels());
+        return pixels.size();
+    };
+    Zephyrcraft::GearController& gears = *manager->gearController.Get();
+    std::vector<std::shared_ptr<engine::Texture>> all = gears.tShirtTextureList;
+    all.insert(all.end(), gears.hoodieTextureList.begin(), gears.hoodieTextureList.end());
+    all.insert(all.end(), gears.sweaterTextureList.begin(), gears.sweaterTextureList.end());
+    EXPECT_EQ(all.size(), 18u);
+    EXPECT_EQ(distinct(all), 18u);
+    EXPECT_EQ(distinct(manager->jetpackController.Get()->tJetpackTextureList), 9u);
+    ASSERT_NE(gears.tShirt.Get(), nullptr);
+    EXPECT_TRUE(gears.tShirt.Get()->gameObject().activeInHierarchy());
+    EXPECT_FALSE(gears.hoodie.Get()->gameObject().activeInHierarchy());
+    EXPECT_EQ(gears.tShirt.Get()->material().mainTexture(), gears.tShirtTextureList[0]);
+
+    // The menu is open at once; the consent popup of a fresh save a second later.
+    Step();
+    EXPECT_TRUE(Has(OpenScreens(), "MainMenu"));
+    EXPECT_FALSE(Has(OpenScreens(), "PersonalizeAd"));
+    Seconds(1.05f);
+    EXPECT_TRUE(Has(OpenScreens(), "PersonalizeAd"));
+}
+
+// A click on the start button is handled on the scene's first interactive frames.
+TEST_F(GameplaySceneTest, TheMenusStartButtonStartsARun) {
+    engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
+    Zephyrcraft::RegisterGameplayScene(world().scenes());
+    ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
+    Step(2);
+    ASSERT_TRUE(Has(OpenScreens(), "MainMenu"));
+    engine::GameObject* canvas = world().Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    engine::GameObject* start = Descendant(*canvas, "TapToSlideButton");
+    ASSERT_NE(start, nullptr);
+    const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
+    Click({r.x + r.width / 2, r.y + r.height / 2});
+    EXPECT_TRUE(Has(OpenScreens(), "Hud"));
+    // The menu closes with its exit animation.
+    Seconds(1.0f);
+    EXPECT_FALSE(Has(OpenScreens(), "MainMenu"));
+}
+
+// ---- Scene data ---------------------------------------------------------------------------
+
+nlohmann::json Shipped() {
+    auto text = engine::Resources::LoadText("Gameplay");
+    EXPECT_TRUE(text.has_value());
+    return nlohmann::json::parse(text ? text->Text() : std::string("{}"));
+}
+
+TEST(GameplaySceneData, TheShippedDataReadsAndItsMilestonesGrowWithinTheReach) {
+    const Zephyrcraft::GameplaySceneData data = Zephyrcraft::ReadGameplaySceneData();
+    ASSERT_EQ(data.gearMilestones.size(), 18u);
+    ASSERT_EQ(data.jetpackMilestones.size(), 9u);
+    // The reach the shipped tuning gives at the upgrades' limit (0.2 degrees, 0.05 s a step).
+    const float reach = Zephyrcraft::LongestRun(data, {0.2f, 0.05f});
+    EXPECT_GT(reach, 22100.0f) << "the completion message must be reachable";
+    EXPECT_LT(Zephyrcraft::LongestRun(data, {0.0f, 0.0f}), reach);
+    for (const auto* list : {&data.gearMilestones, &data.jetpackMilestones}) {
+        // Entry n - 2 is the last a run must pass; each step no shorter than the one before.
+        EXPECT_LT((*list)[list->size() - 2], reach);
+        for (std::size_t k = 2; k < list->size(); ++k)
+            EXPECT_GE((*list)[k] - (*list)[k - 1], (*list)[k - 1] - (*list)[k - 2]) << k;
+    }
+}
+
+struct BadData {
+    const char* what;
+    std::function<void(nlohmann::json&)> spoil;
+    const char* field;  // as the refusal names it
+};
+
+class GameplaySceneDataErrors : public ::testing::TestWithParam<BadData> {};
+
+TEST_P(GameplaySceneDataErrors, RefuseNamingTheFileAndTheField) {
+    nlohmann::json data = Shipped();
+    GetParam().spoil(data);
+    try {
+        Zephyrcraft::ReadGameplaySceneData(data.dump(), "Gameplay.json");
+        FAIL() << "accepted: " << GetParam().what;
+    } catch (const std::invalid_argument& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("Gameplay.json: ", 0), 0u) << message;
+        EXPECT_NE(message.find(GetParam().field), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GameplaySceneDataErrors,
+    ::testing::Values(
+        BadData{"a gear too few", [](auto& d) { d["gearMilestones"].erase(0); }, "gearMilestones: needs 18"},
+        BadData{"milestones out of order", [](auto& d) { d["gearMilestones"][3] = 10; }, "gearMilestones[3]"},
+        BadData{"a milestone as text", [](auto& d) { d["jetpackMilestones"][0] = "350"; }, "jetpackMilestones[0]: not a number"},
+        BadData{"no jetpack milestones", [](auto& d) { d.erase("jetpackMilestones"); }, "jetpackMilestones: missing"},
+        BadData{"four segments", [](auto& d) { d["environment"]["segments"].erase(4); d["environment"]["segments"].erase(4); },
+                "environment.segments: needs more than four"},
+        BadData{"a segment of no length", [](auto& d) { d["environment"]["segments"][2]["length"] = 0; },
+                "environment.segments[2].length"},
+        BadData{"a load distance too many", [](auto& d) { d["environment"]["instantiateDistance"].push_back(9000); },
+                "environment.instantiateDistance"},
+        BadData{"a lap shorter than its loads", [](auto& d) { d["environment"]["gameRorationValue"] = 100; },
+                "environment.gameRorationValue"},
+        BadData{"an island of no segment", [](auto& d) { d["environment"]["islands"][0]["segment"] = 6; },
+                "environment.islands[0].segment"},
+        BadData{"a flat ramp", [](auto& d) { d["ramp"]["size"][1] = 0; }, "ramp.size"},
+        BadData{"a target behind the start", [](auto& d) { d["ramp"]["targetZ"] = 2; }, "ramp.targetZ"},
+        BadData{"a hop point of two numbers", [](auto& d) { d["ramp"]["startPos"] = {0, 72}; }, "ramp.startPos"},
+        BadData{"no ground width", [](auto& d) { d["ground"].erase("width"); }, "ground.width: missing"},
+        BadData{"a fisheye menu camera", [](auto& d) { d["cameras"]["menu"]["fieldOfView"] = 170; }, "cameras.menu.fieldOfView"},
+        BadData{"a short colour", [](auto& d) { d["gears"]["hoodie"][1]["base"] = "#12"; }, "gears.hoodie[1].base"},
+        BadData{"an unknown print", [](auto& d) { d["gears"]["sweater"][0]["pattern"] = "paisley"; }, "gears.sweater[0].pattern"},
+        BadData{"seventeen gears", [](auto& d) { d["gears"]["tShirt"].erase(0); }, "gears: needs 18"},
+        BadData{"a garment model without gears", [](auto& d) { d["gears"]["hoodie"] = nlohmann::json::array(); }, "gears.hoodie"},
+        BadData{"eight jetpacks", [](auto& d) { d["jetpacks"].erase(8); }, "jetpacks: needs 9"},
+        BadData{"a jetpack without a flame", [](auto& d) { d["jetpacks"][4].erase("flame"); }, "jetpacks[4].flame"},
+        BadData{"not an object", [](auto& d) { d = nlohmann::json::array({1, 2}); }, "not a JSON object"}));
+
+TEST(GameplaySceneData, TextThatIsNotJsonIsRefused) {
+    EXPECT_THROW(Zephyrcraft::ReadGameplaySceneData("{ \"gearMilestones\": [", "Gameplay.json"), std::invalid_argument);
+}
+
+}  // namespace
