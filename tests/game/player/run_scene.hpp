@@ -2,7 +2,7 @@
 
 // The run's scene, headless: a straight ramp in the plane x = 0 with a "Finish" volume at its end,
 // a long "Ground" whose top lies at y = -4.2 (so the slide-out's y = -3.7 and the ground snap's
-// hit + 0.5 agree), the character with its capsule, ramp-end sensor, animator and sounds, the
+// hit + 0.5 agree), the character with its ball collider, ramp-end sensor, animator and sounds, the
 // follow camera, the HUD, main menu and game over screens under a canvas controller, and the game
 // manager with the tracks, the collections, their milestones and the reveal box. No test
 // framework here: the benchmark builds the same scene.
@@ -22,7 +22,7 @@
 #include "engine/core/world.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/sphere_collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/canvas.hpp"
@@ -191,11 +191,11 @@ struct RunScene {
         engine::GameObject& character = world->CreateGameObject("Player");
         character.SetActive(false);
         character.transform().position(RunLayout::kRest);
-        // The feet half a unit below the origin: the origin rides 0.5 above the ground.
-        auto& capsule = character.AddComponent<engine::CapsuleCollider>();
-        capsule.radius(0.35f);
-        capsule.height(1.8f);
-        capsule.center({0.0f, 0.4f, 0.0f});
+        // A ball of 0.5 round the origin: the origin rides 0.5 above the ground, as the ground snap
+        // and the slide-out put it, and turning the character along its flight never moves what
+        // touches the ground (a capsule standing on its feet would swing its origin sideways when
+        // a hard landing turns it).
+        character.AddComponent<engine::SphereCollider>().radius(0.5f);
         body = &character.AddComponent<engine::Rigidbody>();
         body->isKinematic(true);
         character.AddComponent<engine::AudioSource>();
@@ -204,7 +204,7 @@ struct RunScene {
         animator = &Zephyrcraft::CharacterRig::Build(model);
         auto& characterAnimator = model.AddComponent<Zephyrcraft::CharacterAnimator>();
         engine::GameObject& sensor = world->CreateGameObject("Sensor", &character);
-        sensor.transform().localPosition({0.0f, 0.4f, 0.0f});
+        sensor.transform().localPosition({0.0f, 0.0f, 0.0f});
         auto& sensorBox = sensor.AddComponent<engine::BoxCollider>();
         sensorBox.size({0.6f, 0.6f, 0.6f});
         sensorBox.isTrigger(true);
