@@ -259,6 +259,18 @@ TEST_F(Run, HoldingTheScreenBurnsTheFuelOverItsTimeAndEndsItOnce) {
     EXPECT_EQ(bar.size(), bars) << "no fuel burnt after the end";
 }
 
+TEST_F(Run, TheHudsFuelEndReachesTheControllerOnlyWhileItIsEnabled) {
+    Build();
+    Launch();
+    Frame();
+    player().enabled(false);
+    Zephyrcraft::RunHud::OnFuelEnd.Invoke();
+    EXPECT_EQ(state(), PlayerState::CanUseJetpack);
+    player().enabled(true);
+    Zephyrcraft::RunHud::OnFuelEnd.Invoke();
+    EXPECT_EQ(state(), PlayerState::FuelEnd);
+}
+
 TEST_F(Run, AReleaseAndANewPressGoOnFromTheFuelLeft) {
     Build();
     scene.boost->jetpackFuelTime = 1.0f;
