@@ -185,8 +185,8 @@ TEST_F(Run, TheTapSetsTheLaunchByItsQuality) {
         const Vector3 expected = ExpectedLaunch(100.0 + c.push, 10.0);
         EXPECT_NEAR(glm::distance(player().projectileVelocity, expected), 0.0f, 1e-3f);
         const auto& voice = scene.sound->asForVoiceHover.Get()->clip();
-        if (c.voice < 0) EXPECT_EQ(voice, nullptr);
-        else EXPECT_EQ(voice, scene.sound->voiceOverList[static_cast<std::size_t>(c.voice)]);
+        const auto expectedVoice = c.voice < 0 ? nullptr : scene.sound->voiceOverList[static_cast<std::size_t>(c.voice)];
+        EXPECT_EQ(voice, expectedVoice);
     }
     // The worked example: 100 ahead, 10 degrees, Ok.
     player().TapIvaluation(LaunchType::Ok);
@@ -439,7 +439,9 @@ TEST_P(Reveal, UnlocksWhatTheRunPassedAndResetsAfterItsDelay) {
     const Vector3 at = scene.body->position();
     const bool any = c.gears + c.jetpacks > 0;
     EXPECT_EQ(scene.gearBox->activeSelf(), any);
-    if (any) EXPECT_EQ(scene.gearBox->transform().position(), Vector3(at.x, -3.5f, at.z - 5.0f));
+    if (any) {
+        EXPECT_EQ(scene.gearBox->transform().position(), Vector3(at.x, -3.5f, at.z - 5.0f));
+    }
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Constant::COLLECTED_GEAR, 0), c.gears);
     if (c.gears && c.jetpacks) {
         // The jetpack follows the gear 6 s later.
@@ -451,7 +453,9 @@ TEST_P(Reveal, UnlocksWhatTheRunPassedAndResetsAfterItsDelay) {
         EXPECT_EQ(scene.player->characterAnimator.Get()->previousTrigger, "JetCollectedAfterGear");
     }
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Constant::COLLECTED_JETPACK, 0), c.jetpacks);
-    if (any) EXPECT_EQ(scene.boxParticles->main().startColor, c.jetpacks ? pink : yellow);
+    if (any) {
+        EXPECT_EQ(scene.boxParticles->main().startColor, c.jetpacks ? pink : yellow);
+    }
     ASSERT_TRUE(Until([this] { return state() == PlayerState::Reset; }, 700));
     EXPECT_NEAR(world().time().time() - scoredAt, c.resetAfter, 0.03f);
     EXPECT_FALSE(scene.gearBox->activeSelf());
@@ -551,10 +555,8 @@ TEST_F(Run, TheCameraFollowsBesideAndAboveAndTiltsAtLaunchAndLanding) {
     scene.followCamera->SetActive(true);
     EXPECT_NEAR(glm::distance(scene.follow->Offset(), creationOffset), 0.0f, 1e-4f);
     EXPECT_NEAR(std::abs(glm::dot(scene.followCamera->transform().rotation(), creationTurn)), 1.0f, 1e-5f);
-    scene.follow->enabled(false);
-    scene.follow->enabled(true);
 
-    // The offset returns to the launch's after a new launch event; at landing only the tilt changes.
+    // Back beside and above at the next launch event; at landing only the height and tilt change.
     PlayerController::OnLaunchCharacter.Invoke();
     ASSERT_TRUE(Until([this] { return Landed(); }));
     Step(30);
