@@ -1,32 +1,572 @@
 #include "game/player/player_controller.hpp"
 
+#include <cmath>
+#include <random>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/anim/animator.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/platform.hpp"
+#include "engine/core/player_prefs.hpp"
 #include "engine/core/world.hpp"
+#include "engine/fx/particle_system.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/collision.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/tween/tweens.hpp"
+#include "game/foundation/constant.hpp"
+#include "game/foundation/game_manager.hpp"
+#include "game/player/character_animator.hpp"
+#include "game/player/run_hud.hpp"
+#include "game/progression/boost_controller.hpp"
+#include "game/progression/gear_controller.hpp"
+#include "game/progression/gear_mile_stone.hpp"
+#include "game/progression/jetpack_controller.hpp"
+#include "game/progression/jetpack_milestone.hpp"
+#include "game/progression/ramp_controller.hpp"
+#include "game/progression/sound_controller.hpp"
+#include "game/progression/swag_box.hpp"
+#include "game/screens/ui_main_menu.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
+#include "lumenfox/gui/canvas_view.hpp"
+#include "lumenfox/gui/e_canvas_screen.hpp"
+#include "lumenfox/tweening/particle_effect_controller.hpp"
+#include "services/analytics/analytics_handler.hpp"
+#include "services/cloud/cloud_handler.hpp"
 
 namespace Zephyrcraft {
 
-void PlayerController::Awake() {
-    initialPosition = transform().position();
-    playerCurrentState = PlayerState::Reset;
+namespace {
+
+using Lumenfox::GUI::Assembly::Gameplay::ECanvasScreen;
+using Lumenfox::GUI::Assembly::Gameplay::ToString;
+
+// Degrees to radians, to the precision the launch is tuned with.
+constexpr float kDegreesToRadians = 0.017453292f;
+// The upward part of a launch never exceeds this; the excess goes forward.
+constexpr float kMaxLaunchUp = 100.0f;
+// A score above this is past the end of the world.
+constexpr float kWorldEnd = 22100.0f;
+
+struct LaunchKind {
+    const char* hudText;
+    int voice;  // -1: none
+    float push;
+    float boost;
+};
+
+// Per LaunchType (Totally_Epic, Epic, Awesome, Ok): what the HUD shows, the voice-over line, how
+// far the target is pushed forward and the jetpack's boost per step.
+constexpr LaunchKind kLaunchKinds[] = {
+    {"Totally Epic!!!", 6, 30.0f, 1.0f},
+    {"Epic", 5, 20.0f, 0.95f},
+    {"Awesome", 4, 10.0f, 0.9f},
+    {"Ok", -1, 1.0f, 0.85f},
+};
+
+const LaunchKind* KindOf(LaunchType type) {
+    const auto i = static_cast<std::int32_t>(type);
+    return i >= 0 && i < 4 ? &kLaunchKinds[i] : nullptr;
 }
 
-void PlayerController::TapToStartButton() { StartCoroutine(readyToSlide()); }
+SoundController* Sound() { return SoundController::GetInstance(); }
+bool SoundOn() {
+    SoundController* sound = Sound();
+    return sound && sound->_soundToggle();
+}
+void PlaySFX(engine::AudioSource* source, const std::shared_ptr<engine::AudioClip>& clip, bool loop) {
+    if (SoundController* sound = Sound(); sound && source && clip) sound->PlaySFX(source, clip, loop);
+}
+void PlayVoice(int index) {
+    if (SoundController* sound = Sound()) sound->PlayVoiceHover(index);
+}
+
+template <class T>
+T At(const std::vector<T>& list, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : T{};
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool value) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(value);
+}
+
+Lumenfox::GUI::CanvasController* Canvases() { return Lumenfox::GUI::CanvasController::Instance(); }
+
+// The rotation whose forward axis runs along direction, world up kept up; straight up or down
+// there is no horizon, so +z stands in for up.
+engine::Quaternion LookRotation(const engine::Vector3& direction) {
+    const engine::Vector3 forward = glm::normalize(direction);
+    const engine::Vector3 up = std::abs(forward.y) > 0.9999f ? engine::Vector3(0, 0, 1) : engine::Vector3(0, 1, 0);
+    return glm::quatLookAtLH(forward, up);
+}
+
+std::mt19937& Random() {
+    static std::mt19937 engine{std::random_device{}()};
+    return engine;
+}
+
+}  // namespace
+
+// ---- creation and hooks ----------------------------------------------------------------------
+
+void PlayerController::Awake() { playerCurrentState = PlayerState::Reset; }
+
+void PlayerController::Start() {
+    if (auto* canvases = Canvases()) {
+        uiHud = canvases->GetAnyCanvasByName(ToString(ECanvasScreen::Hud));
+        uiMainMenu = dynamic_cast<UiMainMenu*>(canvases->GetAnyCanvasByName(ToString(ECanvasScreen::MainMenu)));
+    }
+    initialPosition = transform().position();
+    initialRotation = transform().rotation();
+    myRigidbody = GetComponent<engine::Rigidbody>();
+    playerCurrentState = PlayerState::Reset;
+    if (engine::GameObject* marker = bestScore.Get()) {
+        marker->transform().position({transform().position().x, 5.5f,
+                                      engine::PlayerPrefs::GetFloat(Constant::BEST_SCORE, score)});
+    }
+    audioSource = GetComponent<engine::AudioSource>();
+}
+
+void PlayerController::OnEnable() {
+    fuelEndListener_ = RunHud::OnFuelEnd.Subscribe([this] { onEndFuel(); });
+}
+
+void PlayerController::OnDisable() { fuelEndListener_.Reset(); }
+
+RunHud* PlayerController::Hud() const { return dynamic_cast<RunHud*>(uiHud.Get()); }
+
+void PlayerController::FixedUpdate() {
+    engine::Rigidbody* body = myRigidbody.Get();
+    if (body) {
+        const engine::Vector3 velocity = body->velocity();
+        if (velocity != engine::Vector3(0.0f)) transform().rotation(LookRotation(velocity) * initialRotation);
+        body->angularVelocity(engine::Vector3(0.0f));
+    }
+    RunHud* hud = Hud();
+    if (!bTargetReady) {
+        // Nearest whole metre, a half going to the even neighbour (the default rounding mode).
+        score = std::nearbyint(transform().position().z);
+        if (score > engine::PlayerPrefs::GetFloat(Constant::BEST_SCORE, 0.0f)) SetActive(bestScore, false);
+        if (hud && score > kWorldEnd) hud->CompleteWorldText(true);
+        if (hud) hud->Score(score);
+    }
+    if (playerCurrentState != PlayerState::UsingJetPack && !bTargetReady) {
+        if (playerCurrentState == PlayerState::Grounded) {
+            groundSnap();
+        } else {
+            DoAction(PlayerState::CanUseJetpack);
+        }
+    }
+    if (isVibrate && engine::PlayerPrefs::GetString(Constant::IS_VIBRATION_ON, Constant::TRUE) == Constant::TRUE)
+        engine::Platform::Vibrate();
+    if (playerCurrentState == PlayerState::Reset) return;
+    const engine::Input& input = world().input();
+    if (input.PointerHeld()) DoAction(PlayerState::UsingJetPack);
+    if (input.PointerUp()) {
+        if (playerCurrentState == PlayerState::UsingJetPack) setUseBoost(false);
+        DoAction(PlayerState::CanUseJetpack);
+    }
+}
+
+void PlayerController::Update() {
+    // A development shortcut.
+    if (world().input().GetKeyDown(engine::KeyCode::R)) DoAction(PlayerState::Reset);
+}
+
+void PlayerController::OnCollisionEnter(engine::Collision& collision) {
+    engine::GameObject* other = collision.gameObject();
+    if (!other || !other->CompareTag("Ground")) return;
+    DoAction(PlayerState::Grounded);
+    playTrigger("IsGrounded");
+}
+
+// ---- the state machine -----------------------------------------------------------------------
+
+void PlayerController::DoAction(PlayerState a_State) {
+    switch (a_State) {
+        case PlayerState::Launch:
+            if (engine::Rigidbody* body = myRigidbody.Get()) body->velocity(engine::Vector3(0.0f));
+            StartCoroutine(WaitForFrameandThenApplyVelocity());
+            break;
+        case PlayerState::CanUseJetpack: {
+            if (playerCurrentState != PlayerState::Launch && playerCurrentState != PlayerState::UsingJetPack) break;
+            if (engine::AudioSource* jet = WaterJetPack.Get()) jet->clip(At(jetPackAudioClips, activeJetpack()));
+            pauseJetpackSound();
+            playerCurrentState = PlayerState::CanUseJetpack;
+            trailParticles(false);
+            if (RunHud* hud = Hud()) hud->CanUseJetpack(true);
+            isVibrate = false;
+            break;
+        }
+        case PlayerState::UsingJetPack:
+            if (playerCurrentState == PlayerState::CanUseJetpack) {
+                setUseBoost(true);
+                if (SoundController* sound = Sound()) sound->PauseUnPauseSFX(WaterJetPack.Get(), false);
+                playerCurrentState = PlayerState::UsingJetPack;
+                if (engine::GameObject* trail = activeTrail()) trail->SetActive(true);
+                trailParticles(true);
+                isVibrate = true;
+                Invoke("vibrateOff", 2.0f, [this] { vibrateOff(); });
+            }
+            jetpackTimer();
+            break;
+        case PlayerState::FuelEnd:
+            pauseJetpackSound();
+            playerCurrentState = PlayerState::FuelEnd;
+            if (engine::GameObject* trail = activeTrail()) trail->SetActive(false);
+            setUseBoost(false);
+            isVibrate = false;
+            break;
+        case PlayerState::Grounded:
+            if (playerCurrentState == PlayerState::Grounded) break;
+            playerCurrentState = PlayerState::Grounded;
+            pauseJetpackSound();
+            PlayGroundedSound();
+            Invoke("PlayGroundedSound", 0.25f, [this] { PlayGroundedSound(); });
+            if (engine::GameObject* trail = activeTrail()) trail->SetActive(false);
+            totalTimePlayed = world().time().time() - gameStartTime;
+            AnalyticsHandler::CustomEvents("SessionLength", AnalyticsValue(totalTimePlayed));
+            grounded();
+            break;
+        case PlayerState::Reset:
+            if (playerCurrentState == PlayerState::Reset) break;
+            playerCurrentState = PlayerState::Reset;
+            resetToInitialState();
+            break;
+    }
+}
+
+void PlayerController::PlayGroundedSound() { PlaySFX(audioSource.Get(), At(clips, 2), false); }
+
+// ---- start, tap, hop and slide, launch ---------------------------------------------------------
+
+void PlayerController::TapToStartButton() {
+    StartCoroutine(readyToSlide());
+    if (RunHud* hud = Hud()) hud->TapDetaction(true);
+}
 
 engine::Coroutine PlayerController::readyToSlide() {
     gameStartTime = world().time().time();
-    if (auto* controller = Lumenfox::GUI::CanvasController::Instance()) {
-        controller->LoadScreen("Hud", true);
-        controller->DestroyScreen("MainMenu", true, false);
+    if (auto* canvases = Canvases()) {
+        canvases->LoadScreen(ToString(ECanvasScreen::Hud), true);
+        canvases->DestroyScreen(ToString(ECanvasScreen::MainMenu), true, false);
     }
-    if (engine::GameObject* follow = mainCamera.Get()) follow->SetActive(false);
+    SetActive(mainCamera, false);
     if (engine::GameObject* intro = animatedCamera.Get()) {
         if (auto* animator = intro->GetComponent<engine::Animator>()) animator->SetTrigger("MoveCamera");
     }
     co_await engine::WaitSeconds{1.5f};
-    if (engine::GameObject* intro = animatedCamera.Get()) intro->SetActive(false);
-    if (engine::GameObject* follow = mainCamera.Get()) follow->SetActive(true);
+    SetActive(animatedCamera, false);
+    SetActive(mainCamera, true);
+}
+
+void PlayerController::TapIvaluation(LaunchType a_launchType) {
+    launchType = a_launchType;
+    const LaunchKind* kind = KindOf(a_launchType);
+    if (!kind) return;
+    if (RunHud* hud = Hud()) hud->LaunchType(kind->hudText);
+    if (kind->voice >= 0) PlayVoice(kind->voice);
+    launch(a_launchType);
+}
+
+void PlayerController::launch(LaunchType a_launchType) {
+    engine::Vector3 start = startObjectTF.Get() ? startObjectTF.Get()->position() : engine::Vector3(0.0f);
+    engine::Vector3 target = TargetPosition();
+    start.y = 0.0f;
+    target.y = 0.0f;
+    if (const LaunchKind* kind = KindOf(a_launchType)) {
+        target.z += kind->push;
+        boostPower = kind->boost;
+    }
+    const float d = glm::distance(start, target);
+    const float g = engine::Physics::gravity().y;
+    GameManager* manager = GameManager::Instance();
+    RampController* ramp = manager ? manager->rampController.Get() : nullptr;
+    const float theta = (ramp ? ramp->LaunchAngle() : Constant::MIN_LAUNCH_ANGLE) * kDegreesToRadians;
+    const float v = std::sqrt(d * d * g / (2.0f * (1.0f - d * std::tan(theta))));
+    const float vy = v * std::tan(theta);
+    projectileVelocity = vy <= kMaxLaunchUp ? engine::Vector3(0.0f, vy, v)
+                                            : engine::Vector3(0.0f, kMaxLaunchUp, v + (vy - kMaxLaunchUp));
+}
+
+engine::Coroutine PlayerController::StartSlide() {
+    // The indicator runs this on its own object: the controller is checked after every wait.
+    const engine::Ref<PlayerController> self(this);
+    playTrigger("Jump");
+    co_await engine::WaitSeconds{0.6f};
+    if (!self) co_return;
+    engine::Tweens::Move(transform(), startPos, 0.5f);
+    co_await engine::WaitSeconds{0.4f};
+    if (!self) co_return;
+    if (engine::Rigidbody* body = myRigidbody.Get()) body->isKinematic(false);
+    co_await engine::WaitSeconds{0.3f};
+    if (!self) co_return;
+    PlaySFX(audioSource.Get(), At(clips, 0), false);
+    PlayVoice(std::uniform_int_distribution<int>(1, 3)(Random()));
+    if (engine::Rigidbody* body = myRigidbody.Get()) body->velocity(body->velocity() * 20.0f);
+    if (RunHud* hud = Hud()) {
+        hud->TapDetaction(false);
+        hud->LaunchType("");
+    }
+    engine::GameObject* trail = activeTrail();
+    AnalyticsHandler::CustomEvents("UsingJetpack: " + (trail ? trail->Name() : std::string()));
+}
+
+engine::Coroutine PlayerController::WaitForFrameandThenApplyVelocity() {
+    co_await engine::EndOfFrame{};
+    if (engine::Rigidbody* body = myRigidbody.Get()) body->velocity(projectileVelocity);
+    bTargetReady = false;
+    playTrigger("IsSlideInAir");
+    PlaySFX(audioSource.Get(), At(clips, 1), true);
+    OnLaunchCharacter.Invoke();
+    playerCurrentState = PlayerState::Launch;
+}
+
+// ---- the jetpack ---------------------------------------------------------------------------
+
+void PlayerController::jetpackTimer() {
+    GameManager* manager = GameManager::Instance();
+    BoostController* boost = manager ? manager->boostController.Get() : nullptr;
+    const float fuel = boost ? boost->JetpackFuelTime() : Constant::INITIAL_JETPACK_VALUE;
+    if (playerCurrentState == PlayerState::UsingJetPack && totaltime <= fuel) {
+        fuelEnded = false;
+        totaltime += world().time().fixedDeltaTime();
+        if (RunHud* hud = Hud()) hud->FillFuelBar(1.0f - totaltime / fuel);
+        useJetPack();
+    } else if (totaltime >= fuel && !fuelEnded && playerCurrentState != PlayerState::Grounded) {
+        // A landed character keeps its state: only a flight can run out of fuel.
+        fuelEnded = true;
+        DoAction(PlayerState::FuelEnd);
+    }
+}
+
+void PlayerController::useJetPack() {
+    if (engine::Rigidbody* body = myRigidbody.Get()) {
+        engine::Vector3 velocity = body->velocity();
+        velocity.z += boostPower;
+        body->velocity(velocity);
+    }
+}
+
+// ---- landing, scoring, reset ------------------------------------------------------------------
+
+void PlayerController::grounded() {
+    OnGroundedCharacter.Invoke();
+    engine::Tweens::Rotate(transform(), engine::QuaternionToEuler(initialRotation), 0.5f);
+    if (engine::Rigidbody* body = myRigidbody.Get()) {
+        body->isKinematic(true);
+        body->velocity(engine::Vector3(0.0f));
+    }
+    const engine::Vector3 at = transform().position();
+    const engine::Ref<PlayerController> self(this);
+    engine::Tweens::Move(transform(), {at.x, -3.7f, at.z + 50.0f}, 1.5f).OnComplete([self] {
+        if (PlayerController* player = self.Get()) player->setScore();
+    });
+}
+
+void PlayerController::groundSnap() {
+    const std::vector<engine::RaycastHit> hits =
+        engine::Physics::RaycastAll(transform().position(), engine::Vector3(0.0f, -1.0f, 0.0f), 500.0f);
+    if (hits.empty()) return;
+    const engine::RaycastHit& last = hits.back();
+    engine::Collider* collider = last.collider();
+    if (!collider || !collider->gameObject().CompareTag("Ground")) return;
+    const engine::Ref<engine::Transform> body(&transform());
+    engine::Tweens::To<float>(
+        [body] { return body ? body->position().y : 0.0f; },
+        [body](float y) {
+            if (engine::Transform* t = body.Get()) t->position({t->position().x, y, t->position().z});
+        },
+        last.point.y + 0.5f, 0.2f)
+        .SetTarget(transform());
+    SetActive(dustParticle, true);
+}
+
+void PlayerController::resetToInitialState() {
+    if (auto* canvases = Canvases()) {
+        canvases->LoadScreen(ToString(ECanvasScreen::GameOver), true);
+        canvases->DestroyScreen(ToString(ECanvasScreen::Hud), true, false);
+    }
+    GameManager* manager = GameManager::Instance();
+    if (CloudHandler* cloud = manager ? manager->cloudHandler.Get() : nullptr) cloud->Initialize();
+    AnalyticsHandler::CustomEvents("DistanceReached", AnalyticsValue(score));
+    OnReset.Invoke();
+    SetActive(bestScore, true);
+    isGearOrJetCollected = false;
+    isGearAndJetCollected = false;
+    gameStartTime = 0.0f;
+    totalTimePlayed = 0.0f;
+    bTargetReady = true;
+    RunHud* hud = Hud();
+    if (hud) hud->CanUseJetpack(false);
+    score = 0.0f;
+    if (hud) {
+        hud->Score(0.0f);
+        hud->FillFuelBar(1.0f);
+    }
+    totaltime = 0.0f;
+    SetActive(animatedCamera, true);
+    SetActive(mainCamera, false);
+    playerCurrentState = PlayerState::Reset;
+    if (CharacterAnimator* animator = characterAnimator.Get()) {
+        animator->ResetAllTrigger();
+        animator->TriggerToPlayAnimation("Idle");
+    }
+    // The last ground snaps may still be running: they would pull the character back down.
+    engine::Tweens::Kill(transform());
+    if (engine::Rigidbody* body = myRigidbody.Get()) body->isKinematic(true);
+    transform().position(initialPosition);
+    transform().rotation(initialRotation);
+    engine::Tweens::Move(transform(), initialPosition, 1.0f);
+    projectileVelocity = {0.0f, 8.0f, 8.0f};
+    if (manager) SetActive(manager->gearBox, false);
+    SetActive(dustParticle, false);
+    setUseBoost(false);
+    isVibrate = false;
+}
+
+void PlayerController::setScore() {
+    engine::Debug::Log("after rollllll: " + GeneralNumber(transform().position().z));
+    PlayVoice(7);
+    const std::int32_t gearIndex = engine::PlayerPrefs::GetInt(Constant::COLLECTED_GEAR, 0);
+    const std::int32_t jetpackIndex = engine::PlayerPrefs::GetInt(Constant::COLLECTED_JETPACK, 0);
+    engine::Debug::Log("Gear No: " + std::to_string(gearIndex) + " " + std::to_string(jetpackIndex));
+    GameManager* manager = GameManager::Instance();
+    GearMileStone* gearMilestone = manager ? manager->gearMileStone.Get() : nullptr;
+    JetpackMilestone* jetpackMilestone = manager ? manager->jetpackMilestone.Get() : nullptr;
+    const bool gearReached = gearMilestone && gearIndex < Constant::TOTAL_NUMBER_OF_GEAR - 1 &&
+                             score > At(gearMilestone->milestoneZPos, gearIndex);
+    const bool jetpackReached = jetpackMilestone && jetpackIndex < Constant::TOTAL_NUMBER_OF_JETPACK - 1 &&
+                                score > At(jetpackMilestone->milestoneZPos, jetpackIndex);
+    if (gearReached && jetpackReached) {
+        engine::Debug::Log("Collect Both...");
+        StartCoroutine(boxOpenAnimationForBothCollection());
+        isGearAndJetCollected = true;
+    } else if (gearReached) {
+        revealGear();
+        isGearOrJetCollected = true;
+    } else if (jetpackReached) {
+        engine::Debug::Log("Jetpack Collect....");
+        PlaySFX(WaterJetPack.Get(), revealJetPackAnimationAudio, false);
+        placeBox();
+        PinkColorParticle();
+        SetActive(manager->gearBox, true);
+        if (JetpackController* jetpacks = manager->jetpackController.Get()) jetpacks->OnJetpackCollect();
+        jetpackMilestone->UpdateMilestone();
+        AnalyticsHandler::CustomEvents("JetpackUnlocked");
+        isGearOrJetCollected = true;
+    }
+
+    bool isBestScore = false;
+    const engine::Vector3 at = transform().position();
+    if (engine::PlayerPrefs::GetFloat(Constant::BEST_SCORE, 0.0f) < at.z) {
+        engine::Debug::Log("nothing Collect....");
+        if (engine::GameObject* marker = bestScore.Get()) marker->transform().position({at.x, 5.5f, at.z});
+        if (UiMainMenu* menu = uiMainMenu.Get()) menu->BestScore(score);
+        engine::PlayerPrefs::SetFloat(Constant::BEST_SCORE, score);
+        isBestScore = true;
+    } else {
+        engine::Debug::Log("Game Over...");
+    }
+    OnGameOver.Invoke(score, isBestScore);
+
+    float delay = 2.5f;
+    if (isGearAndJetCollected) {
+        engine::Debug::Log("Both Collected");
+        delay = 10.0f;
+    } else if (isGearOrJetCollected) {
+        engine::Debug::Log("Any One Collected");
+        delay = 4.5f;
+    } else {
+        engine::Debug::Log("Else.........");
+    }
+    Invoke("reset", delay, [this] { reset(); });
+    engine::Debug::Log("end..........");
+}
+
+void PlayerController::revealGear() {
+    engine::Debug::Log("Gear Collect....");
+    PlaySFX(WaterJetPack.Get(), gearApearAudioClip, false);
+    placeBox();
+    YellowColorParticle();
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    SetActive(manager->gearBox, true);
+    if (GearController* gears = manager->gearController.Get()) gears->OnGearCollect();
+    if (GearMileStone* milestone = manager->gearMileStone.Get()) milestone->UpdateMilestone();
+    AnalyticsHandler::CustomEvents("GearUnlocked");
+}
+
+engine::Coroutine PlayerController::boxOpenAnimationForBothCollection() {
+    revealGear();
+    co_await engine::WaitSeconds{6.0f};
+    PlaySFX(WaterJetPack.Get(), revealJetPackAnimationAudio, false);
+    playTrigger("JetCollectedAfterGear");
+    GameManager* manager = GameManager::Instance();
+    if (engine::GameObject* box = manager ? manager->gearBox.Get() : nullptr) {
+        if (auto* animator = box->GetComponent<engine::Animator>()) animator->SetTrigger("JetCollect");
+        if (auto* swag = box->GetComponent<SwagBox>()) swag->ResetMeshes();
+    }
+    PinkColorParticle();
+    if (manager) {
+        if (JetpackController* jetpacks = manager->jetpackController.Get()) jetpacks->OnJetpackCollect();
+        if (JetpackMilestone* milestone = manager->jetpackMilestone.Get()) milestone->UpdateMilestone();
+    }
+    AnalyticsHandler::CustomEvents("JetpackUnlocked");
+    co_await engine::WaitSeconds{2.0f};
+}
+
+void PlayerController::placeBox() {
+    GameManager* manager = GameManager::Instance();
+    if (engine::GameObject* box = manager ? manager->gearBox.Get() : nullptr) {
+        const engine::Vector3 at = transform().position();
+        box->transform().position({at.x, -3.5f, at.z - 5.0f});
+    }
+}
+
+void PlayerController::YellowColorParticle() {
+    GameManager* manager = GameManager::Instance();
+    if (engine::ParticleSystem* particles = manager ? manager->gearBoxParticleSystem.Get() : nullptr)
+        particles->main().startColor = {1.0f, 0.8f, 0.2f, 0.05f};
+}
+
+void PlayerController::PinkColorParticle() {
+    GameManager* manager = GameManager::Instance();
+    if (engine::ParticleSystem* particles = manager ? manager->gearBoxParticleSystem.Get() : nullptr)
+        particles->main().startColor = {0.7f, 0.1f, 0.4f, 0.05f};
+}
+
+// ---- helpers ---------------------------------------------------------------------------------
+
+int PlayerController::activeJetpack() const {
+    GameManager* manager = GameManager::Instance();
+    JetpackController* jetpacks = manager ? manager->jetpackController.Get() : nullptr;
+    return jetpacks ? jetpacks->activeJetpack : 0;
+}
+
+engine::GameObject* PlayerController::activeTrail() const { return At(jetpackTrail, activeJetpack()).Get(); }
+
+void PlayerController::trailParticles(bool on) {
+    engine::GameObject* trail = activeTrail();
+    if (auto* effects = trail ? trail->GetComponent<ParticleEffectController>() : nullptr)
+        effects->ResetParticleEffects(on, activeJetpack());
+}
+
+void PlayerController::setUseBoost(bool value) {
+    CharacterAnimator* animator = characterAnimator.Get();
+    if (engine::Animator* a = animator ? animator->animator.Get() : nullptr) a->SetBool("IsUseBoost", value);
+}
+
+void PlayerController::playTrigger(const std::string& trigger) {
+    if (CharacterAnimator* animator = characterAnimator.Get()) animator->TriggerToPlayAnimation(trigger);
+}
+
+void PlayerController::pauseJetpackSound() {
+    if (engine::AudioSource* jet = WaterJetPack.Get(); jet && SoundOn()) jet->Pause();
 }
 
 }  // namespace Zephyrcraft
