@@ -20,14 +20,7 @@ namespace fs = std::filesystem;
 using testsupport::ProcessRunner;
 using Result = ProcessRunner::Result;
 
-std::vector<std::string> Journal(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("demo gestures: ", 0) == 0) lines.push_back(line.substr(15));
-    }
-    return lines;
-}
+std::vector<std::string> Journal(const std::string& out) { return ProcessRunner::LinesAfter(out, "demo gestures: "); }
 
 // On a 540 x 960 screen. A swipe is a drag as well, and the pinch's lifting fingers end in a swipe of
 // the first finger; the tap on the interface bar is in the script but recognised as nothing.

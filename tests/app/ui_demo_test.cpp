@@ -23,14 +23,7 @@ using testsupport::ProcessRunner;
 using Result = ProcessRunner::Result;
 
 // The demo's own journal lines, without the "demo ui: " prefix, in order.
-std::vector<std::string> Journal(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("demo ui: ", 0) == 0) lines.push_back(line.substr(9));
-    }
-    return lines;
-}
+std::vector<std::string> Journal(const std::string& out) { return ProcessRunner::LinesAfter(out, "demo ui: "); }
 
 const std::vector<std::string> kSequence{
     "MainMenu opened",

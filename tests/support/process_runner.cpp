@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 namespace testsupport {
 
@@ -69,6 +70,15 @@ std::string ProcessRunner::FindOnPath(const std::string& name) {
         start = end + 1;
     }
     return {};
+}
+
+std::vector<std::string> ProcessRunner::LinesAfter(const std::string& out, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+    }
+    return lines;
 }
 
 }  // namespace testsupport

@@ -21,6 +21,9 @@ public:
 
     // The executable of that name on PATH, or empty when there is none.
     static std::string FindOnPath(const std::string& name);
+
+    // The lines of out that start with prefix, without it, in order (a demo's own journal).
+    static std::vector<std::string> LinesAfter(const std::string& out, const std::string& prefix);
 };
 
 }  // namespace testsupport
