@@ -5,7 +5,7 @@
 
 namespace Zephyrcraft {
 
-UpgradeTrack::Spec BonusController::TrackSpec() const {
+UpgradeTrack::TrackTerms BonusController::Terms() const {
     return {Constant::BONUS_UPDATE, Constant::INITIAL_BONUS_UPDATE_COIN_VALUE, Constant::BONUS_UPDATE_COIN_VALUE,
             "UpgradeBonus", false};
 }

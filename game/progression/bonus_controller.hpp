@@ -12,7 +12,7 @@ public:
 
 protected:
     void Start() override;
-    Spec TrackSpec() const override;
+    TrackTerms Terms() const override;
     void ApplyEffect() override;
 };
 

@@ -7,7 +7,7 @@ namespace Zephyrcraft {
 
 BoostController::BoostController() : jetpackFuelTime(Constant::INITIAL_JETPACK_VALUE) {}
 
-UpgradeTrack::Spec BoostController::TrackSpec() const {
+UpgradeTrack::TrackTerms BoostController::Terms() const {
     return {Constant::BOOST_UPDATE, Constant::INITIAL_BOOST_UPDATE_COIN_VALUE, Constant::BOOST_UPDATE_COIN_VALUE,
             "UpgradeBoost", true};
 }

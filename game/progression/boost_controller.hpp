@@ -17,7 +17,7 @@ public:
 
 protected:
     void Start() override;
-    Spec TrackSpec() const override;
+    TrackTerms Terms() const override;
     void ApplyEffect() override;
 };
 

@@ -9,7 +9,7 @@ namespace Zephyrcraft {
 
 RampController::RampController() : launchAngle(Constant::MIN_LAUNCH_ANGLE) {}
 
-UpgradeTrack::Spec RampController::TrackSpec() const {
+UpgradeTrack::TrackTerms RampController::Terms() const {
     return {Constant::RAMP_UPDATE, Constant::INITIAL_RAMP_UPDATE_COIN_VALUE, Constant::RAMP_UPDATE_COIN_VALUE,
             "UpgradeLaunch", true};
 }

@@ -32,13 +32,13 @@ void UpgradeTrack::SetInteractable(bool value) {
 }
 
 void UpgradeTrack::CheckAndSetAll() {
-    const Spec spec = TrackSpec();
+    const TrackTerms terms = Terms();
     button_ = GetComponent<engine::Button>();
-    update = engine::PlayerPrefs::GetInt(spec.levelKey, 0);
+    update = engine::PlayerPrefs::GetInt(terms.levelKey, 0);
     if (static_cast<float>(update) != Constant::MAX_NUMBER_OF_UPGRADE) {
         Write(updateCounterText, std::to_string(update) + "/" +
                                      std::to_string(static_cast<int>(Constant::MAX_NUMBER_OF_UPGRADE)));
-        updateCoinValue = spec.basePrice + update * spec.priceStep;
+        updateCoinValue = terms.basePrice + update * terms.priceStep;
         Write(updateCoinValueText, std::to_string(updateCoinValue));
         if (engine::PlayerPrefs::GetInt(Constant::TOTAL_COIN, 0) < updateCoinValue) {
             if (GameManager* manager = GameManager::Instance(); manager && manager->probablityCalculation.Get())
@@ -70,14 +70,14 @@ void UpgradeTrack::CheckAndSetAll() {
         Show(updateByCoin, false);
         Write(updateCounterText, "MAX!!");
     }
-    if (!spec.eventEveryThirdLevel || update % 3 == 0) AnalyticsHandler::CustomEvents(spec.analyticsEvent);
+    if (!terms.eventEveryThirdLevel || update % 3 == 0) AnalyticsHandler::CustomEvents(terms.analyticsEvent);
 }
 
 void UpgradeTrack::Upgrade() {
     if (engine::ParticleSystem* stars = starParticle.Get()) stars->Play();
     if (auto* tap = buttonTapAnimation.Get()) tap->DORestartById("ButtonTap");
-    const Spec spec = TrackSpec();
-    updateCoinValue = spec.basePrice + update * spec.priceStep;
+    const TrackTerms terms = Terms();
+    updateCoinValue = terms.basePrice + update * terms.priceStep;
     update += 1;
     ApplyEffect();
     if (!isUpdateByVideo) {

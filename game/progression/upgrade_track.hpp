@@ -21,7 +21,7 @@ namespace Zephyrcraft {
 // One upgrade track of the main menu: a level from 0 to 250 bought one at a time, a price that
 // grows by a step per level, and an effect kept in the save. The three tracks (launch angle,
 // jetpack fuel, bonus per metre) differ only in their keys, prices and effect; each names them in
-// a Spec and applies its effect in ApplyEffect.
+// its TrackTerms and applies its effect in ApplyEffect.
 //
 // The track sits on its own button's object. Every refresh recomputes the button's mode from
 // scratch: coins (affordable), locked (unaffordable, greyed), video (unaffordable, offered for a
@@ -47,7 +47,7 @@ public:
     std::int32_t Price() const { return updateCoinValue; }
 
 protected:
-    struct Spec {
+    struct TrackTerms {
         std::string levelKey;
         std::int32_t basePrice = 0;
         std::int32_t priceStep = 0;
@@ -56,7 +56,7 @@ protected:
         bool eventEveryThirdLevel = false;
     };
     // The track's keys and prices (the price step is tuned, so it is read when asked).
-    virtual Spec TrackSpec() const = 0;
+    virtual TrackTerms Terms() const = 0;
     // Adds one step to the effect and stores it with the level.
     virtual void ApplyEffect() = 0;
 

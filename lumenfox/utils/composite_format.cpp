@@ -62,8 +62,8 @@ std::string Fixed(double value, int decimals) {
     return (value < 0 && !zero) ? "-" + digits : digits;
 }
 
-std::string FormatOne(std::string_view whole, const FormatArg& arg, std::string_view spec) {
-    if (spec.empty()) {
+std::string FormatOne(std::string_view whole, const FormatArg& arg, std::string_view formatText) {
+    if (formatText.empty()) {
         return std::visit(
             [](const auto& v) -> std::string {
                 using T = std::decay_t<decltype(v)>;
@@ -74,17 +74,17 @@ std::string FormatOne(std::string_view whole, const FormatArg& arg, std::string_
             },
             arg);
     }
-    const char kind = spec[0];
+    const char kind = formatText[0];
     int precision = -1;
-    if (spec.size() > 1) {
-        auto digits = spec.substr(1);
+    if (formatText.size() > 1) {
+        auto digits = formatText.substr(1);
         auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), precision);
         if (ec != std::errc() || ptr != digits.data() + digits.size() || precision > 99)
-            Fail(whole, "bad format \"" + std::string(spec) + "\"");
+            Fail(whole, "bad format \"" + std::string(formatText) + "\"");
     }
     const bool isInteger = std::holds_alternative<std::int64_t>(arg) || std::holds_alternative<std::uint64_t>(arg);
     const bool isNumber = isInteger || std::holds_alternative<double>(arg);
-    if (!isNumber) Fail(whole, "format \"" + std::string(spec) + "\" needs a number");
+    if (!isNumber) Fail(whole, "format \"" + std::string(formatText) + "\" needs a number");
     const double asDouble = std::visit(
         [](const auto& v) -> double {
             using T = std::decay_t<decltype(v)>;
@@ -141,7 +141,7 @@ std::string FormatOne(std::string_view whole, const FormatArg& arg, std::string_
             }
             return text;
         }
-        default: Fail(whole, "unknown format \"" + std::string(spec) + "\"");
+        default: Fail(whole, "unknown format \"" + std::string(formatText) + "\"");
     }
 }
 
@@ -174,9 +174,9 @@ std::string CompositeFormat(std::string_view format, std::span<const FormatArg> 
         const std::size_t close = format.find('}', i);
         if (close == std::string_view::npos) Fail(format, "unclosed '{'");
         std::string_view item = format.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view formatText;
         if (auto colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            formatText = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int alignment = 0;
@@ -193,7 +193,7 @@ std::string CompositeFormat(std::string_view format, std::span<const FormatArg> 
         auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), index);
         if (item.empty() || ec != std::errc() || ptr != item.data() + item.size()) Fail(format, "bad item index");
         if (index >= args.size()) Fail(format, "item {" + std::to_string(index) + "} has no argument");
-        std::string text = FormatOne(format, args[index], spec);
+        std::string text = FormatOne(format, args[index], formatText);
         const std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
         if (text.size() < width) {
             if (alignment > 0) text.insert(0, width - text.size(), ' ');
