@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/zephyrcraft/commands.hpp"
-#include "engine/core/preferences.hpp"
 #include "services/analytics/local_analytics_service.hpp"
 #include "services/store/sqlite_db.hpp"
 
@@ -65,9 +64,7 @@ void AddAnalyticsCommand(CLI::App& app) {
     summary->add_flag("--json", options->json, "Print one JSON object instead of text");
     summary->callback([options] {
         try {
-            std::filesystem::path save =
-                options->save.empty() ? engine::Preferences::DefaultPath() : std::filesystem::path(options->save);
-            auto result = Zephyrcraft::SummarizeAnalytics(Zephyrcraft::BesideSave(save, "analytics"));
+            auto result = Zephyrcraft::SummarizeAnalytics(Zephyrcraft::BesideSave(SavePath(options->save), "analytics"));
             options->json ? PrintJson(result) : PrintText(result);
         } catch (const std::exception& e) {
             std::cerr << "analytics: " << e.what() << '\n';

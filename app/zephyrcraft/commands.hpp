@@ -2,11 +2,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
+#include <string>
+
 // Each subcommand of the zephyrcraft executable registers itself on the application.
 namespace zephyrcraft_app {
 
 // Where a failing command leaves its exit code (0 until one fails).
 int& ExitCode();
+
+// The save file a --save option names, or the user's save when it is empty.
+std::filesystem::path SavePath(const std::string& save);
 
 // The shared "demo" command that each demo adds its own subcommand to.
 CLI::App& DemoCommand(CLI::App& app);

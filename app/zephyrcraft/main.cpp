@@ -2,11 +2,16 @@
 #include <iostream>
 
 #include "app/zephyrcraft/commands.hpp"
+#include "engine/core/preferences.hpp"
 
 namespace zephyrcraft_app {
 int& ExitCode() {
     static int code = 0;
     return code;
+}
+
+std::filesystem::path SavePath(const std::string& save) {
+    return save.empty() ? engine::Preferences::DefaultPath() : std::filesystem::path(save);
 }
 }  // namespace zephyrcraft_app
 

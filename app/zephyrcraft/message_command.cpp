@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "app/zephyrcraft/commands.hpp"
-#include "engine/core/preferences.hpp"
 #include "services/cloud/local_cloud_messaging.hpp"
 #include "services/store/sqlite_db.hpp"
 
@@ -19,9 +18,7 @@ struct MessageOptions {
 };
 
 std::filesystem::path Inbox(const MessageOptions& options) {
-    std::filesystem::path save =
-        options.save.empty() ? engine::Preferences::DefaultPath() : std::filesystem::path(options.save);
-    return Zephyrcraft::BesideSave(save, "messaging");
+    return Zephyrcraft::BesideSave(SavePath(options.save), "messaging");
 }
 
 template <class Action>

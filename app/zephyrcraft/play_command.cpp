@@ -79,8 +79,7 @@ int Play(const PlayOptions& options) {
     engine::QuitSignals quitSignals;
     engine::FrameStats* stats = options.stats ? &world.Extension<engine::FrameStats>() : nullptr;
 
-    const std::filesystem::path savePath =
-        options.save.empty() ? engine::Preferences::DefaultPath() : std::filesystem::path(options.save);
+    const std::filesystem::path savePath = SavePath(options.save);
     std::shared_ptr<engine::Preferences> store;
     try {
         store = engine::Preferences::Open(savePath);

@@ -27,10 +27,6 @@ std::string Show(const engine::Preferences::Value& value) {
     return std::get<std::string>(value);
 }
 
-std::filesystem::path SavePath(const std::string& save) {
-    return save.empty() ? engine::Preferences::DefaultPath() : std::filesystem::path(save);
-}
-
 // Runs one prefs action and turns its errors into a message and exit code 1. Reading actions
 // open the save read-only: they never create one and work on a save they may not write.
 template <class Action>
