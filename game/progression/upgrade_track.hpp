@@ -45,6 +45,9 @@ public:
     // The level (upgrades bought) and the price last computed.
     std::int32_t Level() const { return update; }
     std::int32_t Price() const { return updateCoinValue; }
+    // Buys one level: the effect, the save, the payment (none for a video) and a refresh. Each
+    // track's own upgrade operation is this.
+    void Upgrade();
 
 protected:
     struct TrackTerms {
@@ -60,8 +63,6 @@ protected:
     // Adds one step to the effect and stores it with the level.
     virtual void ApplyEffect() = 0;
 
-    // Buys one level: the effect, the save, the payment (none for a video) and a refresh.
-    void Upgrade();
     // Moves the launch target 80 further along z and returns its new z.
     float MoveTargetForward();
     // Before the first frame: the launch target's z from the save (its own z when none is saved).

@@ -110,14 +110,10 @@ void UiMainMenu::UpgradeStep(UpgradeTrack* track) {
     canTapUpgrade = false;
     if (SoundController* sound = SoundController::GetInstance(); sound && sound->upgradeClip)
         sound->PlayButtonSound(sound->upgradeClip);
-    // The track's own upgrade operation, reached through a checked reference: a video's callback
-    // may come after the scene is gone.
+    // Reached through a checked reference: a video's callback may come after the scene is gone.
     engine::Ref<UpgradeTrack> ref = track;
     auto upgrade = [ref] {
-        UpgradeTrack* t = ref.Get();
-        if (auto* ramp = dynamic_cast<RampController*>(t)) ramp->UpdateAngleWithDistance();
-        else if (auto* boost = dynamic_cast<BoostController*>(t)) boost->UpdateJetpackWithDistance();
-        else if (auto* bonus = dynamic_cast<BonusController*>(t)) bonus->UpdateBonusPerDistance();
+        if (UpgradeTrack* t = ref.Get()) t->Upgrade();
     };
     if (!track->UpdateByVideo()) {
         upgrade();
