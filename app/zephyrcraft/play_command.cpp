@@ -1,25 +1,31 @@
 // `zephyrcraft play`: the game. The splash, then the game scene with its menu, over the save and
-// the desktop's services; a window whenever there is a display, headless otherwise.
+// the desktop's services; a window whenever there is a display, headless otherwise. A script of
+// steps (--script) or the bot (--bot) can play it, writing what happened as a JSON Lines report.
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <sstream>
 
 #include "app/zephyrcraft/commands.hpp"
 #include "app/zephyrcraft/demo_support.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/core/component.hpp"
-#include "engine/core/debug.hpp"
-#include "engine/core/player_prefs.hpp"
 #include "engine/core/preferences.hpp"
 #include "engine/core/quit_signals.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform_sdl/window.hpp"
 #include "engine/render/frame_stats.hpp"
-#include "game/scenes/gameplay_scene.hpp"
-#include "game/scenes/splash_scene.hpp"
-#include "game/screens/game_settings.hpp"
+#include "game/play/play_bot.hpp"
+#include "game/play/play_report.hpp"
+#include "game/play/play_script.hpp"
+#include "game/play/play_session.hpp"
+#include "game/play/script_runner.hpp"
 #include "services/local_services.hpp"
-#include "services/store/sqlite_db.hpp"
 
 namespace zephyrcraft_app {
 
@@ -35,34 +41,39 @@ struct PlayOptions {
     std::string save;
     std::string screenshot;
     std::string ads = "ok";
+    std::string script;
+    std::string report;
+    std::optional<std::uint64_t> seed;
+    bool bot = false;
+    int runs = 1;
 };
 
-// However the game ends (the window closed, a quit signal, the exit popup, the frames run out),
-// the game first hears that it goes to the background, as a phone's app does before it is
-// killed: the time of leaving is saved for the offline earnings. Its object is the first in the
-// scene, so its quit hook comes before every other component's.
-class PauseOnQuit : public engine::Component {
-public:
-    engine::Window* window = nullptr;
-
-protected:
-    void OnApplicationQuit() override {
-        // A minimised window has already said so.
-        if (!window || !window->paused()) world().SetApplicationPaused(true);
+// Reads the script named (stdin for "-"); raises std::runtime_error when it cannot be read.
+std::string ReadScript(const std::string& path) {
+    std::ostringstream text;
+    if (path == "-") {
+        text << std::cin.rdbuf();
+        return text.str();
     }
-};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("the script " + path + " cannot be read");
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The bot's progress on a terminal: a bar that rewrites itself on stderr.
+void ShowProgress(int done, int runs) {
+    constexpr int kWidth = 30;
+    const int filled = runs > 0 ? done * kWidth / runs : kWidth;
+    std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+              << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << done << "/" << runs << " runs"
+              << std::flush;
+}
 
 int Play(const PlayOptions& options) {
     const std::optional<Zephyrcraft::AdMode> adMode = Zephyrcraft::ParseAdMode(options.ads);
     if (!adMode) {
         std::cerr << "play: --ads must be ok, slow, none or fail, not \"" << options.ads << "\"\n";
-        return 1;
-    }
-    Zephyrcraft::GameSettings settings;
-    try {
-        settings = Zephyrcraft::ReadGameSettings();
-    } catch (const std::exception& e) {
-        std::cerr << "play: " << e.what() << '\n';
         return 1;
     }
     const bool windowed = ShouldOpenWindow(options.headless);
@@ -71,73 +82,100 @@ int Play(const PlayOptions& options) {
         std::cerr << "play: --screenshot needs a window; this run is headless (no display or --headless)\n";
         return 1;
     }
-    const int frames = options.frames > 0 ? options.frames : (windowed ? -1 : kHeadlessFrames);
-    // A window runs on real time, paced by the window's frame pacing; a headless run steps a fixed
-    // frame time so that its frame count decides what happens.
-    engine::World world(DemoClock(!windowed));
-    // Ctrl-C or a TERM ends the loop after the current frame: the world ends normally, quit hook first.
-    engine::QuitSignals quitSignals;
-    engine::FrameStats* stats = options.stats ? &world.Extension<engine::FrameStats>() : nullptr;
-
-    const std::filesystem::path savePath = SavePath(options.save);
-    std::shared_ptr<engine::Preferences> store;
-    try {
-        store = engine::Preferences::Open(savePath);
-    } catch (const std::exception& e) {
-        // The save is left untouched; the player decides what to do with it.
-        std::cerr << "play: " << e.what() << '\n';
-        return 1;
-    }
-    engine::PlayerPrefs::Use(store);
-
-    engine::Window* window = nullptr;
-    if (windowed) {
-        window = &world.Extension<engine::Window>();
-        if (!window->Open()) {
-            std::cerr << "play: a display is set but no OpenGL 3.3 window opens on it (--headless runs without one)\n";
+    const bool scripted = !options.script.empty();
+    // A script is read whole before the game starts: a step it cannot read is refused up front.
+    std::vector<Zephyrcraft::ScriptStep> steps;
+    if (scripted) {
+        try {
+            steps = Zephyrcraft::ParseScript(ReadScript(options.script));
+        } catch (const std::exception& e) {
+            std::cerr << "play: the script " << (options.script == "-" ? "on stdin" : options.script) << ": " << e.what()
+                      << '\n';
             return 1;
         }
-        // The sound device when there is one; silence (same timing) when it cannot be opened.
-        world.Extension<engine::AudioSystem>().UseBackend(engine::AudioBackendKind::SdlMixer);
-    } else {
-        engine::Screen::SetSize(540, 960);
     }
+    // The report goes to its file, or to stdout for "-"; the command's own lines then go to stderr.
+    std::ofstream reportFile;
+    std::ostream* report = nullptr;
+    if (options.report == "-") {
+        report = &std::cout;
+    } else if (!options.report.empty()) {
+        reportFile.open(options.report, std::ios::binary | std::ios::trunc);
+        if (!reportFile) {
+            std::cerr << "play: the report " << options.report << " cannot be written\n";
+            return 1;
+        }
+        report = &reportFile;
+    }
+    std::ostream& say = options.report == "-" ? std::cerr : std::cout;
 
-    std::optional<Zephyrcraft::LocalServices> services;
+    // Ctrl-C or a TERM ends the loop after the current frame: the world ends normally, quit hook first.
+    engine::QuitSignals quitSignals;
+    Zephyrcraft::PlaySessionOptions sessionOptions;
+    sessionOptions.windowed = windowed;
+    sessionOptions.save = SavePath(options.save);
+    sessionOptions.adMode = *adMode;
+    sessionOptions.stats = options.stats;
+    sessionOptions.seed = options.seed;
+    if (options.bot && !sessionOptions.seed) sessionOptions.seed = std::random_device{}();
+    std::optional<Zephyrcraft::PlaySession> session;
     try {
-        Zephyrcraft::LocalServiceOptions serviceOptions;
-        serviceOptions.save = store->IsInMemory() ? std::filesystem::path(":memory:") : store->Path();
-        serviceOptions.adMode = *adMode;
-        services.emplace(world, serviceOptions);
+        session.emplace(sessionOptions);
     } catch (const std::exception& e) {
         std::cerr << "play: " << e.what() << '\n';
         return 1;
     }
-
-    engine::GameObject& application = world.CreateGameObject("Application");
-    application.AddComponent<PauseOnQuit>().window = window;
-    world.DontDestroyOnLoad(application);
-
-    Zephyrcraft::RegisterSplashScene(world.scenes(), settings.versionTag);
-    Zephyrcraft::RegisterGameplayScene(world.scenes());
-    world.scenes().LoadSceneNow(Zephyrcraft::kSplashScene);
+    engine::World& world = session->world();
+    engine::Window* window = session->window();
 
     if (screenshot) ClearScreenshot(options.screenshot);  // a stale file must not pass for this run's
-    world.Run(frames);
-    // Taken once the loop has ended, however it ended (its frames, or the window closed): the
-    // frame last drawn, drawn again as the scene stands.
+    int result = 0;
+    {
+        Zephyrcraft::PlayReport events(world, report);
+        events.FollowAds(session->services().ads());
+        Zephyrcraft::ScriptRunner runner(*session, events);
+        if (scripted) {
+            if (!runner.Run(steps)) result = 1;
+        } else if (options.bot) {
+            Zephyrcraft::PlayBot bot(runner, *sessionOptions.seed);
+            const bool bar = isatty(STDERR_FILENO) != 0;
+            for (int run = 1; run <= options.runs; ++run) {
+                if (bar) ShowProgress(run - 1, options.runs);
+                Zephyrcraft::BotRun done;
+                std::string why;
+                const bool played = bot.PlayRun(run, done, why);
+                if (bar) std::cerr << "\r\033[K" << std::flush;
+                say << "bot: " << Zephyrcraft::FormatBotRun(done) << '\n' << std::flush;
+                if (!played) {
+                    events.Error("bot run " + std::to_string(run) + ": " + why);
+                    std::cerr << "play: bot run " << run << ": " << why << '\n';
+                    result = 1;
+                    break;
+                }
+            }
+            if (bar && result == 0) {
+                ShowProgress(options.runs, options.runs);
+                std::cerr << '\n';
+            }
+        } else {
+            session->Run(options.frames > 0 ? options.frames : (windowed ? -1 : kHeadlessFrames));
+        }
+    }
+    // Taken once the loop has ended, however it ended: the frame last drawn, drawn again as the
+    // scene stands.
     if (screenshot && (!window->SaveLastFrame(options.screenshot) || !std::filesystem::is_regular_file(options.screenshot))) {
         std::cerr << "play: the screenshot " << options.screenshot << " was not written\n";
         return 1;
     }
-    if (stats) std::cout << stats->Report("play") << '\n';
-    std::cout << "play: " << world.time().frameCount() << " frames, " << world.time().time() << " s of game time"
-              << (windowed ? " in a " + std::to_string(engine::Screen::width()) + " x " +
-                                 std::to_string(engine::Screen::height()) + " window"
-                           : std::string(" (headless)"))
-              << ", scene \"" << world.scenes().ActiveSceneName() << "\", ads " << options.ads << ", save "
-              << (store->IsInMemory() ? std::string("in memory") : store->Path().string()) << '\n';
-    return 0;
+    if (engine::FrameStats* stats = session->stats()) say << stats->Report("play") << '\n';
+    const engine::Preferences& store = session->store();
+    say << "play: " << world.time().frameCount() << " frames, " << world.time().time() << " s of game time"
+        << (windowed ? " in a " + std::to_string(engine::Screen::width()) + " x " + std::to_string(engine::Screen::height()) +
+                           " window"
+                     : std::string(" (headless)"))
+        << ", scene \"" << world.scenes().ActiveSceneName() << "\", ads " << options.ads << ", save "
+        << (store.IsInMemory() ? std::string("in memory") : store.Path().string()) << '\n';
+    return result;
 }
 
 }  // namespace
@@ -147,15 +185,28 @@ void AddPlayCommand(CLI::App& app) {
     auto options = std::make_shared<PlayOptions>();
     play->add_flag("--headless", options->headless, "Run without a window, with a fixed frame time of 1/60 s");
     play->add_option("--save", options->save, "The save file (default: the user's save)");
-    play->add_option("--frames", options->frames,
-                     "Stop after this many frames (default: " + std::to_string(kHeadlessFrames) +
-                         " headless; a window runs until it is closed)")
-        ->check(CLI::PositiveNumber);
+    auto* frames = play->add_option("--frames", options->frames,
+                                    "Stop after this many frames (default: " + std::to_string(kHeadlessFrames) +
+                                        " headless; a window runs until it is closed)")
+                       ->check(CLI::PositiveNumber);
     play->add_option("--ads", options->ads, "How the house ad network behaves: ok, slow, none or fail (default: ok)");
     play->add_option("--screenshot", options->screenshot,
                      "Write the last frame drawn to this PNG file when the run ends (needs a window); exits 1 "
                      "when it cannot");
     play->add_flag("--stats", options->stats, "Print frame times, draw calls and the frame rate at exit");
+    auto* script = play->add_option("--script", options->script,
+                                    "Play the steps of this script (- for stdin), one a line: click NAME, click "
+                                    "SCREEN/NAME, key K, tap, hold S, wait S, until EVENT [S], shot FILE, quit; exits 1 "
+                                    "at a step that cannot be done");
+    play->add_option("--report", options->report,
+                     "Write what happened as JSON Lines to this file (- for stdout), one event a line");
+    play->add_option("--seed", options->seed, "Seed the game's chance (and the bot's), so that a run plays again");
+    auto* bot = play->add_flag("--bot", options->bot, "Let the bot play whole runs, one line a run");
+    play->add_option("--runs", options->runs, "The bot's number of runs (default: 1)")
+        ->check(CLI::PositiveNumber)
+        ->needs(bot);
+    bot->excludes(script);
+    frames->excludes(script)->excludes(bot);
     play->callback([options] { ExitCode() = Play(*options); });
 }
 

@@ -601,9 +601,7 @@ Scene BuildScene(engine::World& world) {
 // The centre of a control on screen (pixels from the bottom-left), as of the latest layout.
 engine::Vector2 CentreOf(const engine::Component& control) {
     auto* rect = dynamic_cast<const engine::RectTransform*>(&control.transform());
-    if (!rect) return {0.0f, 0.0f};
-    engine::Rect r = rect->screenRect();
-    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    return rect ? rect->screenCentre() : engine::Vector2{0.0f, 0.0f};
 }
 
 // Plays the scripted clicks, a few frames apart, and takes the screenshots around the switch.

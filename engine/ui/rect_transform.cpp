@@ -68,6 +68,12 @@ std::array<Vector2, 4> RectTransform::screenCorners() const {
     return corners;
 }
 
+Vector2 RectTransform::screenCentre() const {
+    const Rect& r = screenRect_;
+    const Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    return screenRotation_.turned() ? screenRotation_.Apply(centre) : centre;
+}
+
 Vector2 RectTransform::WorldToAnchoredPosition(const Vector3& world) const {
     const Transform* p = parent();
     Vector3 inParent = p ? p->InverseTransformPoint(world) : world;

@@ -64,6 +64,8 @@ public:
     // The corners of the element on screen, turned (bottom-left, bottom-right, top-right, top-left
     // of the unturned rectangle), as of the latest layout.
     std::array<Vector2, 4> screenCorners() const;
+    // The centre of the element on screen, turned, as of the latest layout: where a click lands.
+    Vector2 screenCentre() const;
     // A world position expressed as an anchored position of this element (x, y; z = 0).
     Vector2 WorldToAnchoredPosition(const Vector3& world) const;
 

@@ -108,6 +108,17 @@ Graphic* UiSystem::Raycast(Vector2 screenPoint) {
     return layout_.Raycast(screenPoint);
 }
 
+Selectable* UiSystem::ControlAt(Vector2 screenPoint) {
+    Graphic* hit = Raycast(screenPoint);
+    return hit ? HandlerFor(*hit) : nullptr;
+}
+
+bool UiSystem::IsClickable(Selectable& control) {
+    if (!control.isActiveAndEnabled() || !control.IsInteractable()) return false;
+    auto* rect = dynamic_cast<const RectTransform*>(&control.transform());
+    return rect && ControlAt(rect->screenCentre()) == &control;
+}
+
 void UiSystem::Update() {
     const Vector2 screen = ScreenSize();
     RefreshControls();

@@ -64,6 +64,12 @@ public:
     // The front-most element under a screen point that catches the pointer, or null; as of the
     // latest layout, laid out again first when an element was destroyed since.
     Graphic* Raycast(Vector2 screenPoint);
+    // The control a press at a screen point would reach (the nearest enabled control at or above
+    // the front-most element there), or null; as of the latest layout, as Raycast.
+    Selectable* ControlAt(Vector2 screenPoint);
+    // Whether a press and release at the control's centre would click it now: it is enabled, on an
+    // active object, interactable and the control a press there reaches (nothing covers it).
+    bool IsClickable(Selectable& control);
     // Whether the pointer was over an element that catches it this frame.
     bool IsPointerOverInterface() const { return pointerOverInterface_; }
     // The control under the pointer, the one pressed, the one focused (null when none).

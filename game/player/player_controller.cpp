@@ -215,6 +215,7 @@ void PlayerController::DoAction(PlayerState a_State) {
             jetpackTimer();
             break;
         case PlayerState::FuelEnd:
+            PlayJournal::FuelEnded.Invoke(totaltime);
             pauseJetpackSound();
             playerCurrentState = PlayerState::FuelEnd;
             if (engine::GameObject* trail = activeTrail()) trail->SetActive(false);
@@ -245,6 +246,7 @@ void PlayerController::PlayGroundedSound() { PlaySFX(audioSource.Get(), At(clips
 // ---- start, tap, hop and slide, launch ---------------------------------------------------------
 
 void PlayerController::TapToStartButton() {
+    PlayJournal::RunStarted.Invoke();
     StartCoroutine(readyToSlide());
     if (RunHud* hud = Hud()) hud->TapDetaction(true);
 }
@@ -291,6 +293,11 @@ void PlayerController::launch(LaunchType a_launchType) {
     const float vy = v * std::tan(theta);
     projectileVelocity = vy <= kMaxLaunchUp ? engine::Vector3(0.0f, vy, v)
                                             : engine::Vector3(0.0f, kMaxLaunchUp, v + (vy - kMaxLaunchUp));
+    launchFigures = {a_launchType, startObjectTF.Get() ? startObjectTF.Get()->position() : engine::Vector3(0.0f),
+                     TargetPosition(), KindOf(a_launchType) ? KindOf(a_launchType)->push : 0.0f,
+                     ramp ? ramp->LaunchAngle() : Constant::MIN_LAUNCH_ANGLE, g, projectileVelocity, boostPower,
+                     manager && manager->boostController.Get() ? manager->boostController.Get()->JetpackFuelTime()
+                                                               : Constant::INITIAL_JETPACK_VALUE};
 }
 
 engine::Coroutine PlayerController::StartSlide() {
@@ -319,6 +326,7 @@ engine::Coroutine PlayerController::StartSlide() {
 engine::Coroutine PlayerController::WaitForFrameandThenApplyVelocity() {
     co_await engine::EndOfFrame{};
     if (engine::Rigidbody* body = myRigidbody.Get()) body->velocity(projectileVelocity);
+    PlayJournal::Launched.Invoke(launchFigures);
     bTargetReady = false;
     playTrigger("IsSlideInAir");
     PlaySFX(audioSource.Get(), At(clips, 1), true);
@@ -355,6 +363,7 @@ void PlayerController::useJetPack() {
 // ---- landing, scoring, reset ------------------------------------------------------------------
 
 void PlayerController::grounded() {
+    PlayJournal::Landed.Invoke(transform().position().z);
     OnGroundedCharacter.Invoke();
     engine::Tweens::Rotate(transform(), engine::QuaternionToEuler(initialRotation), 0.5f);
     if (engine::Rigidbody* body = myRigidbody.Get()) {

@@ -11,6 +11,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/transform.hpp"
+#include "game/foundation/play_journal.hpp"
 #include "game/player/player_state.hpp"
 
 namespace engine {
@@ -75,6 +76,8 @@ public:
     bool isGearAndJetCollected = false;
     // While true, every physics step vibrates the device (when vibration is on).
     bool isVibrate = false;
+    // The figures of the latest launch, as the tap computed them.
+    LaunchFigures launchFigures;
     // Forward speed added per physics step of jetpack firing.
     float boostPower = 1.0f;
     // The fuel-spent action has been taken in this firing.

@@ -7,7 +7,7 @@ namespace Zephyrcraft {
 
 UpgradeTrack::TrackTerms BonusController::Terms() const {
     return {Constant::BONUS_UPDATE, Constant::INITIAL_BONUS_UPDATE_COIN_VALUE, Constant::BONUS_UPDATE_COIN_VALUE,
-            "UpgradeBonus", false};
+            "UpgradeBonus", false, "bonus"};
 }
 
 void BonusController::Start() { update = engine::PlayerPrefs::GetInt(Constant::BONUS_UPDATE, 0); }

@@ -9,7 +9,7 @@ BoostController::BoostController() : jetpackFuelTime(Constant::INITIAL_JETPACK_V
 
 UpgradeTrack::TrackTerms BoostController::Terms() const {
     return {Constant::BOOST_UPDATE, Constant::INITIAL_BOOST_UPDATE_COIN_VALUE, Constant::BOOST_UPDATE_COIN_VALUE,
-            "UpgradeBoost", true};
+            "UpgradeBoost", true, "boost"};
 }
 
 void BoostController::Start() {

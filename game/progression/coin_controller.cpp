@@ -4,6 +4,7 @@
 #include "engine/ui/text.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
+#include "game/foundation/play_journal.hpp"
 #include "game/progression/bonus_controller.hpp"
 #include "game/progression/boost_controller.hpp"
 #include "game/progression/count_up.hpp"
@@ -28,6 +29,7 @@ void CoinController::UpdateCoin(std::int32_t a_coin) {
     const std::int32_t total = engine::PlayerPrefs::GetInt(Constant::TOTAL_COIN, 0) + a_coin;
     totalCoin = total;
     engine::PlayerPrefs::SetInt(Constant::TOTAL_COIN, total);
+    PlayJournal::CoinsChanged.Invoke(total);
     if (UiMainMenu* menu = uiMainMenu.Get()) menu->TotalCoin(total);
     RefreshTracks();
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/text.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
+#include "game/foundation/play_journal.hpp"
 #include "game/progression/gear_mile_stone.hpp"
 #include "services/analytics/analytics_handler.hpp"
 
@@ -74,6 +75,7 @@ void GearController::OnGearCollect() {
     if (engine::GameObject* ribbon = newRibbon.Get()) ribbon->SetActive(true);
     const std::int32_t n = engine::PlayerPrefs::GetInt(Constant::COLLECTED_GEAR, 0) + 1;
     engine::PlayerPrefs::SetInt(Constant::COLLECTED_GEAR, n);
+    PlayJournal::Unlocked.Invoke(UnlockKind::Gear, n);
     AnalyticsHandler::CustomEvents("Gear Collected: " + std::to_string(n));
     if (n + 1 == Constant::TOTAL_NUMBER_OF_GEAR) {
         if (GameManager* manager = GameManager::Instance(); manager && manager->gearMileStone.Get())

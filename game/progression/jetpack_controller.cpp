@@ -7,6 +7,7 @@
 #include "engine/ui/text.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
+#include "game/foundation/play_journal.hpp"
 #include "game/progression/jetpack_milestone.hpp"
 #include "services/analytics/analytics_handler.hpp"
 
@@ -77,6 +78,7 @@ void JetpackController::OnJetpackCollect() {
     if (engine::GameObject* ribbon = newRibbon.Get()) ribbon->SetActive(true);
     const std::int32_t n = Collected() + 1;
     engine::PlayerPrefs::SetInt(Constant::COLLECTED_JETPACK, n);
+    PlayJournal::Unlocked.Invoke(UnlockKind::Jetpack, n);
     AnalyticsHandler::CustomEvents("Jetpack Collected: " + std::to_string(n));
     if (n + 1 == Constant::TOTAL_NUMBER_OF_JETPACK) {
         if (GameManager* manager = GameManager::Instance(); manager && manager->jetpackMilestone.Get())

@@ -6,6 +6,7 @@
 #include "engine/core/platform.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "game/foundation/constant.hpp"
+#include "game/foundation/play_journal.hpp"
 #include "game/progression/offline_reward.hpp"
 #include "game/progression/packed_date_time.hpp"
 #include "game/screens/ui_offline_earning.hpp"
@@ -38,6 +39,7 @@ void OfflineBonusController::Start() {
     reward_ = OfflineReward(elapsed, Constant::OFFLINE_BONUS_INTERVAL_IN_MIN);
     canCollectOfflineBonus = elapsed > static_cast<double>(Constant::OFFLINE_BONUS_INTERVAL_IN_MIN) && reward_ > 0;
     if (canCollectOfflineBonus) {
+        PlayJournal::OfflinePaid.Invoke(static_cast<std::int64_t>(elapsed), reward_);
         if (UiOfflineEarning* screen = GetComponent<UiOfflineEarning>()) screen->SetReward(reward_);
     }
 }

@@ -11,7 +11,7 @@ RampController::RampController() : launchAngle(Constant::MIN_LAUNCH_ANGLE) {}
 
 UpgradeTrack::TrackTerms RampController::Terms() const {
     return {Constant::RAMP_UPDATE, Constant::INITIAL_RAMP_UPDATE_COIN_VALUE, Constant::RAMP_UPDATE_COIN_VALUE,
-            "UpgradeLaunch", true};
+            "UpgradeLaunch", true, "ramp"};
 }
 
 void RampController::Start() {

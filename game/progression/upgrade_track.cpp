@@ -8,6 +8,7 @@
 #include "engine/ui/text.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
+#include "game/foundation/play_journal.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/progression/coin_controller.hpp"
 #include "game/progression/probablity_calculation.hpp"
@@ -80,6 +81,7 @@ void UpgradeTrack::Upgrade() {
     updateCoinValue = terms.basePrice + update * terms.priceStep;
     update += 1;
     ApplyEffect();
+    PlayJournal::Upgraded.Invoke({terms.track, update, updateCoinValue, isUpdateByVideo});
     if (!isUpdateByVideo) {
         if (GameManager* manager = GameManager::Instance(); manager && manager->coinController.Get())
             manager->coinController.Get()->UpdateCoin(-updateCoinValue);

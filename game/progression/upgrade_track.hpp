@@ -57,6 +57,8 @@ protected:
         std::string analyticsEvent;
         // Whether the event goes only at levels that are multiples of 3.
         bool eventEveryThirdLevel = false;
+        // The track's name in the play journal: "ramp", "boost" or "bonus".
+        std::string track;
     };
     // The track's keys and prices (the price step is tuned, so it is read when asked).
     virtual TrackTerms Terms() const = 0;

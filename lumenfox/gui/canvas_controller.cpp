@@ -67,9 +67,16 @@ bool CanvasController::isActive(const CanvasView& view) const {
     return std::any_of(activeCanvas_.begin(), activeCanvas_.end(), [&](const ViewRef& r) { return r.Get() == &view; });
 }
 
-void CanvasController::removeActive(const CanvasView& view) {
+void CanvasController::removeActive(CanvasView& view) {
     auto it = std::find_if(activeCanvas_.begin(), activeCanvas_.end(), [&](const ViewRef& r) { return r.Get() == &view; });
-    if (it != activeCanvas_.end()) activeCanvas_.erase(it);
+    if (it == activeCanvas_.end()) return;
+    activeCanvas_.erase(it);
+    ScreenChanged.Invoke(view, false);
+}
+
+void CanvasController::addActive(CanvasView& view) {
+    activeCanvas_.emplace_back(&view);
+    ScreenChanged.Invoke(view, true);
 }
 
 CanvasView* CanvasController::LoadScreen(std::string_view a_CanvasName, bool a_Animate) {
@@ -105,7 +112,7 @@ void CanvasController::onLoadScreen(CanvasView* view, bool animate) {
         v->ResetCanvasAnchor();
         v->EnableCanvasInteraction();
         v->PutOnTop();
-        controller->activeCanvas_.emplace_back(v);
+        controller->addActive(*v);
         if (animate) v->BeginEntryAnimation();
     });
 }
@@ -150,6 +157,7 @@ void CanvasController::PushAllActiveCanvas() {
     for (CanvasView* view : Live(activeCanvas_)) {
         view->DisableCanvasInteraction();
         canvasStack_.Push(ViewRef(view));
+        removeActive(*view);
     }
     activeCanvas_.clear();
 }
@@ -162,12 +170,15 @@ void CanvasController::PopCanvas(int a_PopCount) {
         // A view destroyed while it was set aside has nothing left to show.
         if (!view) continue;
         view->EnableCanvasInteraction();
-        activeCanvas_.emplace_back(view);
+        addActive(*view);
     }
 }
 
 void CanvasController::RemoveAllCanvas() {
-    for (CanvasView* view : Live(activeCanvas_)) world().Destroy(*view);
+    for (CanvasView* view : Live(activeCanvas_)) {
+        world().Destroy(*view);
+        ScreenChanged.Invoke(*view, false);
+    }
     for (CanvasView* view : Live(canvasStack_.GetAllItems())) {
         view->DisableCanvasInteraction();
         view->ResetSortingOrder();

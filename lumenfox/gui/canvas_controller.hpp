@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
@@ -28,6 +29,10 @@ namespace Lumenfox::GUI {
 class CanvasController : public Singleton<CanvasController> {
 public:
     using ViewRef = engine::Ref<CanvasView>;
+
+    // Raised when a view of any controller joins its open screens (true) or leaves them (false),
+    // for tools that follow the screens (scripted play's report, support logs).
+    static inline engine::Event<CanvasView&, bool> ScreenChanged;
 
     // The open screens, in the order in which they were opened (live views only).
     std::vector<CanvasView*> ActiveCanvas() const;
@@ -90,7 +95,8 @@ private:
     void onLoadScreen(CanvasView* view, bool animate);
     void clearFromInternalStack(CanvasView& view, bool clear);
     bool isActive(const CanvasView& view) const;
-    void removeActive(const CanvasView& view);
+    void removeActive(CanvasView& view);
+    void addActive(CanvasView& view);
 
     std::vector<ViewRef> activeCanvas_;
     std::vector<ViewRef> allCanvasObjects_;

@@ -19,11 +19,14 @@ AnalyticsService* AnalyticsHandler::Service() { return SharedService().get(); }
 
 void AnalyticsHandler::CustomEvents(const std::string& eventName) {
     if (AnalyticsService* service = Service()) service->CustomEvent(eventName, {});
+    if (EventRecorded.HandlerCount() > 0) EventRecorded.Invoke(eventName, {});
     engine::Debug::Log(eventName + " event Logged");
 }
 
 void AnalyticsHandler::CustomEvents(const std::string& eventName, AnalyticsValue eventData) {
-    if (AnalyticsService* service = Service()) service->CustomEvent(eventName, {{eventName, std::move(eventData)}});
+    const std::vector<AnalyticsParameter> parameters{{eventName, std::move(eventData)}};
+    if (AnalyticsService* service = Service()) service->CustomEvent(eventName, parameters);
+    if (EventRecorded.HandlerCount() > 0) EventRecorded.Invoke(eventName, parameters);
 }
 
 void AnalyticsHandler::Awake() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
 #include "services/analytics/analytics_service.hpp"
 
@@ -20,6 +21,10 @@ public:
     // The service every event goes to; null records nothing (the log lines are still written).
     static void UseService(std::shared_ptr<AnalyticsService> service);
     static AnalyticsService* Service();
+
+    // Raised for every event recorded, service or not, with its parameters (none for a bare event):
+    // the hook of tools that follow play (scripted play's report).
+    static inline engine::Event<const std::string&, const std::vector<AnalyticsParameter>&> EventRecorded;
 
     // A bare event; writes eventName + " event Logged".
     static void CustomEvents(const std::string& eventName);

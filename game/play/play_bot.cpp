@@ -1,0 +1,169 @@
+#include "game/play/play_bot.hpp"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/player_prefs.hpp"
+#include "game/foundation/constant.hpp"
+#include "game/foundation/game_manager.hpp"
+#include "game/foundation/play_journal.hpp"
+#include "game/play/play_report.hpp"
+#include "game/play/script_runner.hpp"
+#include "game/progression/bonus_controller.hpp"
+#include "game/progression/boost_controller.hpp"
+#include "game/progression/ramp_controller.hpp"
+#include "services/ads/ad_manager.hpp"
+
+namespace Zephyrcraft {
+
+namespace {
+
+// What stands between the bot and the menu's start button, and the button that dismisses it.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kInTheWay{{
+    {"HouseInterstitial", "Close"},
+    {"HouseRewarded", "Close"},
+    {"PersonalizeAd", "YesButton"},
+    {"OfflineEarning", "CollectButton"},
+    {"RateUs", "NoButton"},
+    {"NoAdPopup", "OkButton"},
+}};
+
+// How long the bot waits for the game to answer a move, in seconds of game time.
+constexpr double kMenuWait = 60.0;
+constexpr double kRunWait = 90.0;
+
+}  // namespace
+
+std::string FormatBotRun(const BotRun& run) {
+    return "run " + std::to_string(run.run) + ": launch " + run.launchType + ", distance " + std::to_string(run.distance) +
+           " m, reward " + std::to_string(run.reward) + ", coins " + std::to_string(run.coins) + ", upgrades " +
+           std::to_string(run.upgrades) + ", unlocks " + std::to_string(run.unlocks);
+}
+
+PlayBot::PlayBot(ScriptRunner& runner, std::uint64_t seed) : runner_(runner), random_(seed) {
+    subscriptions_.push_back(PlayJournal::Launched.Subscribe(
+        [this](const LaunchFigures& f) { current_.launchType = LaunchTypeName(f.launchType); }));
+    subscriptions_.push_back(
+        PlayJournal::GameOver.Subscribe([this](const GameOverFigures& f) { current_.distance = f.distance; }));
+    subscriptions_.push_back(
+        PlayJournal::Collected.Subscribe([this](const CollectFigures& f) { current_.reward = f.amount; }));
+    subscriptions_.push_back(PlayJournal::Unlocked.Subscribe([this](UnlockKind, std::int32_t) { ++current_.unlocks; }));
+}
+
+bool PlayBot::PlayRun(int run, BotRun& result, std::string& why) {
+    current_ = BotRun{};
+    current_.run = run;
+    current_.launchType = LaunchTypeName(LaunchType::None);
+    const bool played = ToMenu(why) && Launch(why) && Collect(why) && BuyUpgrades(current_, why);
+    current_.coins = Coins();
+    result = current_;
+    return played;
+}
+
+bool PlayBot::ToMenu(std::string& why) {
+    const double deadline = runner_.Now() + kMenuWait;
+    while (!runner_.Ended() && runner_.Now() < deadline) {
+        if (runner_.Clickable("MainMenu", "TapToSlideButton")) return true;
+        bool dismissed = false;
+        for (const auto& [screen, button] : kInTheWay) {
+            if (runner_.Clickable(screen, button)) {
+                dismissed = runner_.Click(screen, button);
+                break;
+            }
+        }
+        if (!dismissed) runner_.Step();
+    }
+    why = "the main menu's start button did not become clickable";
+    return false;
+}
+
+bool PlayBot::Launch(std::string& why) {
+    if (!runner_.Click("MainMenu", "TapToSlideButton") || !runner_.Until({"run_start"}, 5.0)) {
+        why = "the start button did not start a run";
+        return false;
+    }
+    // The arrow swings from the start: the tap lands anywhere on its swing.
+    runner_.Wait(std::uniform_real_distribution<double>(0.5, 2.5)(random_));
+    runner_.Tap();
+    if (!runner_.Until({"launch"}, 30.0)) {
+        why = "the tap did not launch the character";
+        return false;
+    }
+    // The jetpack, held while the fuel lasts (or until the ground comes first).
+    runner_.Press();
+    const std::optional<std::string> first = runner_.Until({"fuel_end", "landing"}, kRunWait);
+    runner_.Release();
+    if (!first || (*first != "landing" && !runner_.Until({"landing"}, kRunWait))) {
+        why = "the character did not land";
+        return false;
+    }
+    if (!runner_.Until({"game_over"}, kRunWait)) {
+        why = "the run did not end in a game over";
+        return false;
+    }
+    return true;
+}
+
+bool PlayBot::Collect(std::string& why) {
+    const double deadline = runner_.Now() + kRunWait;
+    bool multiplied = false;
+    while (!runner_.Ended() && runner_.Now() < deadline) {
+        AdManager* ads = AdManager::Instance();
+        if (!multiplied && runner_.Clickable("GameOver", "DoubleButton") && ads && ads->IsRewardedVideoAvailable()) {
+            // A coin flip decides once per game over whether to watch the video.
+            multiplied = true;
+            if (std::bernoulli_distribution(0.5)(random_)) {
+                runner_.Click("GameOver", "DoubleButton");
+                continue;
+            }
+        }
+        if (runner_.Clickable("HouseRewarded", "Close")) {
+            runner_.Click("HouseRewarded", "Close");
+        } else if (runner_.Clickable("NoAdPopup", "OkButton")) {
+            runner_.Click("NoAdPopup", "OkButton");
+        } else if (runner_.Clickable("GameOver", "CollectButton")) {
+            runner_.Click("GameOver", "CollectButton");
+        } else {
+            runner_.Step();
+        }
+        if (runner_.Until({"collect"}, 0.0)) return true;
+    }
+    why = "the reward was not collected";
+    return false;
+}
+
+bool PlayBot::BuyUpgrades(BotRun& result, std::string& why) {
+    for (;;) {
+        if (!ToMenu(why)) return false;
+        GameManager* manager = GameManager::Instance();
+        if (!manager) return true;
+        const std::array<std::pair<const char*, const UpgradeTrack*>, 3> tracks{{
+            {"RampUpdate", manager->rampController.Get()},
+            {"BoostUpdate", manager->boostController.Get()},
+            {"BonusUpdate", manager->bonusController.Get()},
+        }};
+        const std::int32_t coins = Coins();
+        const char* cheapest = nullptr;
+        std::int32_t price = 0;
+        for (const auto& [button, track] : tracks) {
+            if (!track || track->UpdateByVideo() || static_cast<float>(track->Level()) >= Constant::MAX_NUMBER_OF_UPGRADE ||
+                track->Price() > coins)
+                continue;
+            if (!cheapest || track->Price() < price) {
+                cheapest = button;
+                price = track->Price();
+            }
+        }
+        if (!cheapest) return true;
+        if (!runner_.Click("MainMenu", cheapest) || !runner_.Until({"upgrade"}, 10.0)) {
+            why = std::string("the upgrade ") + cheapest + " of " + std::to_string(price) + " coins was not bought";
+            return false;
+        }
+        ++result.upgrades;
+    }
+}
+
+std::int32_t PlayBot::Coins() const { return engine::PlayerPrefs::GetInt(Constant::TOTAL_COIN, 0); }
+
+}  // namespace Zephyrcraft

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "services/ads/house_ad_network.hpp"
+
+namespace engine {
+class FrameStats;
+class Preferences;
+class Window;
+class World;
+}  // namespace engine
+
+namespace Zephyrcraft {
+
+class LocalServices;
+
+// How a session of the game starts.
+struct PlaySessionOptions {
+    // A window on the display (real time, paced by the window), or headless with a fixed frame
+    // time of 1/60 s run as fast as it goes.
+    bool windowed = false;
+    // The save; ":memory:" keeps nothing.
+    std::filesystem::path save = ":memory:";
+    AdMode adMode = AdMode::Ok;
+    // Seeds the game's chance (the reward and video decks, shuffles) at each scene load, so that a
+    // scripted run or the bot plays the same game again; unset, the system's random source.
+    std::optional<std::uint64_t> seed;
+    // Collects the frame times for a report at the end.
+    bool stats = false;
+};
+
+// The game as `zephyrcraft play` runs it: a world over the save and the desktop's services, the
+// splash, then the game scene with its menu. However it ends (the window closed, the game's quit,
+// the frames run out, the session destroyed), the game first hears that it goes to the
+// background, as a phone's app does before it is killed.
+class PlaySession {
+public:
+    // Raises std::runtime_error saying why the game cannot start (the save does not open, no
+    // window opens, a store or a setting is broken); the save is left as it was.
+    explicit PlaySession(const PlaySessionOptions& options);
+    ~PlaySession();
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+
+    engine::World& world() { return *world_; }
+    // The window, or null headless.
+    engine::Window* window() { return window_; }
+    // The frame times, or null when not asked for.
+    engine::FrameStats* stats() { return stats_; }
+    LocalServices& services() { return *services_; }
+    engine::Preferences& store() { return *store_; }
+    const PlaySessionOptions& options() const { return options_; }
+
+    // One frame; a scene that loaded in it gets its chance seeded before its first frame.
+    void Step();
+    // Frames until the game quits, or that many when not negative.
+    void Run(std::int64_t frames);
+    // The game asked to quit (or a quit signal came, or the window closed).
+    bool Ended() const;
+
+private:
+    void SeedScene();
+
+    PlaySessionOptions options_;
+    std::unique_ptr<engine::World> world_;
+    engine::FrameStats* stats_ = nullptr;
+    std::shared_ptr<engine::Preferences> store_;
+    engine::Window* window_ = nullptr;
+    std::unique_ptr<LocalServices> services_;
+    std::string seededScene_;
+};
+
+}  // namespace Zephyrcraft
