@@ -1,0 +1,114 @@
+// The runner on the real game, headless: the splash, the menu with its consent popup on a fresh
+// save, and the moves that reach them through the engine's input.
+#include "game/play/script_runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/debug.hpp"
+#include "engine/core/world.hpp"
+#include "game/play/play_report.hpp"
+#include "game/play/play_session.hpp"
+#include "services/local_services.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    ScriptRunnerTest() {
+        stderrWas_ = engine::Debug::StderrEnabled();
+        engine::Debug::SetStderrEnabled(false);
+        Zephyrcraft::PlaySessionOptions options;
+        options.seed = 5;
+        session_.emplace(options);
+        report_.emplace(session_->world(), &out_);
+        report_->FollowAds(session_->services().ads());
+        runner_.emplace(*session_, *report_);
+    }
+    ~ScriptRunnerTest() override {
+        runner_.reset();
+        report_.reset();
+        session_.reset();
+        engine::Debug::SetStderrEnabled(stderrWas_);
+    }
+
+    bool Run(const std::string& script) { return runner_->Run(Zephyrcraft::ParseScript(script)); }
+
+    std::vector<json> Lines(const std::string& event) const {
+        std::vector<json> lines;
+        std::istringstream in(out_.str());
+        for (std::string line; std::getline(in, line);) {
+            json j = json::parse(line);
+            if (j["event"] == event) lines.push_back(std::move(j));
+        }
+        return lines;
+    }
+    std::vector<std::string> Screens() const {
+        std::vector<std::string> out;
+        for (const json& j : Lines("screen")) out.push_back(j["name"].get<std::string>() + (j["open"] ? " open" : " closed"));
+        return out;
+    }
+    double Now() { return session_->world().time().timeAsDouble(); }
+
+    std::ostringstream out_;
+    std::optional<Zephyrcraft::PlaySession> session_;
+    std::optional<Zephyrcraft::PlayReport> report_;
+    std::optional<Zephyrcraft::ScriptRunner> runner_;
+    bool stderrWas_ = true;
+};
+
+TEST_F(ScriptRunnerTest, ClicksThroughTheConsentPopupAndStartsARun) {
+    // The start button sits under the popup until the popup is answered; until run_start counts
+    // the one the click raised.
+    ASSERT_TRUE(Run("click PersonalizeAd/YesButton\n"
+                    "click TapToSlideButton\n"
+                    "until run_start 1\n"
+                    "until screen\n"
+                    "wait 1\n"))
+        << out_.str();
+    EXPECT_EQ(Screens(), (std::vector<std::string>{"MainMenu open", "PersonalizeAd open", "PersonalizeAd closed",
+                                                   "Hud open", "MainMenu closed"}))
+        << out_.str();
+    EXPECT_EQ(Lines("run_start").size(), 1u);
+    EXPECT_TRUE(Lines("error").empty()) << out_.str();
+    // The start button is gone with the menu: a click on it waits its ten seconds and fails.
+    const double before = Now();
+    EXPECT_FALSE(Run("# the menu has closed\nclick MainMenu/TapToSlideButton"));
+    EXPECT_GE(Now() - before, Zephyrcraft::kClickWaitSeconds);
+    const std::vector<json> errors = Lines("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]["message"],
+              "line 2: click MainMenu/TapToSlideButton: no button \"TapToSlideButton\" became clickable on \"MainMenu\" "
+              "within 10 s");
+}
+
+TEST_F(ScriptRunnerTest, StepsThatCannotBeDoneSayWhyAndTheRunStops) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 0.5\nuntil landing 2\ntap", "line 2: until landing 2: no landing event within 2 s"},
+        {"shot menu.png", "line 1: shot menu.png: a screenshot needs a window; this run is headless"},
+        {"click PersonalizeAd/NoSuchButton", "line 1: click PersonalizeAd/NoSuchButton: no button \"NoSuchButton\" became clickable on \"PersonalizeAd\" within 10 s"},
+        {"quit\ntap", "line 2: tap: the game ended before this step"},
+    };
+    std::size_t seen = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_FALSE(Run(c.script));
+        const std::vector<json> errors = Lines("error");
+        ASSERT_EQ(errors.size(), ++seen);
+        EXPECT_EQ(errors.back()["message"], c.message);
+    }
+    EXPECT_TRUE(session_->Ended());
+}
+
+}  // namespace
