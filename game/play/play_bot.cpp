@@ -1,6 +1,7 @@
 #include "game/play/play_bot.hpp"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -107,14 +108,22 @@ bool PlayBot::Launch(std::string& why) {
 
 bool PlayBot::Collect(std::string& why) {
     const double deadline = runner_.Now() + kRunWait;
-    bool multiplied = false;
+    // The screen's buttons come in with its count-ups: the choice waits until it has settled.
+    std::optional<double> choiceAt;
+    bool chosen = false;
+    // Between the click on the video button and the video's end (or the no-video popup).
+    std::optional<double> watchingUntil;
     while (!runner_.Ended() && runner_.Now() < deadline) {
-        AdManager* ads = AdManager::Instance();
-        if (!multiplied && runner_.Clickable("GameOver", "DoubleButton") && ads && ads->IsRewardedVideoAvailable()) {
-            // A coin flip decides once per game over whether to watch the video.
-            multiplied = true;
-            if (std::bernoulli_distribution(0.5)(random_)) {
-                runner_.Click("GameOver", "DoubleButton");
+        if (runner_.Until({"collect"}, 0.0)) return true;
+        const bool watching = watchingUntil && runner_.Now() < *watchingUntil;
+        if (!choiceAt && runner_.Clickable("GameOver", "CollectButton")) choiceAt = runner_.Now() + 0.5;
+        if (!chosen && choiceAt && runner_.Now() >= *choiceAt) {
+            chosen = true;
+            AdManager* ads = AdManager::Instance();
+            const bool offered = runner_.Clickable("GameOver", "DoubleButton") && ads && ads->IsRewardedVideoAvailable();
+            // The coin is flipped only when there is a video to choose.
+            if (offered && std::bernoulli_distribution(0.5)(random_) && runner_.Click("GameOver", "DoubleButton")) {
+                watchingUntil = runner_.Now() + 30.0;
                 continue;
             }
         }
@@ -122,12 +131,12 @@ bool PlayBot::Collect(std::string& why) {
             runner_.Click("HouseRewarded", "Close");
         } else if (runner_.Clickable("NoAdPopup", "OkButton")) {
             runner_.Click("NoAdPopup", "OkButton");
-        } else if (runner_.Clickable("GameOver", "CollectButton")) {
+            watchingUntil.reset();
+        } else if (chosen && !watching && runner_.Clickable("GameOver", "CollectButton")) {
             runner_.Click("GameOver", "CollectButton");
         } else {
             runner_.Step();
         }
-        if (runner_.Until({"collect"}, 0.0)) return true;
     }
     why = "the reward was not collected";
     return false;
