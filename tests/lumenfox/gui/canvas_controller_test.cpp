@@ -340,3 +340,25 @@ TEST(ScreenIdentifiersTest, EveryEnumerationHasExactlyItsMembersNamesAndValues) 
 }
 
 }  // namespace
+
+namespace {
+
+// Tools follow the open screens through one notification: a view joining the open screens, and
+// leaving them (after its exit animation when animated), however it happens.
+TEST_F(CanvasControllerTest, TellsWhenAScreenJoinsOrLeavesTheOpenScreens) {
+    std::vector<std::string> heard;
+    engine::Subscription listening = CanvasController::ScreenChanged.Subscribe(
+        [&](CanvasView& view, bool open) { heard.push_back(view.gameObject().Name() + (open ? " open" : " closed")); });
+    Step();
+    controller->LoadScreen("MainMenu", false);
+    controller->LoadScreen("MainMenu", false);  // already open: only drawn in front
+    controller->LoadScreen("Hud", false);
+    controller->DestroyScreen("Settings", false, false);  // not open: nothing
+    controller->DestroyScreen("MainMenu", false, false);
+    controller->PushAllActiveCanvas();
+    controller->PopAllCanvas();
+    EXPECT_EQ(heard, (std::vector<std::string>{"MainMenu open", "Hud open", "MainMenu closed", "Hud closed", "Hud open"}));
+    EXPECT_EQ(ActiveNames(), (std::vector<std::string>{"Hud"}));
+}
+
+}  // namespace
