@@ -78,4 +78,23 @@ TEST_F(PlayScriptProcess, AScriptThatCannotBeReadIsRefusedBeforeTheGameStarts) {
     EXPECT_NE(both.out.find("excludes"), std::string::npos) << both.out;
 }
 
+// In a window the same script runs on real time; its shots are the frames it drew, and --stats
+// still reports the frame times at the end.
+TEST_F(PlayScriptProcess, InAWindowAShotWritesTheCurrentFrameAndTheStatsAreReported) {
+    if (ProcessRunner::FindOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = dir_ / "menu.png";
+    const fs::path script = Write("shot.txt", "click PersonalizeAd/YesButton\nwait 0.3\nshot " + shot.string() + "\n");
+    // The GL driver under Xvfb leaks at exit, which is not ours to fix.
+    const ProcessRunner::Result r = ProcessRunner::Run(
+        {"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", ZC_APP_BINARY, "play", "--save", (dir_ / "save.db").string(),
+         "--script", script.string(), "--report", Report().string(), "--stats"},
+        {"ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(shot)) << r.out;
+    EXPECT_NE(r.out.find("Screenshot written to " + shot.string()), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("play stats: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("99th percentile"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("in a 540 x 960 window"), std::string::npos) << r.out;
+}
+
 }  // namespace
