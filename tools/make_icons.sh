@@ -237,14 +237,14 @@ icon arrow 160 64 2 <<EOF
 EOF
 
 # The timing bands as the arrow's angle picks them: 0-10 Ok, 10-20 Totally Epic, 20-45 Epic,
-# 45-90 Awesome, 90-180 Ok; the pivot sits at the bottom centre.
+# 45-90 Awesome, 90-180 Ok, each in its rating's colour; the pivot sits at the bottom centre.
 icon gauge 256 136 2 <<EOF
 <path d="$(wedge_path 0 180 128 128 124 58)" fill="$ink"/>
-<path d="$(wedge_path 0 10 128 128 118 64)" fill="#9aa7b8"/>
-<path d="$(wedge_path 10 20 128 128 118 64)" fill="#ff3d8b"/>
-<path d="$(wedge_path 20 45 128 128 118 64)" fill="#ff8c1a"/>
-<path d="$(wedge_path 45 90 128 128 118 64)" fill="#ffd23f"/>
-<path d="$(wedge_path 90 180 128 128 118 64)" fill="#9aa7b8"/>
+<path d="$(wedge_path 0 10 128 128 118 64)" fill="#a2faff"/>
+<path d="$(wedge_path 10 20 128 128 118 64)" fill="#ff6bf9"/>
+<path d="$(wedge_path 20 45 128 128 118 64)" fill="#00ea38"/>
+<path d="$(wedge_path 45 90 128 128 118 64)" fill="#ffef3f"/>
+<path d="$(wedge_path 90 180 128 128 118 64)" fill="#a2faff"/>
 <path d="$(wedge_path 0 180 128 128 118 104)" fill="#ffffff" opacity="0.25"/>
 EOF
 

@@ -2,7 +2,8 @@
 // assets/screens, over a sky-coloured camera and without the world: each screen opened in turn
 // (the main menu; the settings; the offline earning with a reward; the consent, rate-us, exit and
 // no-video popups over the menu; the HUD and the game over with sample figures), each photographed
-// as PREFIX-<Screen>.png once its entry has played. Headless it opens the same screens and prints
+// as PREFIX-<Screen>.png once its entry has played (and the HUD again with its "Tap" prompt, as
+// PREFIX-Hud-Tap.png). Headless it opens the same screens and prints
 // which were open.
 #include <iostream>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "game/progression/boost_controller.hpp"
 #include "game/progression/ramp_controller.hpp"
 #include "game/scenes/game_canvas.hpp"
+#include "game/screens/ui_hud.hpp"
 #include "game/screens/ui_offline_earning.hpp"
 #include "game/world/palette.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
@@ -93,6 +95,10 @@ public:
         Close("MainMenu");
         SampleRun();
         Show({"Hud"}, "Hud");
+        // The "Tap" prompt as it holds at twice its size, over the arrow in mid-swing.
+        canvas_.hud->StartCountDown(true);
+        Frames(22);
+        Photograph("Hud-Tap");
         Close("Hud");
         Show({"GameOver"}, "GameOver");
         return ok_;
@@ -114,6 +120,9 @@ private:
         std::string open;
         for (Lumenfox::CanvasView* view : canvas_.controller->ActiveCanvas()) open += (open.empty() ? "" : ", ") + view->Name();
         Say(shot + ": open " + open);
+        Photograph(shot);
+    }
+    void Photograph(const std::string& shot) {
         if (!renderer_ || prefix_.empty()) return;
         const std::string path = prefix_ + "-" + shot + ".png";
         ClearScreenshot(path);
@@ -135,14 +144,11 @@ private:
     }
     // The HUD and game over figures of a run, as their views will write them.
     void SampleRun() {
-        engine::GameObject& hud = *canvas_.hud;
-        Write(hud, "ScoreText", "1250m");
-        Write(hud, "LaunchTypeText", "Awesome");
-        if (engine::GameObject* rating = Widget(hud, "LaunchTypeText"))
-            rating->GetComponent<engine::Text>()->color({1.0f, 239.0f / 255.0f, 63.0f / 255.0f, 1.0f});
-        if (engine::GameObject* fuel = Widget(hud, "JetpackFillbar")) fuel->GetComponent<engine::Image>()->fillAmount(0.6f);
-        if (engine::GameObject* marker = Widget(hud, "TopImage")) marker->transform().localPosition({-440.0f, 0.6f * 655.0f - 515.0f, 0.0f});
-        if (engine::GameObject* jetpack = Widget(hud, "Jetpack")) jetpack->SetActive(true);
+        Zephyrcraft::UiHud& hud = *canvas_.hud;
+        hud.Score(1250.0f);
+        hud.LaunchType("Awesome");
+        hud.FillFuelBar(0.6f);
+        hud.CanUseJetpack(true);
         engine::GameObject& over = *canvas_.gameOver;
         Write(over, "DistanceText", "1250m");
         Write(over, "RewardText", "1250");

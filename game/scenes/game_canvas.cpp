@@ -24,7 +24,10 @@
 #include "game/progression/offline_bonus_controller.hpp"
 #include "game/progression/ramp_controller.hpp"
 #include "game/scenes/screen_layout.hpp"
+#include "game/player/arrow.hpp"
+#include "game/screens/count_down_text_animation.hpp"
 #include "game/screens/ui_exit_popup.hpp"
+#include "game/screens/ui_hud.hpp"
 #include "game/screens/ui_main_menu.hpp"
 #include "game/screens/ui_no_ad.hpp"
 #include "game/screens/ui_offline_earning.hpp"
@@ -252,6 +255,9 @@ std::vector<Requirement> Requirements() {
     all.push_back({S::OfflineEarning, "CoinEffect", Needs::Object});
     for (const char* image : {"SoundState", "VibrationState"}) all.push_back({S::Settings, image, Needs::Image});
     all.push_back({S::Settings, "Version", Needs::Text});
+    for (const char* text : {"ScoreText", "LaunchTypeText", "CountDownText"}) all.push_back({S::Hud, text, Needs::Text});
+    for (const char* image : {"JetpackFillbar", "TopImage", "Arrow"}) all.push_back({S::Hud, image, Needs::Image});
+    for (const char* object : {"CompleteWorldText", "Jetpack", "TapDetection"}) all.push_back({S::Hud, object, Needs::Object});
     return all;
 }
 
@@ -342,10 +348,22 @@ GameCanvas BuildGameCanvas(engine::World& world, const GameSettings& settings) {
     const Screen& noAd = screens.at(ECanvasScreen::NoAdPopup);
     canvas.noAd = &AddView<UINoAd>(noAd);
 
-    // The run's two screens get their views with the run; until then a plain view opens and closes them.
     const Screen& hud = screens.at(ECanvasScreen::Hud);
-    AddView<Lumenfox::CanvasView>(hud);
-    canvas.hud = hud.object;
+    canvas.hud = &AddView<UiHud>(hud);
+    canvas.hud->scoreText = &hud.Need<engine::Text>("ScoreText", "UiHud::scoreText");
+    canvas.hud->launchTypeText = &hud.Need<engine::Text>("LaunchTypeText", "UiHud::launchTypeText");
+    canvas.hud->completeWorldText = &hud.Object("CompleteWorldText", "UiHud::completeWorldText");
+    canvas.hud->jetpackFillbar = &hud.Need<engine::Image>("JetpackFillbar", "UiHud::jetpackFillbar");
+    canvas.hud->topImage = &static_cast<engine::RectTransform&>(hud.Object("TopImage", "UiHud::topImage").transform());
+    canvas.hud->jetpack = &hud.Object("Jetpack", "UiHud::jetpack");
+    canvas.hud->tapDetection = &hud.Object("TapDetection", "UiHud::tapDetection");
+    engine::GameObject& prompt = hud.Need<engine::Text>("CountDownText", "UiHud::countDownText").gameObject();
+    prompt.AddComponent<CountDownTextAnimation>();
+    canvas.hud->countDownText = &prompt;
+    // On the tap area, so that it swings whenever the area is shown; the slide it runs hides the
+    // area only in its last step, which the engine finishes.
+    hud.Need<engine::Image>("Arrow", "the launch timing arrow").gameObject().AddComponent<Arrow>();
+    // The GameOver screen gets its view with the end of a run; until then a plain view opens and closes it.
     const Screen& gameOver = screens.at(ECanvasScreen::GameOver);
     AddView<Lumenfox::CanvasView>(gameOver);
     canvas.gameOver = gameOver.object;

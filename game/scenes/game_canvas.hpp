@@ -15,6 +15,7 @@ class CanvasController;
 
 namespace Zephyrcraft {
 
+class UiHud;
 class UiMainMenu;
 class UiOfflineEarning;
 class OfflineBonusController;
@@ -40,7 +41,7 @@ struct GameCanvas {
     UiRateUs* rateUs = nullptr;
     UiExitPopup* exitPopup = nullptr;
     UINoAd* noAd = nullptr;
-    engine::GameObject* hud = nullptr;                  // the Hud screen (its view class comes with the run)
+    UiHud* hud = nullptr;                               // the Hud screen's view
     engine::GameObject* gameOver = nullptr;             // the GameOver screen (likewise)
     RampController* ramp = nullptr;                     // on the menu's RampUpdate button
     BoostController* boost = nullptr;                   // on BoostUpdate

@@ -27,6 +27,7 @@
 #include "game/progression/offline_bonus_controller.hpp"
 #include "game/progression/ramp_controller.hpp"
 #include "game/screens/ui_exit_popup.hpp"
+#include "game/screens/ui_hud.hpp"
 #include "game/screens/ui_main_menu.hpp"
 #include "game/screens/ui_no_ad.hpp"
 #include "game/screens/ui_offline_earning.hpp"
@@ -144,9 +145,8 @@ TEST_F(GameCanvasTest, TheViewsAndTracksHoldTheirWidgets) {
     on(ECanvasScreen::RateUs, canvas.rateUs);
     on(ECanvasScreen::ExitPopup, canvas.exitPopup);
     on(ECanvasScreen::NoAdPopup, canvas.noAd);
-    EXPECT_EQ(canvas.hud, &ScreenObject(ECanvasScreen::Hud));
+    on(ECanvasScreen::Hud, canvas.hud);
     EXPECT_EQ(canvas.gameOver, &ScreenObject(ECanvasScreen::GameOver));
-    EXPECT_NE(canvas.hud->GetComponent<Lumenfox::CanvasView>(), nullptr);
     EXPECT_NE(canvas.gameOver->GetComponent<Lumenfox::CanvasView>(), nullptr);
 
     EXPECT_NE(canvas.mainMenu->bestDistanceText.Get(), nullptr);
