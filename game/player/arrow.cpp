@@ -60,7 +60,9 @@ void Arrow::rotateArrow() {
     if (!canTap) return;
     mySequence = engine::Tweens::CreateSequence();
     const engine::Ref<Arrow> self(this);
-    mySequence.Append(engine::Tweens::LocalRotate(transform(), target, kHalfSwingSeconds).OnComplete([self] {
+    // Over the top, through the angles between the ends: 0 and 180 are half a turn apart, where the
+    // shortest way is a tie that rounding may settle under the dial.
+    mySequence.Append(engine::Tweens::LocalRotate(transform(), target, kHalfSwingSeconds, engine::RotateMode::Full).OnComplete([self] {
         if (Arrow* arrow = self.Get()) arrow->rotateArrow();
     }));
 }

@@ -18,11 +18,14 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/raycast_hit.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
+#include "game/player/arrow.hpp"
 #include "game/player/player_controller.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "game/progression/bonus_controller.hpp"
@@ -200,6 +203,43 @@ TEST_F(GameplaySceneTest, TheMenusStartButtonStartsARun) {
     // The menu closes with its exit animation.
     Seconds(1.0f);
     EXPECT_FALSE(Has(OpenScreens(), "MainMenu"));
+}
+
+// The tap on the HUD's arrow after the start: the rating shows, and the slide it runs on the arrow
+// finishes although its last step hides the tap area the arrow sits on: the character slides off
+// down the ramp, sped up.
+TEST_F(GameplaySceneTest, ATapAfterTheStartRunsTheWholeSlide) {
+    engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
+    Zephyrcraft::RegisterGameplayScene(world().scenes());
+    ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
+    Step(2);
+    engine::GameObject* canvas = world().Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    engine::GameObject* start = Descendant(*canvas, "TapToSlideButton");
+    engine::GameObject* tapArea = Descendant(*canvas, "TapDetection");
+    engine::GameObject* arrow = Descendant(*canvas, "Arrow");
+    ASSERT_TRUE(start && tapArea && arrow);
+    ASSERT_NE(arrow->GetComponent<Zephyrcraft::Arrow>(), nullptr);
+    const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
+    Click({r.x + r.width / 2, r.y + r.height / 2});
+    Seconds(0.6f);
+    ASSERT_TRUE(arrow->activeInHierarchy()) << "the tap area shows the arrow";
+    Zephyrcraft::PlayerController& player = *GameManager::Instance()->playerController.Get();
+    Click(At({0, 200}));
+    ASSERT_NE(player.launchType, Zephyrcraft::LaunchType::None);
+    EXPECT_NE(Descendant(*canvas, "LaunchTypeText")->GetComponent<engine::Text>()->text(), "");
+    Seconds(1.0f);
+    EXPECT_TRUE(tapArea->activeSelf());
+    EXPECT_TRUE(analytics->events.empty() || analytics->events.back().name.rfind("UsingJetpack: ", 0) != 0);
+    Seconds(0.4f);
+    EXPECT_FALSE(tapArea->activeSelf());
+    EXPECT_EQ(Descendant(*canvas, "LaunchTypeText")->GetComponent<engine::Text>()->text(), "");
+    EXPECT_TRUE(std::any_of(analytics->events.begin(), analytics->events.end(),
+                            [](const auto& e) { return e.name.rfind("UsingJetpack: ", 0) == 0; }))
+        << "the slide's last step ran";
+    engine::Rigidbody& body = *player.myRigidbody.Get();
+    EXPECT_FALSE(body.isKinematic());
+    EXPECT_GT(body.velocity().z, 20.0f) << "sped up down the ramp";
 }
 
 // ---- Scene data ---------------------------------------------------------------------------
