@@ -225,6 +225,7 @@ TEST_F(GameplaySceneTest, ATapAfterTheStartRunsTheWholeSlide) {
     Seconds(0.6f);
     ASSERT_TRUE(arrow->activeInHierarchy()) << "the tap area shows the arrow";
     Zephyrcraft::PlayerController& player = *GameManager::Instance()->playerController.Get();
+    EXPECT_EQ(player.launchType, Zephyrcraft::LaunchType::None) << "the start button's click is no tap";
     Click(At({0, 200}));
     ASSERT_NE(player.launchType, Zephyrcraft::LaunchType::None);
     EXPECT_NE(Descendant(*canvas, "LaunchTypeText")->GetComponent<engine::Text>()->text(), "");
