@@ -23,6 +23,7 @@ class UiPersonalizeAd;
 class UiRateUs;
 class UiExitPopup;
 class UINoAd;
+class UiGameOver;
 class RampController;
 class BoostController;
 class BonusController;
@@ -40,6 +41,7 @@ struct GameCanvas {
     UiRateUs* rateUs = nullptr;
     UiExitPopup* exitPopup = nullptr;
     UINoAd* noAd = nullptr;
+    UiGameOver* gameOverScreen = nullptr;               // the GameOver screen's view
     engine::GameObject* hud = nullptr;                  // the Hud screen (its view class comes with the run)
     engine::GameObject* gameOver = nullptr;             // the GameOver screen (likewise)
     RampController* ramp = nullptr;                     // on the menu's RampUpdate button
@@ -52,6 +54,9 @@ struct GameCanvas {
     engine::Text* gearCounter = nullptr;
     engine::Text* jetpackCounter = nullptr;
 };
+
+// The drawing layer of the game over's coin burst: over every screen, under the house ads (30000).
+inline constexpr int kCoinBurstSortingOrder = 500;
 
 // Builds the canvas under a new root object; raises std::invalid_argument naming the file and the field
 // when a layout file is malformed. The screens are built inactive and activated at the end (views bind
