@@ -1,9 +1,10 @@
 // `zephyrcraft demo screens`: the game's canvas as the Gameplay scene builds it from
 // assets/screens, over a sky-coloured camera and without the world: each screen opened in turn
 // (the main menu; the settings; the offline earning with a reward; the consent, rate-us, exit and
-// no-video popups over the menu; the HUD and the game over with sample figures), each photographed
-// as PREFIX-<Screen>.png once its entry has played (and the HUD again with its "Tap" prompt, as
-// PREFIX-Hud-Tap.png). Headless it opens the same screens and prints
+// no-video popups over the menu; the HUD with sample figures, its launch arrow swinging, and again
+// with its "Tap" prompt as PREFIX-Hud-Tap.png; the game over of a run of 123.7 m while it counts up
+// and once it has, then its collect with the coin burst over the menu), each photographed as
+// PREFIX-<Screen>.png once its entry has played. Headless it opens the same screens and prints
 // which were open.
 #include <iostream>
 #include <memory>
@@ -12,21 +13,26 @@
 
 #include "app/zephyrcraft/commands.hpp"
 #include "app/zephyrcraft/demo_support.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/platform.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/preferences.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/render/renderer3d.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
+#include "game/player/player_controller.hpp"
+#include "game/progression/coin_controller.hpp"
 #include "game/progression/bonus_controller.hpp"
 #include "game/progression/boost_controller.hpp"
 #include "game/progression/ramp_controller.hpp"
 #include "game/scenes/game_canvas.hpp"
 #include "game/screens/ui_hud.hpp"
+#include "game/screens/ui_game_over.hpp"
 #include "game/screens/ui_offline_earning.hpp"
 #include "game/world/palette.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
@@ -100,7 +106,7 @@ public:
         Frames(22);
         Photograph("Hud-Tap");
         Close("Hud");
-        Show({"GameOver"}, "GameOver");
+        GameOver();
         return ok_;
     }
 
@@ -117,6 +123,10 @@ private:
     void Show(const std::vector<std::string>& screens, const std::string& shot) {
         for (const std::string& screen : screens) Open(screen);
         Frames(45);
+        Shoot(shot);
+    }
+    // Says which screens are open and photographs them as PREFIX-<shot>.png.
+    void Shoot(const std::string& shot) {
         std::string open;
         for (Lumenfox::CanvasView* view : canvas_.controller->ActiveCanvas()) open += (open.empty() ? "" : ", ") + view->Name();
         Say(shot + ": open " + open);
@@ -149,14 +159,28 @@ private:
         hud.LaunchType("Awesome");
         hud.FillFuelBar(0.6f);
         hud.CanUseJetpack(true);
-        engine::GameObject& over = *canvas_.gameOver;
-        Write(over, "DistanceText", "1250m");
-        Write(over, "RewardText", "1250");
-        Write(over, "BonusText", "625");
-        Write(over, "MultiplierText", "3X");
-        Write(over, "MultipleCoinText", "5625");
-        Write(over, "DefaultCoinText", "1875");
-        if (engine::GameObject* best = Widget(over, "NewBest")) best->SetActive(true);
+    }
+    // A run of 123.7 m that set a new best, with the multiplier card 3: the game over counting up,
+    // counted up, and its collect (the burst flies to the menu's counter as it counts up).
+    void GameOver() {
+        engine::PlayerPrefs::SetFloat(Constant::BEST_SCORE, 123.7f);
+        Constant::MULTIPLIER_VALUE = 3;
+        Zephyrcraft::PlayerController::OnGameOver.Invoke(123.7f, true);
+        Show({"GameOver"}, "GameOver-counting");
+        Frames(120);
+        Shoot("GameOver");
+        const Zephyrcraft::UiGameOver& over = *canvas_.gameOverScreen;
+        Say("GameOver: distance " + std::to_string(over.distance) + ", bonus " + std::to_string(over.bonus) + ", reward " +
+            std::to_string(over.defaultCoinReward) + ", 3X " + std::to_string(over.multipleCoinReward));
+        if (engine::GameObject* collect = Widget(*canvas_.gameOver, "CollectButton")) {
+            const engine::Rect r = static_cast<engine::RectTransform&>(collect->transform()).screenRect();
+            world_.input().QueueMouseMove({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+            world_.input().QueueMouseButton(0, true);
+            Frames(1);
+            world_.input().QueueMouseButton(0, false);
+        }
+        Frames(66);  // the press, the pop and the hang: the coins are on their way
+        Shoot("GameOver-collect");
     }
 
     engine::World& world_;
@@ -197,7 +221,9 @@ int RunScreensDemo(const ScreensDemoOptions& options) {
         adObject.SetActive(true);
         AddMainCamera(world, Zephyrcraft::Palette::SkyTop);
         // The tuned prices; its start opens the main menu, as in the game.
-        world.CreateGameObject("GameManager").AddComponent<Zephyrcraft::GameManager>();
+        auto& manager = world.CreateGameObject("GameManager").AddComponent<Zephyrcraft::GameManager>();
+        // The coin total the game over's collect pays into.
+        manager.coinController = &world.CreateGameObject("Coins").AddComponent<Zephyrcraft::CoinController>();
         Zephyrcraft::GameCanvas canvas = Zephyrcraft::BuildGameCanvas(world, Zephyrcraft::ReadGameSettings());
         auto& ui = world.Extension<engine::UiSystem>();
         if (renderer) renderer->SetInterface(&ui.DrawList(), &ui.Atlas());

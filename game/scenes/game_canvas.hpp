@@ -24,6 +24,7 @@ class UiPersonalizeAd;
 class UiRateUs;
 class UiExitPopup;
 class UINoAd;
+class UiGameOver;
 class RampController;
 class BoostController;
 class BonusController;
@@ -42,6 +43,7 @@ struct GameCanvas {
     UiExitPopup* exitPopup = nullptr;
     UINoAd* noAd = nullptr;
     UiHud* hud = nullptr;                               // the Hud screen's view
+    UiGameOver* gameOverScreen = nullptr;               // the GameOver screen's view
     engine::GameObject* gameOver = nullptr;             // the GameOver screen (likewise)
     RampController* ramp = nullptr;                     // on the menu's RampUpdate button
     BoostController* boost = nullptr;                   // on BoostUpdate
@@ -53,6 +55,9 @@ struct GameCanvas {
     engine::Text* gearCounter = nullptr;
     engine::Text* jetpackCounter = nullptr;
 };
+
+// The drawing layer of the game over's coin burst: over every screen, under the house ads (30000).
+inline constexpr int kCoinBurstSortingOrder = 500;
 
 // Builds the canvas under a new root object; raises std::invalid_argument naming the file and the field
 // when a layout file is malformed. The screens are built inactive and activated at the end (views bind

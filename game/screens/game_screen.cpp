@@ -2,6 +2,9 @@
 
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "game/foundation/game_manager.hpp"
+#include "game/progression/coin_controller.hpp"
 #include "game/progression/sound_controller.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/tweening/c_tween_animation.hpp"
@@ -52,6 +55,15 @@ bool GameScreen::IsFrontScreen() const {
 
 void GameScreen::ButtonSound(int k) {
     if (SoundController* sound = SoundController::GetInstance()) sound->PlayButtonSound(k);
+}
+
+void GameScreen::Write(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.Get()) t->text(value);
+}
+
+void GameScreen::PayCoins(std::int32_t amount) {
+    if (GameManager* manager = GameManager::Instance(); manager && manager->coinController.Get())
+        manager->coinController.Get()->UpdateCoin(amount);
 }
 
 }  // namespace Zephyrcraft

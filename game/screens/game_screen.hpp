@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
+#include "engine/core/object.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
 #include "lumenfox/gui/e_canvas_screen.hpp"
 
 namespace engine {
 class Button;
-}
+class Text;
+}  // namespace engine
 
 namespace Zephyrcraft {
 
@@ -33,6 +37,10 @@ protected:
     bool IsFrontScreen() const;
     // Button sound k through the sound controller (silent while sound is off).
     static void ButtonSound(int k);
+    // Sets a text widget's text, if the widget is there.
+    static void Write(const engine::Ref<engine::Text>& text, const std::string& value);
+    // Adds coins to the total through the game's coin controller (a negative amount pays).
+    static void PayCoins(std::int32_t amount);
 };
 
 }  // namespace Zephyrcraft

@@ -42,6 +42,7 @@
 #include "game/progression/jetpack_controller.hpp"
 #include "game/scenes/scene_data.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/screens/ui_game_over.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
 #include "services/ads/ad_manager.hpp"
@@ -241,6 +242,36 @@ TEST_F(GameplaySceneTest, ATapAfterTheStartRunsTheWholeSlide) {
     engine::Rigidbody& body = *player.myRigidbody.Get();
     EXPECT_FALSE(body.isKinematic());
     EXPECT_GT(body.velocity().z, 20.0f) << "sped up down the ramp";
+}
+
+// In the scene as built, the game over screen hears the run's end, draws from the manager's decks,
+// and its collect pays into the coin total and brings the menu back.
+TEST_F(GameplaySceneTest, TheScenesGameOverScreenPaysARunsReward) {
+    engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
+    Zephyrcraft::RegisterGameplayScene(world().scenes());
+    ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
+    Step(2);
+    auto* controller = Lumenfox::GUI::CanvasController::Instance();
+    ASSERT_NE(controller, nullptr);
+    auto* screen = dynamic_cast<Zephyrcraft::UiGameOver*>(controller->GetAnyCanvasByName("GameOver"));
+    ASSERT_NE(screen, nullptr);
+    Zephyrcraft::ProbablityCalculation& decks = *GameManager::Instance()->probablityCalculation.Get();
+    const std::int32_t seen = decks.advertisementLoopCounter;
+
+    Zephyrcraft::PlayerController::OnGameOver.Invoke(123.7f, false);
+    EXPECT_EQ(decks.advertisementLoopCounter, seen + 1);
+    EXPECT_EQ(screen->defaultCoinReward, 185);
+    EXPECT_EQ(screen->multipleCoinReward, 185 * Zephyrcraft::Constant::MULTIPLIER_VALUE);
+    controller->DestroyScreen("MainMenu", true, false);
+    controller->LoadScreen("GameOver", true);
+    Seconds(1.0f);
+    engine::GameObject* collect = Descendant(screen->gameObject(), "CollectButton");
+    ASSERT_NE(collect, nullptr);
+    const engine::Rect r = static_cast<engine::RectTransform&>(collect->transform()).screenRect();
+    Click({r.x + r.width / 2, r.y + r.height / 2});
+    Seconds(1.0f);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Zephyrcraft::Constant::TOTAL_COIN, 0), 185);
+    EXPECT_EQ(OpenScreens(), std::vector<std::string>{"MainMenu"});
 }
 
 // ---- Scene data ---------------------------------------------------------------------------
