@@ -1,9 +1,11 @@
 // Cold start of the game scene: from the splash's hand-over (the load of "Gameplay") to the
-// first frame in which a click on the menu's start button is handled (the HUD opens), headless.
+// first frame in which a click on the menu's start button is handled (the HUD opens), headless
+// and in a window (drawn, presented and paced on real time; skipped without a display).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "engine/core/preferences.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform_sdl/window.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/scenes/gameplay_scene.hpp"
@@ -97,5 +100,46 @@ void BM_GameplayColdStartToInteractiveMenu(benchmark::State& state) {
     engine::PlayerPrefs::Use(nullptr);
 }
 BENCHMARK(BM_GameplayColdStartToInteractiveMenu)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same in the game's window on real time, from opening the window (the splash's second left
+// out): window_s of it is the window and its context, the rest the scene's load and the frames,
+// drawn and paced as a player sees them, until the start button answers.
+void BM_GameplayColdStartToInteractiveMenuWindowed(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display: run under xvfb-run for the windowed cold start");
+        return;
+    }
+    engine::Debug::SetStderrEnabled(false);
+    Zephyrcraft::AdManager::UseNetwork(std::make_shared<Zephyrcraft::ScriptedAdNetwork>());
+    Zephyrcraft::AnalyticsHandler::UseService(std::make_shared<Zephyrcraft::ScriptedAnalyticsService>());
+    double windowSeconds = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::PlayerPrefs::Use(std::shared_ptr<engine::Preferences>(engine::Preferences::InMemory()));
+        engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
+        auto world = std::make_unique<engine::World>(nullptr);
+        Zephyrcraft::RegisterGameplayScene(world->scenes());
+        state.ResumeTiming();
+        const auto began = std::chrono::steady_clock::now();
+        if (!world->Extension<engine::Window>().Open()) {
+            state.SkipWithError("no OpenGL 3.3 window opens on this display");
+            break;
+        }
+        windowSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        frames = LoadUntilInteractive(*world);
+        state.PauseTiming();
+        if (!HudOpen()) state.SkipWithError("the start button never answered");
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    state.counters["window_s"] = benchmark::Counter(windowSeconds, benchmark::Counter::kAvgIterations);
+    Zephyrcraft::AdManager::UseNetwork(nullptr);
+    Zephyrcraft::AnalyticsHandler::UseService(nullptr);
+    engine::PlayerPrefs::Use(nullptr);
+}
+BENCHMARK(BM_GameplayColdStartToInteractiveMenuWindowed)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
