@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -43,10 +44,9 @@ bool HudOpen() {
     return std::any_of(open.begin(), open.end(), [](auto* view) { return view->gameObject().Name() == "Hud"; });
 }
 
-// Loads the scene and clicks the start button every other frame until a click is handled;
-// the frames it took.
-int LoadUntilInteractive(engine::World& world) {
-    world.scenes().LoadSceneNow(Zephyrcraft::kGameplayScene);
+// Clicks the loaded scene's start button every other frame until a click is handled; the frames
+// it took.
+int ClickUntilInteractive(engine::World& world) {
     int frames = 0;
     for (; frames < 600 && !HudOpen(); frames += 2) {
         engine::GameObject* canvas = world.Find("Canvas");
@@ -63,6 +63,12 @@ int LoadUntilInteractive(engine::World& world) {
         world.Step();
     }
     return frames;
+}
+
+// Loads the scene and clicks until the start button answers; the frames it took.
+int LoadUntilInteractive(engine::World& world) {
+    world.scenes().LoadSceneNow(Zephyrcraft::kGameplayScene);
+    return ClickUntilInteractive(world);
 }
 
 void BM_GameplayColdStartToInteractiveMenu(benchmark::State& state) {
@@ -102,8 +108,9 @@ void BM_GameplayColdStartToInteractiveMenu(benchmark::State& state) {
 BENCHMARK(BM_GameplayColdStartToInteractiveMenu)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same in the game's window on real time, from opening the window (the splash's second left
-// out): window_s of it is the window and its context, the rest the scene's load and the frames,
-// drawn and paced as a player sees them, until the start button answers.
+// out), split into the window and its context (window_s), the scene's load (load_s), its first
+// frame drawn (first_frame_s: the scene's meshes, textures and glyphs go to the GPU) and the
+// frames after it, drawn and paced as a player sees them, until the start button answers.
 void BM_GameplayColdStartToInteractiveMenuWindowed(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -113,7 +120,7 @@ void BM_GameplayColdStartToInteractiveMenuWindowed(benchmark::State& state) {
     engine::Debug::SetStderrEnabled(false);
     Zephyrcraft::AdManager::UseNetwork(std::make_shared<Zephyrcraft::ScriptedAdNetwork>());
     Zephyrcraft::AnalyticsHandler::UseService(std::make_shared<Zephyrcraft::ScriptedAnalyticsService>());
-    double windowSeconds = 0.0;
+    double windowSeconds = 0.0, loadSeconds = 0.0, firstFrameSeconds = 0.0;
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -127,8 +134,21 @@ void BM_GameplayColdStartToInteractiveMenuWindowed(benchmark::State& state) {
             state.SkipWithError("no OpenGL 3.3 window opens on this display");
             break;
         }
-        windowSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        frames = LoadUntilInteractive(*world);
+        const auto opened = std::chrono::steady_clock::now();
+        windowSeconds += std::chrono::duration<double>(opened - began).count();
+        world->scenes().LoadSceneNow(Zephyrcraft::kGameplayScene);
+        const auto loaded = std::chrono::steady_clock::now();
+        loadSeconds += std::chrono::duration<double>(loaded - opened).count();
+        // The first frame's end: the next frame's input step.
+        std::chrono::steady_clock::time_point firstFrameEnd{};
+        const std::int64_t secondFrame = world->time().frameCount() + 2;  // counted before the input step
+        const auto clock = world->AddSystem(engine::FramePhase::InputPoll, "bench clock", [&] {
+            if (firstFrameEnd == std::chrono::steady_clock::time_point{} && world->time().frameCount() >= secondFrame)
+                firstFrameEnd = std::chrono::steady_clock::now();
+        });
+        frames = ClickUntilInteractive(*world);
+        world->RemoveSystem(clock);
+        firstFrameSeconds += std::chrono::duration<double>(firstFrameEnd - loaded).count();
         state.PauseTiming();
         if (!HudOpen()) state.SkipWithError("the start button never answered");
         world.reset();
@@ -136,6 +156,8 @@ void BM_GameplayColdStartToInteractiveMenuWindowed(benchmark::State& state) {
     }
     state.counters["frames"] = frames;
     state.counters["window_s"] = benchmark::Counter(windowSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["load_s"] = benchmark::Counter(loadSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["first_frame_s"] = benchmark::Counter(firstFrameSeconds, benchmark::Counter::kAvgIterations);
     Zephyrcraft::AdManager::UseNetwork(nullptr);
     Zephyrcraft::AnalyticsHandler::UseService(nullptr);
     engine::PlayerPrefs::Use(nullptr);
