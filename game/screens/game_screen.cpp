@@ -1,5 +1,7 @@
 #include "game/screens/game_screen.hpp"
 
+#include <algorithm>
+
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -52,6 +54,17 @@ bool GameScreen::IsFrontScreen() const {
     auto active = controller->ActiveCanvas();
     return !active.empty() && active.back() == this;
 }
+
+bool GameScreen::IsListedOpen() const {
+    auto* controller = ControllerOf(*this);
+    if (!controller) return false;
+    auto active = controller->ActiveCanvas();
+    return std::find(active.begin(), active.end(), this) != active.end();
+}
+
+void GameScreen::LateUpdate() { openBeforeKeys_ = IsListedOpen(); }
+
+bool GameScreen::FrontForBackKey() const { return openBeforeKeys_ && IsFrontScreen(); }
 
 void GameScreen::ButtonSound(int k) {
     if (SoundController* sound = SoundController::GetInstance()) sound->PlayButtonSound(k);

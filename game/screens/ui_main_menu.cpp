@@ -129,7 +129,7 @@ void UiMainMenu::UpgradeStep(UpgradeTrack* track) {
 
 void UiMainMenu::OnBackButton() {
     GameScreen::OnBackButton();
-    if (!IsFrontScreen()) return;
+    if (!FrontForBackKey()) return;
     ButtonSound(0);
     Open(ECanvasScreen::ExitPopup);
 }
