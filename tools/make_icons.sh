@@ -22,6 +22,9 @@
 # | lock.png        | padlock: steel shackle, gold body, dark keyhole                       |
 # | tick.png        | thick green check mark                                                |
 # | play_badge.png  | rewarded video: pink-purple screen with a white play triangle         |
+# | video_x2.png    | the 2X video offer: pink-purple screen, teal medallion with a 2       |
+# | video_x3.png    | the 3X video offer: orange-red screen, blue medallion with a 3        |
+# | video_x5.png    | the 5X video offer: gold screen, red medallion with a 5, a sparkle    |
 # | sound_on.png    | white speaker with two sound waves                                    |
 # | sound_off.png   | white speaker with a red cross                                        |
 # | vibration.png   | phone with shake marks on both sides                                  |
@@ -163,6 +166,27 @@ icon play_badge <<EOF
 $(gloss 52 38 34 8)
 EOF
 
+# The video offer of a multiplier: a play screen from $2 to $3 (top to bottom) with a medallion
+# from $4 to $5 at its upper right holding the digit $6; $7 adds more on top. Drawn on 128 x 128,
+# rendered twice as large: the double button shows it big.
+video_badge() {
+  icon "$1" 128 128 2 <<EOF
+<defs>$(grad s "$2" "$3")$(grad m "$4" "$5")</defs>
+<rect x="6" y="30" width="100" height="80" rx="22" fill="url(#s)" stroke="$ink" stroke-width="7"/>
+<path d="M42,52 L74,70 L42,88 Z" fill="#ffffff" stroke="$ink" stroke-width="6" stroke-linejoin="round"/>
+$(gloss 48 44 32 7)
+<circle cx="98" cy="34" r="26" fill="url(#m)" stroke="$ink" stroke-width="6"/>
+<ellipse cx="98" cy="24" rx="15" ry="6" fill="#ffffff" opacity="0.35"/>
+<text x="98" y="47" font-family="Comfortaa, Lato, sans-serif" font-weight="bold" font-size="38" text-anchor="middle" fill="#ffffff" stroke="$ink" stroke-width="7" stroke-linejoin="round" paint-order="stroke">$6</text>
+${7:-}
+EOF
+}
+
+video_badge video_x2 "#ff7ac8" "#9b3cf0" "#5ef0c8" "#13a58a" 2
+video_badge video_x3 "#ffb04a" "#f0442a" "#6ac8ff" "#2a62e0" 3
+video_badge video_x5 "#ffe45a" "#f59a12" "#ff6a7a" "#d0203a" 5 \
+  "<path d=\"$(star_path 4 22 22 14 5)\" fill=\"#ffffff\" stroke=\"$ink\" stroke-width=\"4\" stroke-linejoin=\"round\"/>"
+
 speaker='<path d="M18,50 H40 L70,26 V102 L40,78 H18 Z" fill="#ffffff" stroke="'$ink'" stroke-width="7" stroke-linejoin="round"/>'
 
 icon sound_on <<EOF
@@ -237,14 +261,14 @@ icon arrow 160 64 2 <<EOF
 EOF
 
 # The timing bands as the arrow's angle picks them: 0-10 Ok, 10-20 Totally Epic, 20-45 Epic,
-# 45-90 Awesome, 90-180 Ok; the pivot sits at the bottom centre.
+# 45-90 Awesome, 90-180 Ok, each in its rating's colour; the pivot sits at the bottom centre.
 icon gauge 256 136 2 <<EOF
 <path d="$(wedge_path 0 180 128 128 124 58)" fill="$ink"/>
-<path d="$(wedge_path 0 10 128 128 118 64)" fill="#9aa7b8"/>
-<path d="$(wedge_path 10 20 128 128 118 64)" fill="#ff3d8b"/>
-<path d="$(wedge_path 20 45 128 128 118 64)" fill="#ff8c1a"/>
-<path d="$(wedge_path 45 90 128 128 118 64)" fill="#ffd23f"/>
-<path d="$(wedge_path 90 180 128 128 118 64)" fill="#9aa7b8"/>
+<path d="$(wedge_path 0 10 128 128 118 64)" fill="#a2faff"/>
+<path d="$(wedge_path 10 20 128 128 118 64)" fill="#ff6bf9"/>
+<path d="$(wedge_path 20 45 128 128 118 64)" fill="#00ea38"/>
+<path d="$(wedge_path 45 90 128 128 118 64)" fill="#ffef3f"/>
+<path d="$(wedge_path 90 180 128 128 118 64)" fill="#a2faff"/>
 <path d="$(wedge_path 0 180 128 128 118 104)" fill="#ffffff" opacity="0.25"/>
 EOF
 

@@ -1,9 +1,12 @@
-// `zephyrcraft demo screens`: the game's canvas as the Gameplay scene builds it from
-// assets/screens, over a sky-coloured camera and without the world: each screen opened in turn
-// (the main menu; the settings; the offline earning with a reward; the consent, rate-us, exit and
-// no-video popups over the menu; the HUD and the game over with sample figures), each photographed
-// as PREFIX-<Screen>.png once its entry has played. Headless it opens the same screens and prints
-// which were open.
+// `zephyrcraft demo screens`: the game's screens over the real world, as a player meets them:
+// the splash scene, then the Gameplay scene (its world, cameras, services and canvas from assets/)
+// on a fresh save (the main menu, then the consent popup the start-up opens a second later), and
+// again on a save some way in (upgrades bought, gears and jetpacks unlocked): the main menu, the
+// settings, the offline earning with a reward, the rate-us, exit and no-video popups over the menu,
+// the HUD with sample figures (its launch arrow swinging, and again with its "Tap" prompt), and the
+// game over of a run of 123.7 m while it counts up, counted up, and after its collect (the coin
+// burst over the menu). Each is photographed as PREFIX-<Shot>.png once its entry has played.
+// Headless it opens the same screens and prints which were open.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,22 +17,28 @@
 #include "engine/core/platform.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/preferences.hpp"
+#include "engine/core/scene_manager.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/render/renderer3d.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/ui/ui_system.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
+#include "game/player/player_controller.hpp"
 #include "game/progression/bonus_controller.hpp"
 #include "game/progression/boost_controller.hpp"
+#include "game/progression/gear_controller.hpp"
+#include "game/progression/jetpack_controller.hpp"
 #include "game/progression/ramp_controller.hpp"
-#include "game/scenes/game_canvas.hpp"
+#include "game/scenes/gameplay_scene.hpp"
+#include "game/scenes/splash_scene.hpp"
+#include "game/screens/game_settings.hpp"
+#include "game/screens/ui_game_over.hpp"
+#include "game/screens/ui_hud.hpp"
 #include "game/screens/ui_offline_earning.hpp"
-#include "game/world/palette.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
-#include "services/ads/ad_manager.hpp"
 #include "services/local_services.hpp"
 
 namespace zephyrcraft_app {
@@ -46,74 +55,114 @@ struct ScreensDemoOptions {
 
 void Say(const std::string& line) { std::cout << "demo screens: " << line << '\n' << std::flush; }
 
-// A player some way in: coins to spend, a best distance, one track affordable, one too dear (it is
-// offered for a video) and one complete, and the consent already answered (so that the game
-// manager opens no popup).
-void SeedSave() {
+void UseFreshSave() {
     engine::PlayerPrefs::Use(std::shared_ptr<engine::Preferences>(engine::Preferences::InMemory()));
+}
+
+// A player some way in: coins to spend, a best distance, one track affordable, one too dear (it is
+// offered for a video) and one complete, four gears and three jetpacks unlocked with the last of
+// each worn, the rate-us popup already seen and the consent already answered (so that the start-up
+// opens no popup).
+void UseSeasonedSave() {
+    UseFreshSave();
     engine::PlayerPrefs::SetString(Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, Constant::TRUE);
     engine::PlayerPrefs::SetInt(Constant::TOTAL_COIN, 1250);
     engine::PlayerPrefs::SetFloat(Constant::BEST_SCORE, 1875.0f);
     engine::PlayerPrefs::SetInt(Constant::RAMP_UPDATE, 7);
     engine::PlayerPrefs::SetInt(Constant::BOOST_UPDATE, 60);
     engine::PlayerPrefs::SetInt(Constant::BONUS_UPDATE, 250);
+    engine::PlayerPrefs::SetInt(Constant::COLLECTED_GEAR, 3);
+    engine::PlayerPrefs::SetInt(Constant::CURRENT_GEAR, 4);
+    engine::PlayerPrefs::SetInt(Constant::COLLECTED_JETPACK, 2);
+    engine::PlayerPrefs::SetInt(Constant::CURRENT_JETPACK, 3);
+    engine::PlayerPrefs::SetInt(Constant::GAME_OPEN_COUNT, 1);
 }
 
 class Tour {
 public:
-    Tour(engine::World& world, Zephyrcraft::GameCanvas& canvas, engine::Renderer3D* renderer, std::string prefix)
-        : world_(world), canvas_(canvas), renderer_(renderer), prefix_(std::move(prefix)) {}
+    Tour(engine::World& world, engine::Renderer3D* renderer, std::string prefix)
+        : world_(world), renderer_(renderer), prefix_(std::move(prefix)) {}
 
-    // Opens each screen in turn; false when a screenshot asked for was not written.
+    // Opens each screen in turn; false when a screenshot asked for was not written or a scene
+    // did not load.
     bool Run() {
-        // The starts (the tracks read their levels), and the house network's banner and video load.
-        Frames(60);
-        // One track the player cannot afford is offered for a video, as the video card allows.
-        Constant::UPGRADE_BY_VIDEO = true;
-        for (Zephyrcraft::UpgradeTrack* track : {static_cast<Zephyrcraft::UpgradeTrack*>(canvas_.ramp),
-                                                 static_cast<Zephyrcraft::UpgradeTrack*>(canvas_.boost),
-                                                 static_cast<Zephyrcraft::UpgradeTrack*>(canvas_.bonus)})
-            track->CheckAndSetAll();
-        // As after a run that unlocked a jetpack.
-        canvas_.jetpackNewRibbon->SetActive(true);
-        canvas_.jetpackCounter->text("2/9");
-        canvas_.gearCounter->text("4/18");
+        // The splash, half way through its second.
+        if (!world_.scenes().LoadSceneNow(Zephyrcraft::kSplashScene)) return false;
+        Frames(30);
+        Shot("Splash", "scene " + world_.scenes().ActiveSceneName());
 
-        Show({"MainMenu"}, "MainMenu");
+        // A first start: the menu, and a second later the consent popup over it.
+        UseFreshSave();
+        if (!LoadGameplay()) return false;
+        Frames(45);
+        Show({}, "MainMenu-fresh");
+        Frames(30);
+        Show({}, "PersonalizeAd");
+        Close("PersonalizeAd");
+
+        UseSeasonedSave();
+        if (!LoadGameplay()) return false;
+        Frames(60);
+        // The track the player cannot afford is offered for a video once the deck deals the card
+        // that allows it (each refresh draws one).
+        Zephyrcraft::GameManager* manager = Zephyrcraft::GameManager::Instance();
+        if (auto* boost = manager->boostController.Get())
+            for (int draw = 0; draw < 20 && !boost->UpdateByVideo(); ++draw) boost->CheckAndSetAll();
+        // As after a run that unlocked a jetpack.
+        if (auto* jetpacks = manager->jetpackController.Get())
+            if (engine::GameObject* ribbon = jetpacks->newRibbon.Get()) ribbon->SetActive(true);
+
+        Show({}, "MainMenu");
         Close("MainMenu");
         Show({"Settings"}, "Settings");
         Close("Settings");
-        canvas_.offlineEarning->SetReward(600);
+        if (auto* offline = dynamic_cast<Zephyrcraft::UiOfflineEarning*>(controller()->GetAnyCanvasByName("OfflineEarning")))
+            offline->SetReward(600);
         Show({"MainMenu", "OfflineEarning"}, "OfflineEarning");
         Close("OfflineEarning");
-        for (const char* popup : {"PersonalizeAd", "RateUs", "ExitPopup", "NoAdPopup"}) {
+        for (const char* popup : {"RateUs", "ExitPopup", "NoAdPopup"}) {
             Show({popup}, popup);
             Close(popup);
         }
         Close("MainMenu");
-        SampleRun();
+        Zephyrcraft::UiHud* hud = SampleRun();
         Show({"Hud"}, "Hud");
+        if (hud) {
+            // The "Tap" prompt as it holds at twice its size, over the arrow in mid-swing.
+            hud->StartCountDown(true);
+            Frames(22);
+            Shot("Hud-Tap", "the Tap prompt");
+        }
         Close("Hud");
-        Show({"GameOver"}, "GameOver");
+        GameOver();
         return ok_;
     }
 
 private:
+    static Lumenfox::GUI::CanvasController* controller() { return Lumenfox::GUI::CanvasController::Instance(); }
+    bool LoadGameplay() {
+        if (world_.scenes().LoadSceneNow(Zephyrcraft::kGameplayScene) && controller()) return true;
+        std::cerr << "demo screens: the Gameplay scene did not load\n";
+        return false;
+    }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) world_.Step();
     }
-    void Open(const std::string& screen) { canvas_.controller->LoadScreen(screen, true); }
+    void Open(const std::string& screen) { controller()->LoadScreen(screen, true); }
     void Close(const std::string& screen) {
-        canvas_.controller->DestroyScreen(screen, true, false);
+        controller()->DestroyScreen(screen, true, false);
         Frames(20);
     }
     // Opens the screens (those already open stay), lets their entries play, photographs them.
     void Show(const std::vector<std::string>& screens, const std::string& shot) {
         for (const std::string& screen : screens) Open(screen);
-        Frames(45);
+        if (!screens.empty()) Frames(45);
         std::string open;
-        for (Lumenfox::CanvasView* view : canvas_.controller->ActiveCanvas()) open += (open.empty() ? "" : ", ") + view->Name();
-        Say(shot + ": open " + open);
+        for (Lumenfox::CanvasView* view : controller()->ActiveCanvas()) open += (open.empty() ? "" : ", ") + view->Name();
+        Shot(shot, "open " + open);
+    }
+    void Shot(const std::string& shot, const std::string& what) {
+        Say(shot + ": " + what);
         if (!renderer_ || prefix_.empty()) return;
         const std::string path = prefix_ + "-" + shot + ".png";
         ClearScreenshot(path);
@@ -121,7 +170,7 @@ private:
         Frames(1);
         if (!ReportScreenshot("screens", path, requested)) ok_ = false;
     }
-    // The widget of that name below a screen (active or not), or null.
+    // The widget of that name below an object (active or not), or null.
     static engine::GameObject* Widget(engine::GameObject& root, const std::string& name) {
         for (engine::GameObject* child : root.children()) {
             if (child->Name() == name) return child;
@@ -129,45 +178,61 @@ private:
         }
         return nullptr;
     }
-    static void Write(engine::GameObject& screen, const std::string& name, const std::string& value) {
-        if (engine::GameObject* widget = Widget(screen, name))
-            if (auto* text = widget->GetComponent<engine::Text>()) text->text(value);
+    // The HUD's figures of a run, as the run writes them.
+    Zephyrcraft::UiHud* SampleRun() {
+        auto* hud = dynamic_cast<Zephyrcraft::UiHud*>(controller()->GetAnyCanvasByName("Hud"));
+        if (!hud) return nullptr;
+        hud->Score(1250.0f);
+        hud->LaunchType("Awesome");
+        hud->FillFuelBar(0.6f);
+        hud->CanUseJetpack(true);
+        return hud;
     }
-    // The HUD and game over figures of a run, as their views will write them.
-    void SampleRun() {
-        engine::GameObject& hud = *canvas_.hud;
-        Write(hud, "ScoreText", "1250m");
-        Write(hud, "LaunchTypeText", "Awesome");
-        if (engine::GameObject* rating = Widget(hud, "LaunchTypeText"))
-            rating->GetComponent<engine::Text>()->color({1.0f, 239.0f / 255.0f, 63.0f / 255.0f, 1.0f});
-        if (engine::GameObject* fuel = Widget(hud, "JetpackFillbar")) fuel->GetComponent<engine::Image>()->fillAmount(0.6f);
-        if (engine::GameObject* marker = Widget(hud, "TopImage")) marker->transform().localPosition({-440.0f, 0.6f * 655.0f - 515.0f, 0.0f});
-        if (engine::GameObject* jetpack = Widget(hud, "Jetpack")) jetpack->SetActive(true);
-        engine::GameObject& over = *canvas_.gameOver;
-        Write(over, "DistanceText", "1250m");
-        Write(over, "RewardText", "1250");
-        Write(over, "BonusText", "625");
-        Write(over, "MultiplierText", "3X");
-        Write(over, "MultipleCoinText", "5625");
-        Write(over, "DefaultCoinText", "1875");
-        if (engine::GameObject* best = Widget(over, "NewBest")) best->SetActive(true);
+    // A run of 123.7 m that set a new best: the game over counting up, counted up, and its collect
+    // (the burst flies to the menu's counter as it counts up).
+    void GameOver() {
+        auto* over = dynamic_cast<Zephyrcraft::UiGameOver*>(controller()->GetAnyCanvasByName("GameOver"));
+        if (!over) return;
+        engine::PlayerPrefs::SetFloat(Constant::BEST_SCORE, 123.7f);
+        Zephyrcraft::PlayerController::OnGameOver.Invoke(123.7f, true);
+        Show({"GameOver"}, "GameOver-counting");
+        Frames(120);
+        Show({}, "GameOver");
+        Say("GameOver: distance " + std::to_string(over->distance) + ", bonus " + std::to_string(over->bonus) + ", reward " +
+            std::to_string(over->defaultCoinReward) + ", " + std::to_string(Constant::MULTIPLIER_VALUE) + "X " +
+            std::to_string(over->multipleCoinReward));
+        if (engine::GameObject* collect = Widget(over->gameObject(), "CollectButton")) {
+            const engine::Rect r = static_cast<engine::RectTransform&>(collect->transform()).screenRect();
+            world_.input().QueueMouseMove({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+            world_.input().QueueMouseButton(0, true);
+            Frames(1);
+            world_.input().QueueMouseButton(0, false);
+        }
+        Frames(66);  // the press, the pop and the hang: the coins are on their way
+        Show({}, "GameOver-collect");
     }
 
     engine::World& world_;
-    Zephyrcraft::GameCanvas& canvas_;
     engine::Renderer3D* renderer_;
     std::string prefix_;
     bool ok_ = true;
 };
 
 int RunScreensDemo(const ScreensDemoOptions& options) {
-    engine::Window::Settings settings;
-    if (!options.size.empty() && !ParseWindowSize(options.size, settings)) {
+    engine::Window::Settings window;
+    if (!options.size.empty() && !ParseWindowSize(options.size, window)) {
         std::cerr << "demo screens: --size wants WIDTHxHEIGHT in pixels, such as 1080x1920, not '" << options.size << "'\n";
         return 1;
     }
+    Zephyrcraft::GameSettings settings;
+    try {
+        settings = Zephyrcraft::ReadGameSettings();
+    } catch (const std::exception& e) {
+        std::cerr << "demo screens: " << e.what() << '\n';
+        return 1;
+    }
     const bool display = ShouldOpenWindow(options.headless);
-    SeedSave();
+    UseFreshSave();
     engine::Platform::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     int result = 0;
     {
@@ -175,7 +240,7 @@ int RunScreensDemo(const ScreensDemoOptions& options) {
         if (!display) engine::Screen::SetSize(540, 960);
         engine::Renderer3D* renderer = nullptr;
         if (display) {
-            if (!options.size.empty() ? !world.Extension<engine::Window>().Open(settings) : !OpenDemoWindow(world, "screens")) {
+            if (!options.size.empty() ? !world.Extension<engine::Window>().Open(window) : !OpenDemoWindow(world, "screens")) {
                 if (!options.size.empty()) std::cerr << "demo screens: no OpenGL 3.3 window of " << options.size << " opens\n";
                 engine::Platform::SetReachabilityOverride(std::nullopt);
                 engine::PlayerPrefs::Use(nullptr);
@@ -185,21 +250,12 @@ int RunScreensDemo(const ScreensDemoOptions& options) {
         }
         // The desktop's house ads: the banner in the bottom strip and a rewarded video to offer.
         Zephyrcraft::LocalServices services(world, {});
-        engine::GameObject& adObject = world.CreateGameObject("AdManager");
-        adObject.SetActive(false);
-        adObject.AddComponent<Zephyrcraft::AdManager>().appKey = Zephyrcraft::ReadAdAppKey();
-        adObject.SetActive(true);
-        AddMainCamera(world, Zephyrcraft::Palette::SkyTop);
-        // The tuned prices; its start opens the main menu, as in the game.
-        world.CreateGameObject("GameManager").AddComponent<Zephyrcraft::GameManager>();
-        Zephyrcraft::GameCanvas canvas = Zephyrcraft::BuildGameCanvas(world, Zephyrcraft::ReadGameSettings());
-        auto& ui = world.Extension<engine::UiSystem>();
-        if (renderer) renderer->SetInterface(&ui.DrawList(), &ui.Atlas());
+        Zephyrcraft::RegisterSplashScene(world.scenes(), settings.versionTag);
+        Zephyrcraft::RegisterGameplayScene(world.scenes());
 
-        Tour tour(world, canvas, renderer, display ? options.screenshot : std::string());
+        Tour tour(world, renderer, display ? options.screenshot : std::string());
         if (!tour.Run()) result = 1;
         if (!display && !options.screenshot.empty() && !ReportNoDisplay("screens")) result = 1;
-        if (renderer) renderer->SetInterface(nullptr, nullptr);
     }
     engine::Platform::SetReachabilityOverride(std::nullopt);
     engine::PlayerPrefs::Use(nullptr);
@@ -210,11 +266,11 @@ int RunScreensDemo(const ScreensDemoOptions& options) {
 
 void AddScreensDemoCommand(CLI::App& app) {
     CLI::App* demo = &DemoCommand(app);
-    auto* screens = demo->add_subcommand("screens", "The game's screens, built from assets/screens, opened one after another");
+    auto* screens = demo->add_subcommand("screens", "The splash and the game's screens over the Gameplay scene, opened one after another");
     auto options = std::make_shared<ScreensDemoOptions>();
     screens->add_flag("--headless", options->headless, "Run without a window even when a display is set");
     screens->add_option("--screenshot", options->screenshot,
-                        "With a display: write PREFIX-<Screen>.png of each opened screen. Exits 1 when one is not written");
+                        "With a display: write PREFIX-<Shot>.png of the splash and each opened screen. Exits 1 when one is not written");
     screens->add_option("--size", options->size, "The window's size in pixels, WIDTHxHEIGHT (540x960 unless given)");
     screens->callback([options] { ExitCode() = RunScreensDemo(*options); });
 }

@@ -198,6 +198,7 @@ bool Window::Open(const Settings& settings) {
         return false;
     }
     native_ = std::move(native);
+    controllers_ = std::make_unique<ControllerInput>();
     fullscreen_ = settings.fullscreen;
     pollSystem_ = world_.AddSystem(FramePhase::InputPoll, "window events", [this] { PollEvents(); });
     renderSystem_ = world_.AddSystem(FramePhase::Render, "window present", [this] { Present(); });
@@ -213,6 +214,7 @@ void Window::Close() {
     SDL_GL_DeleteContext(native_->context);
     SDL_DestroyWindow(native_->window);
     native_.reset();
+    controllers_.reset();
     ReleaseVideo();
 }
 
@@ -292,7 +294,9 @@ void Window::UpdatePause() {
 void Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (std::optional<WindowEvent> event = native_->Translate(e)) Dispatch(*event);
+        std::optional<WindowEvent> event = native_->Translate(e);
+        if (!event && controllers_) event = controllers_->Translate(e);
+        if (event) Dispatch(*event);
         // Dispatch may have closed the window (through a hook that closes it).
         if (!native_) return;
     }

@@ -8,6 +8,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/core/world_extension.hpp"
+#include "engine/platform_sdl/controller_input.hpp"
 #include "engine/platform_sdl/frame_pacer.hpp"
 #include "engine/platform_sdl/window_event.hpp"
 
@@ -15,7 +16,7 @@ namespace engine {
 
 // The game's window: an SDL window with an OpenGL 3.3 core context, lent to the world's
 // Renderer3D. In the input step it turns window events into engine input (mouse with y from the
-// bottom, touches in pixels, keys), a close into World::Quit, a resize into the Screen size and a
+// bottom, touches in pixels, keys, a game controller's B as the back key Escape), a close into World::Quit, a resize into the Screen size and a
 // minimise or a lost focus (and their end) into the application pause; F11 toggles fullscreen. In the render step it
 // draws, presents and paces the frame. A world without an open window runs the same, undrawn.
 class Window : public WorldExtension {
@@ -83,6 +84,8 @@ private:
 
     World& world_;
     std::unique_ptr<Native> native_;
+    // Opened with the window: controllers then reach only a game that has one.
+    std::unique_ptr<ControllerInput> controllers_;
     FramePacer pacer_;
     World::SystemId pollSystem_ = 0;
     World::SystemId renderSystem_ = 0;

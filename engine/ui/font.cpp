@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/debug.hpp"
 
@@ -210,30 +212,84 @@ Font::Bitmap Font::Rasterize(int glyph, float scale) const {
     return out;
 }
 
+namespace {
+
+// Squared distances along one line (Felzenszwalb and Huttenlocher): f holds 0 on the glyph and a
+// large value elsewhere on entry, each point's squared distance to the nearest glyph point of the
+// line (plus that point's own value) on return.
+void DistanceLine(std::vector<float>& f, std::size_t first, std::size_t stride, std::size_t n, std::vector<float>& d,
+                  std::vector<int>& v, std::vector<float>& z) {
+    constexpr float kFar = 1e20f;
+    d.resize(n);
+    v.resize(n);
+    z.resize(n + 1);
+    int k = 0;
+    v[0] = 0;
+    z[0] = -kFar;
+    z[1] = kFar;
+    auto at = [&](std::size_t i) { return f[first + i * stride]; };
+    for (std::size_t qi = 1; qi < n; ++qi) {
+        const float q = static_cast<float>(qi);
+        float s = 0.0f;
+        for (;;) {
+            const float p = static_cast<float>(v[static_cast<std::size_t>(k)]);
+            s = ((at(qi) + q * q) - (at(static_cast<std::size_t>(p)) + p * p)) / (2.0f * q - 2.0f * p);
+            if (s > z[static_cast<std::size_t>(k)] || k == 0) break;
+            --k;
+        }
+        if (s <= z[static_cast<std::size_t>(k)]) s = z[static_cast<std::size_t>(k)];
+        ++k;
+        v[static_cast<std::size_t>(k)] = static_cast<int>(qi);
+        z[static_cast<std::size_t>(k)] = s;
+        z[static_cast<std::size_t>(k) + 1] = kFar;
+    }
+    k = 0;
+    for (std::size_t qi = 0; qi < n; ++qi) {
+        const float q = static_cast<float>(qi);
+        while (z[static_cast<std::size_t>(k) + 1] < q) ++k;
+        const float p = static_cast<float>(v[static_cast<std::size_t>(k)]);
+        d[qi] = (q - p) * (q - p) + at(static_cast<std::size_t>(p));
+    }
+    for (std::size_t i = 0; i < n; ++i) f[first + i * stride] = d[i];
+}
+
+}  // namespace
+
 Font::Bitmap Font::RasterizeOutline(int glyph, float scale, int outline) const {
     if (outline <= 0) return Rasterize(glyph, scale);
     Bitmap out;
-    // The field reaches one pixel past the outline, so that its edge is smooth; 0 there, 180 on
-    // the glyph's own edge.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&face_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) return out;
+    // The glyph drawn with room round it for the outline and one pixel more, so that the outline's
+    // edge is smooth; then each pixel's distance to the glyph (an exact distance transform, far
+    // cheaper than a distance field from the curves) gives its cover.
     const int padding = outline + 1;
-    const float onEdge = 180.0f;
-    const float perPixel = onEdge / static_cast<float>(padding);
-    int width = 0, height = 0, left = 0, top = 0;
-    unsigned char* field = stbtt_GetGlyphSDF(&face_->info, scale, glyph, padding, static_cast<unsigned char>(onEdge),
-                                             perPixel, &width, &height, &left, &top);
-    if (!field) return out;
-    out.width = width;
-    out.height = height;
-    out.left = left;
-    out.top = top;
-    out.coverage.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const int glyphWidth = x1 - x0, glyphHeight = y1 - y0;
+    out.width = glyphWidth + 2 * padding;
+    out.height = glyphHeight + 2 * padding;
+    out.left = x0 - padding;
+    out.top = y0 - padding;
+    const auto width = static_cast<std::size_t>(out.width), height = static_cast<std::size_t>(out.height);
+    out.coverage.assign(width * height, 0);
+    stbtt_MakeGlyphBitmap(&face_->info, out.coverage.data() + static_cast<std::size_t>(padding) * width + static_cast<std::size_t>(padding),
+                          glyphWidth, glyphHeight, out.width, scale, scale, glyph);
+
+    constexpr float kFar = 1e20f;
+    std::vector<float> field(width * height);
+    for (std::size_t i = 0; i < field.size(); ++i) field[i] = out.coverage[i] >= 128 ? 0.0f : kFar;
+    std::vector<float> d;
+    std::vector<int> v;
+    std::vector<float> z;
+    for (std::size_t x = 0; x < width; ++x) DistanceLine(field, x, width, height, d, v, z);
+    for (std::size_t y = 0; y < height; ++y) DistanceLine(field, y * width, 1, width, d, v, z);
+
     for (std::size_t i = 0; i < out.coverage.size(); ++i) {
-        // Distance inside the glyph's edge in pixels (negative outside), then a one-pixel ramp at the outline.
-        const float inside = (static_cast<float>(field[i]) - onEdge) / perPixel;
-        const float cover = std::clamp(inside + static_cast<float>(outline) + 0.5f, 0.0f, 1.0f);
-        out.coverage[i] = static_cast<std::uint8_t>(cover * 255.0f + 0.5f);
+        // A pixel next to the glyph lies half a pixel past its edge; then a one-pixel ramp at the outline.
+        const float beyond = field[i] > 0.0f ? std::sqrt(field[i]) - 0.5f : 0.0f;
+        const float cover = std::clamp(static_cast<float>(outline) + 0.5f - beyond, 0.0f, 1.0f);
+        out.coverage[i] = std::max(out.coverage[i], static_cast<std::uint8_t>(cover * 255.0f + 0.5f));
     }
-    stbtt_FreeSDF(field, nullptr);
     return out;
 }
 

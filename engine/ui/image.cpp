@@ -167,6 +167,16 @@ void Image::Populate(UiPainter& painter) {
         return;
     }
     if (fillAmount_ <= 0.0f) return;
+    if (Styled() && !pictured && fillMethod_ != FillMethod::Radial360) {
+        // A styled bar fills as a panel of its filled part, so its rounded ends stay rounded.
+        Rect part = screen;
+        if (fillMethod_ == FillMethod::Horizontal)
+            part.width *= fillAmount_;
+        else
+            part.height *= fillAmount_;
+        PopulatePanel(painter, part, nullptr, page);
+        return;
+    }
     switch (fillMethod_) {
         case FillMethod::Horizontal:
             painter.AtlasQuad({screen.x, screen.y, screen.width * fillAmount_, screen.height},

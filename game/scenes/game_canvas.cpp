@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -24,7 +25,12 @@
 #include "game/progression/offline_bonus_controller.hpp"
 #include "game/progression/ramp_controller.hpp"
 #include "game/scenes/screen_layout.hpp"
+#include "game/player/arrow.hpp"
+#include "game/screens/coin_burst.hpp"
+#include "game/screens/count_down_text_animation.hpp"
 #include "game/screens/ui_exit_popup.hpp"
+#include "game/screens/ui_game_over.hpp"
+#include "game/screens/ui_hud.hpp"
 #include "game/screens/ui_main_menu.hpp"
 #include "game/screens/ui_no_ad.hpp"
 #include "game/screens/ui_offline_earning.hpp"
@@ -251,7 +257,14 @@ std::vector<Requirement> Requirements() {
         all.push_back({S::OfflineEarning, text, Needs::Text});
     all.push_back({S::OfflineEarning, "CoinEffect", Needs::Object});
     for (const char* image : {"SoundState", "VibrationState"}) all.push_back({S::Settings, image, Needs::Image});
+    for (const char* text : {"DistanceText", "RewardText", "BonusText", "MultiplierText", "MultipleCoinText", "DefaultCoinText"})
+        all.push_back({S::GameOver, text, Needs::Text});
+    all.push_back({S::GameOver, "MultipleRewardButtonImage", Needs::Image});
+    for (const char* object : {"NewBest", "CoinEffect"}) all.push_back({S::GameOver, object, Needs::Object});
     all.push_back({S::Settings, "Version", Needs::Text});
+    for (const char* text : {"ScoreText", "LaunchTypeText", "CountDownText"}) all.push_back({S::Hud, text, Needs::Text});
+    for (const char* image : {"JetpackFillbar", "TopImage", "Arrow"}) all.push_back({S::Hud, image, Needs::Image});
+    for (const char* object : {"CompleteWorldText", "Jetpack", "TapDetection"}) all.push_back({S::Hud, object, Needs::Object});
     return all;
 }
 
@@ -275,6 +288,38 @@ void CheckRequirements(const std::map<ECanvasScreen, ScreenLayout>& layouts) {
 template <class View>
 View& AddView(const Screen& screen) {
     return screen.object->AddComponent<View>();
+}
+
+// The game over's view with its widgets, clips and the double button's pictures. Its coin burst is
+// lifted out of the screen onto a layer of its own over every screen: it plays while the screen
+// fades out and the menu comes in, its coins flying to the menu's coin counter.
+UiGameOver& BuildGameOverView(engine::World& world, const Screen& screen, engine::GameObject& root) {
+    UiGameOver& view = AddView<UiGameOver>(screen);
+    view.distanceText = &screen.Need<engine::Text>("DistanceText", "UiGameOver::distanceText");
+    view.newBest = &screen.Object("NewBest", "UiGameOver::newBest");
+    view.rewardText = &screen.Need<engine::Text>("RewardText", "UiGameOver::rewardText");
+    view.bonusText = &screen.Need<engine::Text>("BonusText", "UiGameOver::bonusText");
+    view.multiplierText = &screen.Need<engine::Text>("MultiplierText", "UiGameOver::multiplierText");
+    view.multipleCoinText = &screen.Need<engine::Text>("MultipleCoinText", "UiGameOver::multipleCoinText");
+    view.defaultCoinText = &screen.Need<engine::Text>("DefaultCoinText", "UiGameOver::defaultCoinText");
+    view.multipleRewardButtonImage =
+        &screen.Need<engine::Image>("MultipleRewardButtonImage", "UiGameOver::multipleRewardButtonImage");
+    view.buttonSprites = {"video_x2", "video_x3", "video_x5"};
+    auto& audio = world.Extension<engine::AudioSystem>();
+    view.apearAudio = audio.LoadClip("game_over");
+    view.coinCounterClip = audio.LoadClip("coin_counter");
+
+    engine::GameObject& burst = screen.Object("CoinEffect", "UiGameOver::coinEffect");
+    burst.SetParent(&root, false);
+    auto& layer = burst.AddComponent<engine::Canvas>();
+    layer.overrideSorting(true);
+    layer.sortingOrder(kCoinBurstSortingOrder);
+    auto& coins = burst.AddComponent<CoinBurst>();
+    // The menu's coin counter: its coin 90 units in from the left, 100 down from the top.
+    coins.targetAnchor = {0.0f, 1.0f};
+    coins.targetOffset = {90.0f, -100.0f};
+    view.coinEffect = &burst;
+    return view;
 }
 
 }  // namespace
@@ -342,13 +387,24 @@ GameCanvas BuildGameCanvas(engine::World& world, const GameSettings& settings) {
     const Screen& noAd = screens.at(ECanvasScreen::NoAdPopup);
     canvas.noAd = &AddView<UINoAd>(noAd);
 
-    // The run's two screens get their views with the run; until then a plain view opens and closes them.
     const Screen& hud = screens.at(ECanvasScreen::Hud);
-    AddView<Lumenfox::CanvasView>(hud);
-    canvas.hud = hud.object;
+    canvas.hud = &AddView<UiHud>(hud);
+    canvas.hud->scoreText = &hud.Need<engine::Text>("ScoreText", "UiHud::scoreText");
+    canvas.hud->launchTypeText = &hud.Need<engine::Text>("LaunchTypeText", "UiHud::launchTypeText");
+    canvas.hud->completeWorldText = &hud.Object("CompleteWorldText", "UiHud::completeWorldText");
+    canvas.hud->jetpackFillbar = &hud.Need<engine::Image>("JetpackFillbar", "UiHud::jetpackFillbar");
+    canvas.hud->topImage = &static_cast<engine::RectTransform&>(hud.Object("TopImage", "UiHud::topImage").transform());
+    canvas.hud->jetpack = &hud.Object("Jetpack", "UiHud::jetpack");
+    canvas.hud->tapDetection = &hud.Object("TapDetection", "UiHud::tapDetection");
+    engine::GameObject& prompt = hud.Need<engine::Text>("CountDownText", "UiHud::countDownText").gameObject();
+    prompt.AddComponent<CountDownTextAnimation>();
+    canvas.hud->countDownText = &prompt;
+    // On the tap area, so that it swings whenever the area is shown; the slide it runs hides the
+    // area only in its last step, which the engine finishes.
+    hud.Need<engine::Image>("Arrow", "the launch timing arrow").gameObject().AddComponent<Arrow>();
     const Screen& gameOver = screens.at(ECanvasScreen::GameOver);
-    AddView<Lumenfox::CanvasView>(gameOver);
     canvas.gameOver = gameOver.object;
+    canvas.gameOverScreen = &BuildGameOverView(world, gameOver, root);
 
     // The views bind their controls as they are enabled; the controller collects the views as it wakes.
     for (auto& [member, screen] : screens) screen.object->SetActive(true);

@@ -15,6 +15,7 @@ class CanvasController;
 
 namespace Zephyrcraft {
 
+class UiHud;
 class UiMainMenu;
 class UiOfflineEarning;
 class OfflineBonusController;
@@ -23,6 +24,7 @@ class UiPersonalizeAd;
 class UiRateUs;
 class UiExitPopup;
 class UINoAd;
+class UiGameOver;
 class RampController;
 class BoostController;
 class BonusController;
@@ -40,7 +42,8 @@ struct GameCanvas {
     UiRateUs* rateUs = nullptr;
     UiExitPopup* exitPopup = nullptr;
     UINoAd* noAd = nullptr;
-    engine::GameObject* hud = nullptr;                  // the Hud screen (its view class comes with the run)
+    UiHud* hud = nullptr;                               // the Hud screen's view
+    UiGameOver* gameOverScreen = nullptr;               // the GameOver screen's view
     engine::GameObject* gameOver = nullptr;             // the GameOver screen (likewise)
     RampController* ramp = nullptr;                     // on the menu's RampUpdate button
     BoostController* boost = nullptr;                   // on BoostUpdate
@@ -52,6 +55,9 @@ struct GameCanvas {
     engine::Text* gearCounter = nullptr;
     engine::Text* jetpackCounter = nullptr;
 };
+
+// The drawing layer of the game over's coin burst: over every screen, under the house ads (30000).
+inline constexpr int kCoinBurstSortingOrder = 500;
 
 // Builds the canvas under a new root object; raises std::invalid_argument naming the file and the field
 // when a layout file is malformed. The screens are built inactive and activated at the end (views bind

@@ -7,11 +7,13 @@
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/font.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/screens/ui_splash.hpp"
 #include "game/screens/version_displayer.hpp"
+#include "game/world/ui_palette.hpp"
 
 namespace Zephyrcraft {
 
@@ -23,24 +25,47 @@ engine::RectTransform& Element(engine::World& world, const std::string& name, en
 }
 
 engine::Text& Label(engine::World& world, const std::string& name, engine::GameObject& parent, engine::Vector2 position,
-                    engine::Vector2 size, int fontSize) {
+                    engine::Vector2 size, int fontSize, std::shared_ptr<const engine::Font> face, float outline) {
     engine::RectTransform& rect = Element(world, name, parent);
     rect.sizeDelta(size);
     rect.anchoredPosition(position);
     auto& text = rect.gameObject().AddComponent<engine::Text>();
     text.fontSize(fontSize);
     text.alignment(engine::TextAnchor::MiddleCenter);
-    text.color(engine::Color::White());
+    text.color(UiPalette::Text);
+    if (face) text.font(std::move(face));
+    if (outline > 0.0f) {
+        text.outline(outline, UiPalette::Ink);
+        text.shadow({0.0f, -outline * 0.8f}, UiPalette::DropShadow);
+    }
     text.raycastTarget(false);
     return text;
 }
 
+// A rounded, bordered panel with a drop shadow, as the game's screens draw them.
+engine::Image& Panel(engine::World& world, const std::string& name, engine::GameObject& parent, engine::Vector2 position,
+                     engine::Vector2 size, engine::Color top, engine::Color bottom, float radius) {
+    engine::RectTransform& rect = Element(world, name, parent);
+    rect.sizeDelta(size);
+    rect.anchoredPosition(position);
+    auto& image = rect.gameObject().AddComponent<engine::Image>();
+    image.color(top);
+    image.gradient(bottom);
+    image.cornerRadius(radius);
+    image.border(8.0f, UiPalette::Ink);
+    image.shadow({{0.0f, -12.0f}, 10.0f, UiPalette::DropShadow});
+    image.raycastTarget(false);
+    return image;
+}
+
 }  // namespace
 
+// The game's own look before its world has loaded: its sky, its title in the display face, the
+// jetpack on a pink tile and the version label, on the 1080 x 1920 reference canvas.
 void BuildSplashScene(engine::World& world, const std::string& a_VersionTag) {
     engine::GameObject& cameraObject = world.CreateGameObject("Main Camera");
     cameraObject.tag("MainCamera");
-    cameraObject.AddComponent<engine::Camera>().backgroundColor({0.08f, 0.10f, 0.16f, 1.0f});
+    cameraObject.AddComponent<engine::Camera>().backgroundColor(UiPalette::SkyTop);
 
     engine::GameObject& root = world.CreateGameObject("Splash", nullptr, std::make_unique<engine::RectTransform>());
     root.AddComponent<engine::Canvas>();
@@ -49,13 +74,35 @@ void BuildSplashScene(engine::World& world, const std::string& a_VersionTag) {
     backdrop.anchorMin({0.0f, 0.0f});
     backdrop.anchorMax({1.0f, 1.0f});
     backdrop.sizeDelta({0.0f, 0.0f});
-    auto& picture = backdrop.gameObject().AddComponent<engine::Image>();
-    picture.color({0.12f, 0.30f, 0.70f, 1.0f});
-    picture.raycastTarget(false);
+    auto& sky = backdrop.gameObject().AddComponent<engine::Image>();
+    sky.color(UiPalette::SkyTop);
+    sky.gradient(UiPalette::SkyBottom);
+    sky.raycastTarget(false);
 
-    Label(world, "Title", root, {0.0f, 120.0f}, {1000.0f, 200.0f}, 120).text("Zephyrcraft");
+    engine::Image& tile = Panel(world, "Icon", root, {0.0f, 330.0f}, {320.0f, 320.0f}, UiPalette::PinkTop,
+                                UiPalette::PinkBottom, 72.0f);
+    engine::RectTransform& icon = Element(world, "Jetpack", tile.gameObject());
+    icon.anchorMin({0.0f, 0.0f});
+    icon.anchorMax({1.0f, 1.0f});
+    icon.sizeDelta({-70.0f, -70.0f});
+    auto& jetpack = icon.gameObject().AddComponent<engine::Image>();
+    jetpack.sprite("jetpack");
+    jetpack.preserveAspect(true);
+    jetpack.raycastTarget(false);
 
-    engine::Text& version = Label(world, "Version", root, {0.0f, -860.0f}, {1000.0f, 80.0f}, 40);
+    const std::shared_ptr<const engine::Font> display = engine::Font::Display();
+    engine::Text& title = Label(world, "Title", root, {0.0f, 20.0f}, {1060.0f, 220.0f}, 136, display, 12.0f);
+    title.text("ZEPHYRCRAFT");
+    title.transform().localEulerAngles({0.0f, 0.0f, 4.0f});
+    engine::Image& tagline = Panel(world, "Tagline", root, {0.0f, -170.0f}, {600.0f, 84.0f}, UiPalette::PinkTop,
+                                   UiPalette::PinkBottom, 42.0f);
+    tagline.border(6.0f, UiPalette::Ink);
+    Label(world, "TaglineText", tagline.gameObject(), {0.0f, 0.0f}, {600.0f, 84.0f}, 42, display, 5.0f)
+        .text("SLIDE  LAUNCH  FLY");
+
+    engine::Text& version =
+        Label(world, "Version", root, {0.0f, -860.0f}, {1000.0f, 80.0f}, 40, nullptr, 0.0f);
+    version.color(UiPalette::Ink);
     // Set before its first frame, when the label writes itself.
     version.gameObject().AddComponent<VersionDisplayer>().versionText = a_VersionTag;
 

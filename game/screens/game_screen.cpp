@@ -1,7 +1,12 @@
 #include "game/screens/game_screen.hpp"
 
+#include <algorithm>
+
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "game/foundation/game_manager.hpp"
+#include "game/progression/coin_controller.hpp"
 #include "game/progression/sound_controller.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/tweening/c_tween_animation.hpp"
@@ -50,8 +55,28 @@ bool GameScreen::IsFrontScreen() const {
     return !active.empty() && active.back() == this;
 }
 
+bool GameScreen::IsListedOpen() const {
+    auto* controller = ControllerOf(*this);
+    if (!controller) return false;
+    auto active = controller->ActiveCanvas();
+    return std::find(active.begin(), active.end(), this) != active.end();
+}
+
+void GameScreen::LateUpdate() { openBeforeKeys_ = IsListedOpen(); }
+
+bool GameScreen::FrontForBackKey() const { return openBeforeKeys_ && IsFrontScreen(); }
+
 void GameScreen::ButtonSound(int k) {
     if (SoundController* sound = SoundController::GetInstance()) sound->PlayButtonSound(k);
+}
+
+void GameScreen::Write(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.Get()) t->text(value);
+}
+
+void GameScreen::PayCoins(std::int32_t amount) {
+    if (GameManager* manager = GameManager::Instance(); manager && manager->coinController.Get())
+        manager->coinController.Get()->UpdateCoin(amount);
 }
 
 }  // namespace Zephyrcraft

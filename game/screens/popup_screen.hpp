@@ -11,17 +11,9 @@ public:
     void OnCompleteEntryAnimation() override;
 
 protected:
-    // Notes, before the interface hears this frame's keys, whether the popup is open.
-    void LateUpdate() override;
     // The back key's dismissal of the popup `self`, playing button sound k; only the front screen
-    // acts, and only if it was open before the press: every screen hears the same press, so the
-    // press that opened the popup (the main menu's back key) must not close it again.
+    // acts, and only if it was open before the press (FrontForBackKey).
     void DismissOnBack(ECanvasScreen self, int k);
-
-private:
-    bool IsListedOpen() const;
-
-    bool openBeforeKeys_ = false;
 };
 
 }  // namespace Zephyrcraft

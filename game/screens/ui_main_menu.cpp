@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/coroutine_scheduler.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/player_prefs.hpp"
+#include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/foundation/constant.hpp"
@@ -43,7 +45,7 @@ void UiMainMenu::CoinAddAnimation() {
     if (coin < stored) {
         if (SoundController* sound = SoundController::GetInstance(); sound && coinCounterClip)
             sound->PlaySFX(coinCounterClip, false);
-        StartCoroutine(CountUp(totalCoinText, coin, stored, 50, ""));
+        coinCountUp_ = StartCoroutine(CountUp(totalCoinText, coin, stored, 50, ""));
     } else if (engine::Text* text = totalCoinText.Get()) {
         text->text(std::to_string(stored));
     }
@@ -54,7 +56,9 @@ void UiMainMenu::OnCompleteEntryAnimation() {
     GameScreen::OnCompleteEntryAnimation();
     if (SoundController* sound = SoundController::GetInstance()) sound->PlayBackgroundMusic();
     BestScore(engine::PlayerPrefs::GetFloat(Constant::BEST_SCORE, 0.0f));
-    if (engine::Text* text = totalCoinText.Get())
+    // A count-up started as the menu came in (a reward just paid) ends on the stored total itself;
+    // writing the total over it would jump the counter ahead and then back.
+    if (engine::Text* text = totalCoinText.Get(); text && !world().coroutines().IsRunning(coinCountUp_))
         text->text(std::to_string(engine::PlayerPrefs::GetInt(Constant::TOTAL_COIN, 0)));
     RestartEntryTweens();
     const std::int32_t jetpacks = engine::PlayerPrefs::GetInt(Constant::COLLECTED_JETPACK, 0);
@@ -125,7 +129,7 @@ void UiMainMenu::UpgradeStep(UpgradeTrack* track) {
 
 void UiMainMenu::OnBackButton() {
     GameScreen::OnBackButton();
-    if (!IsFrontScreen()) return;
+    if (!FrontForBackKey()) return;
     ButtonSound(0);
     Open(ECanvasScreen::ExitPopup);
 }

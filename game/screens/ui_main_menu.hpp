@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/core/coroutine.hpp"
 #include "engine/core/object.hpp"
 #include "game/screens/game_screen.hpp"
 
@@ -49,6 +50,7 @@ private:
     void onCompleteUpgradeAnimation() { canTapUpgrade = true; }
 
     bool canTapUpgrade = true;
+    engine::CoroutineHandle coinCountUp_;
 };
 
 // A float in the general number format: a whole number without decimals, else the shortest form.

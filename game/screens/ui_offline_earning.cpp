@@ -13,16 +13,6 @@ namespace Zephyrcraft {
 
 using Lumenfox::GUI::Assembly::Gameplay::EOfflineEarning;
 
-namespace {
-void Write(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.Get()) t->text(value);
-}
-void PayCoins(std::int32_t amount) {
-    if (GameManager* manager = GameManager::Instance(); manager && manager->coinController.Get())
-        manager->coinController.Get()->UpdateCoin(amount);
-}
-}  // namespace
-
 void UiOfflineEarning::SetReward(std::int32_t a_Bonus) {
     offlineBonus = a_Bonus;
     offlineMultipleBonus = a_Bonus * Constant::MULTIPLIER_VALUE;

@@ -95,7 +95,7 @@ void UiSettings::OnClickButtonElement(engine::Button& a_Item) {
 
 void UiSettings::OnBackButton() {
     GameScreen::OnBackButton();
-    if (!IsFrontScreen()) return;
+    if (!FrontForBackKey()) return;
     BackToMainMenu();
 }
 

@@ -7,8 +7,8 @@
 
 namespace audiotest {
 
-// A game controller that exists only inside SDL, recording every rumble it is asked for.
-// Needs SDL's joystick subsystem (the rumble opens it).
+// A game controller that exists only inside SDL, recording every rumble it is asked for and
+// pressing its buttons on request. Needs SDL's joystick subsystem (the rumble opens it).
 class VirtualController {
 public:
     struct Rumble {
@@ -37,14 +37,23 @@ public:
 
     bool attached() const { return index_ >= 0; }
     void Detach() {
+        if (joystick_) SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
         if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
         index_ = -1;
+    }
+    // Presses or releases one of its buttons (an SDL_GameControllerButton); the events follow at
+    // SDL's next joystick update (an event poll).
+    bool Press(int button, bool down) {
+        if (!joystick_ && index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
+        return joystick_ && SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0) == 0;
     }
 
     std::vector<Rumble> rumbles;
 
 private:
     int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
 };
 
 }  // namespace audiotest

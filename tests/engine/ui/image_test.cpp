@@ -195,6 +195,26 @@ TEST_F(ImageTest, APanelDrawsItsShadowBorderAndGradientFillAsRoundedShapes) {
     EXPECT_EQ(ui().DrawList().vertices[0].halfWidth, 0);
 }
 
+TEST_F(ImageTest, AStyledBarFillsAsARoundedPanelOfItsFilledPart) {
+    Image& image = MakeImage();
+    image.type(ImageType::Filled);
+    image.cornerRadius(30);
+    for (FillMethod method : {FillMethod::Vertical, FillMethod::Horizontal}) {
+        image.fillMethod(method);
+        image.fillAmount(0.5f);
+        Step();
+        const auto& v = ui().DrawList().vertices;
+        ASSERT_EQ(v.size(), 4u);
+        const bool vertical = method == FillMethod::Vertical;
+        EXPECT_NEAR(Px(v[0].halfWidth), vertical ? 100 : 50, 0.25f);
+        EXPECT_NEAR(Px(v[0].halfHeight), vertical ? 25 : 50, 0.25f);
+        EXPECT_NEAR(Px(v[0].radius), vertical ? 25 : 30, 0.25f) << "held to the part's short side";
+        const Coverage drawn = Drawn();
+        EXPECT_NEAR(drawn.x1, vertical ? 301 : 201, 0.01f);
+        EXPECT_NEAR(drawn.y1, vertical ? 151 : 201, 0.01f);
+    }
+}
+
 struct SliceCase {
     const char* name;
     engine::Rect screen;

@@ -2,6 +2,8 @@
 // offline earnings and the environment loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 
 #include "engine/core/player_prefs.hpp"
@@ -155,6 +157,25 @@ TEST_F(BetweenRuns, TheCoinTotalCountsUpOnARiseAndDropsAtOnceOnAFall) {
     coins->UpdateCoin(-100);
     EXPECT_EQ(menu->totalCoinText.Get()->text(), "40");
     EXPECT_EQ(menu->coin, 40);
+}
+
+// A reward paid as the menu comes back (the game over's collect): the counter climbs to the new
+// total and never shows it early, although the menu's entry writes the total once it has come in.
+TEST_F(BetweenRuns, TheCoinCounterClimbsSteadilyWhenTheMenuOpensDuringItsCountUp) {
+    PlayerPrefs::SetInt(Constant::TOTAL_COIN, 100);
+    Build();
+    controller->DestroyScreen("MainMenu", false, false);
+    Step(30);
+    controller->LoadScreen("MainMenu", true);
+    coins->UpdateCoin(500);
+    std::vector<int> shown;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step(1);
+        shown.push_back(std::stoi(menu->totalCoinText.Get()->text()));
+    }
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "the counter went back down";
+    EXPECT_LT(shown[10], 600) << "still counting after the entry";
+    EXPECT_EQ(shown.back(), 600);
 }
 
 TEST_F(BetweenRuns, GearAndJetpackChangesWrapAround) {

@@ -27,6 +27,7 @@
 #include "game/progression/offline_bonus_controller.hpp"
 #include "game/progression/ramp_controller.hpp"
 #include "game/screens/ui_exit_popup.hpp"
+#include "game/screens/ui_hud.hpp"
 #include "game/screens/ui_main_menu.hpp"
 #include "game/screens/ui_no_ad.hpp"
 #include "game/screens/ui_offline_earning.hpp"
@@ -144,9 +145,8 @@ TEST_F(GameCanvasTest, TheViewsAndTracksHoldTheirWidgets) {
     on(ECanvasScreen::RateUs, canvas.rateUs);
     on(ECanvasScreen::ExitPopup, canvas.exitPopup);
     on(ECanvasScreen::NoAdPopup, canvas.noAd);
-    EXPECT_EQ(canvas.hud, &ScreenObject(ECanvasScreen::Hud));
+    on(ECanvasScreen::Hud, canvas.hud);
     EXPECT_EQ(canvas.gameOver, &ScreenObject(ECanvasScreen::GameOver));
-    EXPECT_NE(canvas.hud->GetComponent<Lumenfox::CanvasView>(), nullptr);
     EXPECT_NE(canvas.gameOver->GetComponent<Lumenfox::CanvasView>(), nullptr);
 
     EXPECT_NE(canvas.mainMenu->bestDistanceText.Get(), nullptr);
@@ -264,6 +264,14 @@ protected:
         const std::size_t begin = text.rfind('\n', at) + 1, end = text.find('\n', at);
         return text.substr(0, begin) + text.substr(end + 1);
     }
+    // The shipped HUD whose "Tap" prompt is drawn as a picture instead of a text.
+    static std::string PromptAsPicture() {
+        std::string text = Shipped("Hud");
+        const std::string mark = "\"name\": \"CountDownText\", \"parent\": \"Content\", \"component\": \"Text\"";
+        const std::size_t at = text.find(mark);
+        if (at != std::string::npos) text.replace(at + mark.size() - 5, 4, "Image");
+        return text;
+    }
     // The builder's refusal, which must name the file and the field.
     std::string Refusal() {
         try {
@@ -290,6 +298,9 @@ TEST_F(BrokenLayoutTest, AMalformedOrIncompleteFileIsRefusedByNameAndBuildsNothi
         {"NoAdPopup", "{\"screen\": \"ExitPopup\", \"widgets\": []}", {"screens/NoAdPopup.json", "\"screen\"", "ExitPopup"}},
         // Well formed, but the menu's best distance is gone.
         {"MainMenu", Without(Shipped("MainMenu"), "\"name\": \"BestDistance\""), {"screens/MainMenu.json", "BestDistance"}},
+        // The HUD without its launch arrow, and with a prompt that is no text.
+        {"Hud", Without(Shipped("Hud"), "\"name\": \"Arrow\""), {"screens/Hud.json", "Arrow"}},
+        {"Hud", PromptAsPicture(), {"screens/Hud.json", "CountDownText", "\"text\""}},
         // A button of the enumeration is a plain picture.
         {"ExitPopup",
          "{\"screen\": \"ExitPopup\", \"widgets\": [{\"name\": \"YesButton\", \"component\": \"Button\"},"

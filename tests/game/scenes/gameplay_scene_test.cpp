@@ -18,11 +18,14 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/raycast_hit.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
+#include "game/player/arrow.hpp"
 #include "game/player/player_controller.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "game/progression/bonus_controller.hpp"
@@ -39,6 +42,7 @@
 #include "game/progression/jetpack_controller.hpp"
 #include "game/scenes/scene_data.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/screens/ui_game_over.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
 #include "services/ads/ad_manager.hpp"
@@ -200,6 +204,74 @@ TEST_F(GameplaySceneTest, TheMenusStartButtonStartsARun) {
     // The menu closes with its exit animation.
     Seconds(1.0f);
     EXPECT_FALSE(Has(OpenScreens(), "MainMenu"));
+}
+
+// The tap on the HUD's arrow after the start: the rating shows, and the slide it runs on the arrow
+// finishes although its last step hides the tap area the arrow sits on: the character slides off
+// down the ramp, sped up.
+TEST_F(GameplaySceneTest, ATapAfterTheStartRunsTheWholeSlide) {
+    engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
+    Zephyrcraft::RegisterGameplayScene(world().scenes());
+    ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
+    Step(2);
+    engine::GameObject* canvas = world().Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    engine::GameObject* start = Descendant(*canvas, "TapToSlideButton");
+    engine::GameObject* tapArea = Descendant(*canvas, "TapDetection");
+    engine::GameObject* arrow = Descendant(*canvas, "Arrow");
+    ASSERT_TRUE(start && tapArea && arrow);
+    ASSERT_NE(arrow->GetComponent<Zephyrcraft::Arrow>(), nullptr);
+    const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
+    Click({r.x + r.width / 2, r.y + r.height / 2});
+    Seconds(0.6f);
+    ASSERT_TRUE(arrow->activeInHierarchy()) << "the tap area shows the arrow";
+    Zephyrcraft::PlayerController& player = *GameManager::Instance()->playerController.Get();
+    EXPECT_EQ(player.launchType, Zephyrcraft::LaunchType::None) << "the start button's click is no tap";
+    Click(At({0, 200}));
+    ASSERT_NE(player.launchType, Zephyrcraft::LaunchType::None);
+    EXPECT_NE(Descendant(*canvas, "LaunchTypeText")->GetComponent<engine::Text>()->text(), "");
+    Seconds(1.0f);
+    EXPECT_TRUE(tapArea->activeSelf());
+    EXPECT_TRUE(analytics->events.empty() || analytics->events.back().name.rfind("UsingJetpack: ", 0) != 0);
+    Seconds(0.4f);
+    EXPECT_FALSE(tapArea->activeSelf());
+    EXPECT_EQ(Descendant(*canvas, "LaunchTypeText")->GetComponent<engine::Text>()->text(), "");
+    EXPECT_TRUE(std::any_of(analytics->events.begin(), analytics->events.end(),
+                            [](const auto& e) { return e.name.rfind("UsingJetpack: ", 0) == 0; }))
+        << "the slide's last step ran";
+    engine::Rigidbody& body = *player.myRigidbody.Get();
+    EXPECT_FALSE(body.isKinematic());
+    EXPECT_GT(body.velocity().z, 20.0f) << "sped up down the ramp";
+}
+
+// In the scene as built, the game over screen hears the run's end, draws from the manager's decks,
+// and its collect pays into the coin total and brings the menu back.
+TEST_F(GameplaySceneTest, TheScenesGameOverScreenPaysARunsReward) {
+    engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
+    Zephyrcraft::RegisterGameplayScene(world().scenes());
+    ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
+    Step(2);
+    auto* controller = Lumenfox::GUI::CanvasController::Instance();
+    ASSERT_NE(controller, nullptr);
+    auto* screen = dynamic_cast<Zephyrcraft::UiGameOver*>(controller->GetAnyCanvasByName("GameOver"));
+    ASSERT_NE(screen, nullptr);
+    Zephyrcraft::ProbablityCalculation& decks = *GameManager::Instance()->probablityCalculation.Get();
+    const std::int32_t seen = decks.advertisementLoopCounter;
+
+    Zephyrcraft::PlayerController::OnGameOver.Invoke(123.7f, false);
+    EXPECT_EQ(decks.advertisementLoopCounter, seen + 1);
+    EXPECT_EQ(screen->defaultCoinReward, 185);
+    EXPECT_EQ(screen->multipleCoinReward, 185 * Zephyrcraft::Constant::MULTIPLIER_VALUE);
+    controller->DestroyScreen("MainMenu", true, false);
+    controller->LoadScreen("GameOver", true);
+    Seconds(1.0f);
+    engine::GameObject* collect = Descendant(screen->gameObject(), "CollectButton");
+    ASSERT_NE(collect, nullptr);
+    const engine::Rect r = static_cast<engine::RectTransform&>(collect->transform()).screenRect();
+    Click({r.x + r.width / 2, r.y + r.height / 2});
+    Seconds(1.0f);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Zephyrcraft::Constant::TOTAL_COIN, 0), 185);
+    EXPECT_EQ(OpenScreens(), std::vector<std::string>{"MainMenu"});
 }
 
 // ---- Scene data ---------------------------------------------------------------------------
