@@ -129,6 +129,9 @@ bool PlayBot::Collect(std::string& why) {
         }
         if (runner_.Clickable("HouseRewarded", "Close")) {
             runner_.Click("HouseRewarded", "Close");
+        } else if (runner_.Clickable("HouseInterstitial", "Close")) {
+            // The plain collect pays once the interstitial it brought is closed.
+            runner_.Click("HouseInterstitial", "Close");
         } else if (runner_.Clickable("NoAdPopup", "OkButton")) {
             runner_.Click("NoAdPopup", "OkButton");
             watchingUntil.reset();

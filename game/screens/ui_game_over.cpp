@@ -188,10 +188,11 @@ void UiGameOver::Collect(CollectKind kind, bool afterInterstitial) {
     const std::int32_t amount = kind == CollectKind::Multiplied ? multipleCoinReward : defaultCoinReward;
     Open(ECanvasScreen::MainMenu);
     Close(ECanvasScreen::GameOver);
+    // The journal tells of the collect before the coins it pays.
+    PlayJournal::Collected.Invoke(CollectFigures{kind, amount, afterInterstitial});
     PayCoins(amount);
     AnalyticsHandler::CustomEvents("CoinCollected", AnalyticsValue(amount));
     ShowCoinEffect();
-    PlayJournal::Collected.Invoke(CollectFigures{kind, amount, afterInterstitial});
 }
 
 void UiGameOver::ShowCoinEffect() {
