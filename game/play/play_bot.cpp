@@ -33,6 +33,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kInTheWay
 // How long the bot waits for the game to answer a move, in seconds of game time.
 constexpr double kMenuWait = 60.0;
 constexpr double kRunWait = 90.0;
+// A player's pause after a tap: the screens' press sequences take 0.2 s to act, and an ad takes a
+// frame to go; a second tap before then lands on what was under the first.
+constexpr double kAfterTap = 0.3;
 
 }  // namespace
 
@@ -70,6 +73,7 @@ bool PlayBot::ToMenu(std::string& why) {
         for (const auto& [screen, button] : kInTheWay) {
             if (runner_.Clickable(screen, button)) {
                 dismissed = runner_.Click(screen, button);
+                runner_.Wait(kAfterTap);
                 break;
             }
         }
@@ -113,6 +117,7 @@ bool PlayBot::Collect(std::string& why) {
     bool chosen = false;
     // Between the click on the video button and the video's end (or the no-video popup).
     std::optional<double> watchingUntil;
+    double collectAgainAt = 0.0;
     while (!runner_.Ended() && runner_.Now() < deadline) {
         if (runner_.Until({"collect"}, 0.0)) return true;
         const bool watching = watchingUntil && runner_.Now() < *watchingUntil;
@@ -124,19 +129,28 @@ bool PlayBot::Collect(std::string& why) {
             // The coin is flipped only when there is a video to choose.
             if (offered && std::bernoulli_distribution(0.5)(random_) && runner_.Click("GameOver", "DoubleButton")) {
                 watchingUntil = runner_.Now() + 30.0;
+                runner_.Wait(kAfterTap);
                 continue;
             }
         }
-        if (runner_.Clickable("HouseRewarded", "Close")) {
+        AdManager* ads = AdManager::Instance();
+        if (runner_.Clickable("HouseRewarded", "Close") && ads && ads->isRewarded) {
+            // Closed once the video has paid, as a player who wants the reward waits.
             runner_.Click("HouseRewarded", "Close");
+            runner_.Wait(kAfterTap);
         } else if (runner_.Clickable("HouseInterstitial", "Close")) {
             // The plain collect pays once the interstitial it brought is closed.
             runner_.Click("HouseInterstitial", "Close");
+            runner_.Wait(kAfterTap);
         } else if (runner_.Clickable("NoAdPopup", "OkButton")) {
             runner_.Click("NoAdPopup", "OkButton");
+            runner_.Wait(kAfterTap);
             watchingUntil.reset();
-        } else if (chosen && !watching && runner_.Clickable("GameOver", "CollectButton")) {
+        } else if (chosen && !watching && runner_.Now() >= collectAgainAt &&
+                   runner_.Clickable("GameOver", "CollectButton")) {
             runner_.Click("GameOver", "CollectButton");
+            // One tap; another only if this one came to nothing.
+            collectAgainAt = runner_.Now() + 3.0;
         } else {
             runner_.Step();
         }
@@ -168,7 +182,13 @@ bool PlayBot::BuyUpgrades(BotRun& result, std::string& why) {
             }
         }
         if (!cheapest) return true;
-        if (!runner_.Click("MainMenu", cheapest) || !runner_.Until({"upgrade"}, 10.0)) {
+        // The menu takes no upgrade tap for a moment after the last one: a player taps again.
+        bool bought = false;
+        for (int attempt = 0; attempt < 5 && !bought; ++attempt) {
+            bought = runner_.Click("MainMenu", cheapest) && runner_.Until({"upgrade"}, kAfterTap);
+            if (!bought) runner_.Wait(kAfterTap);
+        }
+        if (!bought) {
             why = std::string("the upgrade ") + cheapest + " of " + std::to_string(price) + " coins was not bought";
             return false;
         }

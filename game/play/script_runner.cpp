@@ -13,6 +13,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/play/play_report.hpp"
 #include "game/play/play_session.hpp"
+#include "lumenfox/gui/canvas_animation.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
 
@@ -28,12 +29,17 @@ bool Under(const engine::GameObject& object, std::string_view name) {
 }
 
 // Where a button's screen stands, front first: 0 for what is drawn over every screen (the ads),
-// then the open screens from the latest opened back; closed screens last.
-std::size_t Depth(const engine::GameObject& object, const std::vector<Lumenfox::CanvasView*>& open) {
+// then the open screens from the latest opened back; nothing for a screen that is closed or still
+// animating in or out (its buttons grow, fade and move, and a press then may come to nothing).
+std::optional<std::size_t> Depth(const engine::GameObject& object, const std::vector<Lumenfox::CanvasView*>& open) {
     auto* view = object.GetComponentInParent<Lumenfox::CanvasView>();
     if (!view) return 0;
     const auto at = std::find(open.rbegin(), open.rend(), view);
-    return at == open.rend() ? std::numeric_limits<std::size_t>::max() : 1 + static_cast<std::size_t>(at - open.rbegin());
+    if (at == open.rend()) return std::nullopt;
+    if (auto* animation = view->GetComponent<Lumenfox::GUI::CanvasAnimation>();
+        animation && (animation->EntryAnimationCallbackCount() > 0 || animation->ExitAnimationCallbackCount() > 0))
+        return std::nullopt;
+    return 1 + static_cast<std::size_t>(at - open.rbegin());
 }
 
 std::string Seconds(double seconds) {
@@ -114,10 +120,10 @@ engine::Button* ScriptRunner::Clickable(std::string_view screen, std::string_vie
     for (engine::Button* button : world.FindObjectsOfType<engine::Button>()) {
         const engine::GameObject& object = button->gameObject();
         if (object.Name() != name || (!screen.empty() && !Under(object, screen))) continue;
-        const std::size_t depth = Depth(object, open);
-        if ((!best || depth < bestDepth) && ui->IsClickable(*button)) {
+        const std::optional<std::size_t> depth = Depth(object, open);
+        if (depth && (!best || *depth < bestDepth) && ui->IsClickable(*button)) {
             best = button;
-            bestDepth = depth;
+            bestDepth = *depth;
         }
     }
     return best;

@@ -35,7 +35,8 @@ public:
 
     // ---- the moves
     // The button of that object name that a click would reach now: on the screen (an object of
-    // that name above it) when one is named, else on the front-most open screen that has one.
+    // that name above it) when one is named, else on the front-most open screen that has one. A
+    // screen animating in or out has none.
     engine::Button* Clickable(std::string_view screen, std::string_view name);
     // Waits up to seconds for that button to become clickable, then presses and releases it.
     bool Click(std::string_view screen, std::string_view name, double seconds = kClickWaitSeconds);
