@@ -136,8 +136,8 @@ private:
         return done();
     }
     void Hold(bool down) {
-        // A corner of the screen, clear of every button.
-        world_.input().QueueMouseMove({4.0f, 4.0f});
+        // Above the middle of the screen, clear of every button and of the banner.
+        world_.input().QueueMouseMove({0.5f * static_cast<float>(engine::Screen::width()), 0.6f * static_cast<float>(engine::Screen::height())});
         world_.input().QueueMouseButton(0, down);
     }
     static engine::GameObject* Find(engine::GameObject& root, const std::string& name) {

@@ -358,13 +358,14 @@ MeshPtr PostMesh() {
                                              {&plate, At({0.0f, 5.0f, 0.0f}), Palette::Pink}}));
 }
 
+// Small enough that the gear above it reads over the follow camera's shoulder.
 MeshPtr RevealBoxMesh() {
-    const engine::Mesh box = engine::MeshBuilder::RoundedBox({2.2f, 1.6f, 2.2f}, 0.18f, 2);
-    const engine::Mesh band = engine::MeshBuilder::Box({0.4f, 1.64f, 2.24f});
-    const engine::Mesh band2 = engine::MeshBuilder::Box({2.24f, 1.64f, 0.4f});
-    return Share(engine::MeshBuilder::Merge({{&box, At({0.0f, 0.8f, 0.0f}), Palette::Pink},
-                                             {&band, At({0.0f, 0.8f, 0.0f}), Palette::Coin},
-                                             {&band2, At({0.0f, 0.8f, 0.0f}), Palette::Coin}}));
+    const engine::Mesh box = engine::MeshBuilder::RoundedBox({1.6f, 1.2f, 1.6f}, 0.14f, 2);
+    const engine::Mesh band = engine::MeshBuilder::Box({0.32f, 1.24f, 1.64f});
+    const engine::Mesh band2 = engine::MeshBuilder::Box({1.64f, 1.24f, 0.32f});
+    return Share(engine::MeshBuilder::Merge({{&box, At({0.0f, 0.6f, 0.0f}), Palette::Pink},
+                                             {&band, At({0.0f, 0.6f, 0.0f}), Palette::Coin},
+                                             {&band2, At({0.0f, 0.6f, 0.0f}), Palette::Coin}}));
 }
 
 // ---- The character ------------------------------------------------------------------------
@@ -498,10 +499,12 @@ Character BuildCharacter(World& world, const GameplaySceneData& data) {
         player.jetPackAudioClips.push_back(audio.LoadClip("jetpack_" + std::to_string(j)));
     }
     GameObject& dust = Place(world, "Dust", &object, {0.0f, -0.4f, -0.3f});
-    auto& puffs = Sparkles(dust, {0.9f, 0.8f, 0.62f, 0.85f}, 90);
+    // A wake of puffs left behind on the ground, thick enough to read from the follow camera.
+    auto& puffs = Sparkles(dust, {0.9f, 0.8f, 0.62f, 0.9f}, 160);
     puffs.texture(engine::ParticleTextures::SoftRound());
-    puffs.emissionRate(60.0f);
-    puffs.main().startSize = {0.5f, 1.1f};
+    puffs.emissionRate(140.0f);
+    puffs.main().startSize = {0.8f, 1.6f};
+    puffs.main().startLifetime = {0.5f, 0.9f};
     dust.SetActive(false);
     player.dustParticle = &dust;
     object.SetActive(true);
@@ -625,13 +628,13 @@ void BuildGameplayScene(World& world) {
     boxAnimator.AddParameter("JetCollect", engine::AnimatorParameterType::Trigger);
     auto& swag = box.AddComponent<SwagBox>();
     swag.boxApearAudioClip = world.Extension<engine::AudioSystem>().LoadClip("box_appear");
-    auto& tShirtReveal = Outfit(world, "TShirt Reveal", box, OutfitMeshes::TShirt(), 3.0f, {0.0f, 2.0f, 0.0f}, Vector3(3.0f));
-    auto& hoodieReveal = Outfit(world, "Hoodie Reveal", box, OutfitMeshes::Hoodie(), 3.0f, {0.0f, 2.0f, 0.0f}, Vector3(3.0f));
-    auto& sweaterReveal = Outfit(world, "Sweater Reveal", box, OutfitMeshes::Sweater(), 3.0f, {0.0f, 2.0f, 0.0f}, Vector3(3.0f));
-    auto& jetpackReveal = Outfit(world, "Jetpack Reveal", box, OutfitMeshes::Jetpack(), 1.0f, {0.0f, 1.6f, 1.0f}, Vector3(3.0f));
+    auto& tShirtReveal = Outfit(world, "TShirt Reveal", box, OutfitMeshes::TShirt(), 3.0f, {0.0f, 1.5f, 0.0f}, Vector3(2.2f));
+    auto& hoodieReveal = Outfit(world, "Hoodie Reveal", box, OutfitMeshes::Hoodie(), 3.0f, {0.0f, 1.5f, 0.0f}, Vector3(2.2f));
+    auto& sweaterReveal = Outfit(world, "Sweater Reveal", box, OutfitMeshes::Sweater(), 3.0f, {0.0f, 1.5f, 0.0f}, Vector3(2.2f));
+    auto& jetpackReveal = Outfit(world, "Jetpack Reveal", box, OutfitMeshes::Jetpack(), 1.0f, {0.0f, 1.2f, 0.7f}, Vector3(2.2f));
     jetpackReveal.gameObject().transform().localEulerAngles({0.0f, 180.0f, 0.0f});
     for (engine::MeshRenderer* reveal : {&tShirtReveal, &hoodieReveal, &sweaterReveal, &jetpackReveal}) swag.meshes.emplace_back(&reveal->gameObject());
-    GameObject& sparkles = Place(world, "Sparkles", &box, {0.0f, 1.8f, 0.0f});
+    GameObject& sparkles = Place(world, "Sparkles", &box, {0.0f, 1.4f, 0.0f});
     engine::ParticleSystem& boxParticles = Sparkles(sparkles, {1.0f, 0.8f, 0.2f, 1.0f}, 200);
     boxParticles.Play();
 

@@ -57,6 +57,9 @@ struct RunTrace {
 
 class GameplayRunTest : public testsupport::GameplayFixture {
 protected:
+    // Where the jetpack's hold presses: above the middle of the screen, clear of every button.
+    static inline const engine::Vector2 kSky = At({0.0f, 200.0f});
+
     void SetUp() override {
         // One physics step a frame.
         clock().SetFrameSeconds(static_cast<double>(engine::Time::kDefaultFixedDeltaTime));
@@ -119,8 +122,8 @@ protected:
             static_cast<std::size_t>(manager->jetpackController.Get()->activeJetpack)).Get();
         // At most a minute of game time: the longest flight takes some 21 s.
         for (int frame = 0; frame < 3000 && trace.resets == 0; ++frame) {
-            if (jetpack && trace.launched && !trace.landed) Pointer(true, {4.0f, 4.0f});
-            if (jetpack && trace.landed) Pointer(false, {4.0f, 4.0f});
+            if (jetpack && trace.launched && !trace.landed) Pointer(true, kSky);
+            if (jetpack && trace.landed) Pointer(false, kSky);
             Step();
             const engine::Vector3 at = player->transform().position();
             trace.widestX = std::max(trace.widestX, std::abs(at.x));
