@@ -8,6 +8,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/preferences.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
 #include "services/ads/ad_manager.hpp"
@@ -48,6 +50,16 @@ protected:
             if (engine::GameObject* found = Descendant(*child, name)) return found;
         }
         return nullptr;
+    }
+
+    // Clicks the main menu's start button where it is drawn.
+    void PressStart() {
+        engine::GameObject* canvas = world().Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        engine::GameObject* start = Descendant(*canvas, "TapToSlideButton");
+        ASSERT_NE(start, nullptr);
+        const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
+        Click({r.x + r.width / 2, r.y + r.height / 2});
     }
 
     std::shared_ptr<Zephyrcraft::ScriptedAdNetwork> ads = std::make_shared<Zephyrcraft::ScriptedAdNetwork>();

@@ -17,7 +17,6 @@
 #include "engine/fx/particle_system.hpp"
 #include "engine/fx/trail_renderer.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
 #include "game/player/player_controller.hpp"
@@ -82,15 +81,6 @@ protected:
                Zephyrcraft::RampProfile::SurfaceY((z - data.rampPosition.z) / data.rampSize.z) * data.rampSize.y;
     }
     float RampFront() const { return data.rampPosition.z + 0.5f * data.rampSize.z; }
-
-    void PressStart() {
-        engine::GameObject* canvas = world().Find("Canvas");
-        ASSERT_NE(canvas, nullptr);
-        engine::GameObject* start = Descendant(*canvas, "TapToSlideButton");
-        ASSERT_NE(start, nullptr);
-        const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
-        Click({r.x + r.width / 2, r.y + r.height / 2});
-    }
 
     // A run at the angle and the target z, from the menu to the reset; with jetpack true the
     // screen is held from the launch on.

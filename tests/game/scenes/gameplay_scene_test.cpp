@@ -155,12 +155,7 @@ TEST_F(GameplaySceneTest, TheMenusStartButtonStartsARun) {
     ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
     Step(2);
     ASSERT_TRUE(Has(OpenScreens(), "MainMenu"));
-    engine::GameObject* canvas = world().Find("Canvas");
-    ASSERT_NE(canvas, nullptr);
-    engine::GameObject* start = Descendant(*canvas, "TapToSlideButton");
-    ASSERT_NE(start, nullptr);
-    const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
-    Click({r.x + r.width / 2, r.y + r.height / 2});
+    PressStart();
     EXPECT_TRUE(Has(OpenScreens(), "Hud"));
     // The menu closes with its exit animation.
     Seconds(1.0f);
