@@ -434,6 +434,7 @@ struct PhysicsWorld::Impl : PhysicsRegistry<Collider, ColliderEntry3D, Rigidbody
         body.setWorldTransform(frame);
         body.setInterpolationWorldTransform(frame);
         if (!b.kinematic) {
+            if (rb.freezePositionX_) body.setLinearFactor(btVector3(0.0f, 1.0f, 1.0f));
             body.setLinearVelocity(ToBullet(rb.velocity_));
             body.setAngularVelocity(ToBullet(rb.angularVelocity_));
             if (!b.compound && b.parts.size() == 1) {

@@ -445,6 +445,9 @@ Character BuildCharacter(World& world, const GameplaySceneData& data) {
     ball.bounciness(0.0f);
     auto& body = object.AddComponent<engine::Rigidbody>();
     body.isKinematic(true);
+    // The run lies in the plane x = 0: no contact with the ramp's facets may push it aside (the
+    // slide's twentyfold speed-up would multiply the least sideways drift).
+    body.freezePositionX(true);
     object.AddComponent<engine::AudioSource>();
 
     GameObject& model = world.CreateGameObject("Model", &object);

@@ -280,3 +280,30 @@ TEST_F(RigidbodySimulation, ColliderFrictionAndBouncinessActAsThePairsProduct) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ball on a slope falling away along x rolls off sideways unless its x is frozen; gravity and
+// the slope still move it along y and z.
+TEST_F(RigidbodySimulation, AFrozenXKeepsABodyInItsPlaneOnASlopeThatPushesItAside) {
+    for (const bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "frozen" : "free");
+        BoxCollider& slope = StaticBox(frozen ? "slope frozen" : "slope free", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+        // Tilted 30 degrees about z (falling towards +x) and 20 about x (falling towards +z).
+        slope.transform().eulerAngles({-20.0f, 0.0f, 30.0f});
+        Rigidbody& ball = Ball(frozen ? "ball frozen" : "ball free", {0.0f, 1.5f, 0.0f});
+        ball.freezePositionX(frozen);
+        Step(60);
+        if (frozen) {
+            EXPECT_EQ(ball.position().x, 0.0f);
+            EXPECT_EQ(ball.velocity().x, 0.0f);
+        } else {
+            EXPECT_GT(std::abs(ball.position().x), 1.0f);
+        }
+        EXPECT_GT(std::abs(ball.position().z), 0.5f) << "still free along z";
+        slope.gameObject().SetActive(false);
+        ball.gameObject().SetActive(false);
+    }
+}
+
+}  // namespace

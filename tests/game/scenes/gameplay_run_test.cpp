@@ -117,7 +117,8 @@ protected:
             Step();
             const engine::Vector3 at = player->transform().position();
             trace.widestX = std::max(trace.widestX, std::abs(at.x));
-            if (!trace.landed && at.z <= RampFront() && player->playerCurrentState != PlayerState::Reset)
+            // From the moment the slide lets go of the body until the ramp lies behind.
+            if (!trace.landed && at.z <= RampFront() && !body->isKinematic())
                 trace.leastAboveRamp = std::min(trace.leastAboveRamp, at.y - RampSurface(at.z));
             if (player->playerCurrentState == PlayerState::UsingJetPack) {
                 ++trace.firingSteps;
@@ -165,9 +166,12 @@ TEST_F(GameplayRunTest, EveryLaunchInTheUpgradesRangeLeavesTheRampAndLandsOnTheG
         for (float target : {nearest, 0.5f * (nearest + farthest), farthest}) {
             SCOPED_TRACE("angle " + std::to_string(angle) + ", target z " + std::to_string(target));
             const RunTrace run = Run(angle, target, false);
-            std::printf("run: angle %4.1f target z %7.0f: launched at y %.2f z %.2f, landed at z %.1f, score %.0f\n",
+            std::printf("run: angle %4.1f target z %7.0f: launched at y %.2f z %.2f, least %.2f above the ramp, |x| <= %.4f, "
+                        "landed at y %.2f z %.1f, score %.0f\n",
                         static_cast<double>(angle), static_cast<double>(target), static_cast<double>(run.launchAt.y),
-                        static_cast<double>(run.launchAt.z), static_cast<double>(run.landAt.z), static_cast<double>(run.score));
+                        static_cast<double>(run.launchAt.z), static_cast<double>(run.leastAboveRamp),
+                        static_cast<double>(run.widestX), static_cast<double>(run.landAt.y), static_cast<double>(run.landAt.z),
+                        static_cast<double>(run.score));
             ASSERT_TRUE(run.launched);
             // Just off the front edge, clear of the lip's tip (the ball's origin rides half a unit
             // above the surface; the bend throws it a little higher).
