@@ -37,6 +37,7 @@
 #include "game/player/camera_follow.hpp"
 #include "game/player/character_animator.hpp"
 #include "game/player/character_rig.hpp"
+#include "game/player/dust_wake.hpp"
 #include "game/player/move_blob_shadow.hpp"
 #include "game/player/player_child_object.hpp"
 #include "game/player/player_controller.hpp"
@@ -505,9 +506,9 @@ Character BuildCharacter(World& world, const GameplaySceneData& data) {
     // A wake of puffs left behind on the ground, thick enough to read from the follow camera.
     auto& puffs = Sparkles(dust, {0.9f, 0.8f, 0.62f, 0.9f}, 160);
     puffs.texture(engine::ParticleTextures::SoftRound());
-    puffs.emissionRate(140.0f);
     puffs.main().startSize = {0.8f, 1.6f};
     puffs.main().startLifetime = {0.5f, 0.9f};
+    dust.AddComponent<DustWake>().fullRate = 140.0f;
     dust.SetActive(false);
     player.dustParticle = &dust;
     object.SetActive(true);
