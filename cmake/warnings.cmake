@@ -3,6 +3,13 @@ add_library(zc_options INTERFACE)
 target_compile_options(zc_options INTERFACE -Wall -Wextra -Wpedantic)
 if(ZC_WERROR)
   target_compile_options(zc_options INTERFACE -Werror)
+  # GCC 12's flow-based string and memory warnings misread the standard library's inlined string
+  # and vector code at -O3 (impossible sizes such as 2^63 bytes; GCC bugs 105329 and 106199): they
+  # stay warnings there, so an optimised build with warnings as errors still builds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(zc_options INTERFACE -Wno-error=restrict -Wno-error=stringop-overread
+                                                -Wno-error=stringop-overflow)
+  endif()
 endif()
 target_include_directories(zc_options INTERFACE ${CMAKE_SOURCE_DIR})
 

@@ -25,6 +25,7 @@ void AddRenderDemoCommand(CLI::App& app);
 void AddPhysicsDemoCommand(CLI::App& app);
 void AddUiDemoCommand(CLI::App& app);
 void AddScreensDemoCommand(CLI::App& app);
+void AddRunDemoCommand(CLI::App& app);
 void AddAnalyticsCommand(CLI::App& app);
 void AddMessageCommand(CLI::App& app);
 void AddAdsDemoCommand(CLI::App& app);

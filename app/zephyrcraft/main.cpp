@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddPhysicsDemoCommand(app);
     zephyrcraft_app::AddUiDemoCommand(app);
     zephyrcraft_app::AddScreensDemoCommand(app);
+    zephyrcraft_app::AddRunDemoCommand(app);
     zephyrcraft_app::AddAdsDemoCommand(app);
     zephyrcraft_app::AddNetDemoCommand(app);
     zephyrcraft_app::AddAnalyticsCommand(app);

@@ -16,6 +16,20 @@ void Collider::isTrigger(bool value) {
     ShapeChanged();
 }
 
+void Collider::friction(float value) {
+    value = value > 0.0f ? value : 0.0f;
+    if (friction_ == value) return;
+    friction_ = value;
+    ShapeChanged();
+}
+
+void Collider::bounciness(float value) {
+    value = value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
+    if (bounciness_ == value) return;
+    bounciness_ = value;
+    ShapeChanged();
+}
+
 Rigidbody* Collider::attachedRigidbody() const { return physics_ ? physics_->AttachedBody(*this) : nullptr; }
 
 void Collider::ShapeChanged() {

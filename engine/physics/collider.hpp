@@ -24,6 +24,14 @@ public:
     bool isTrigger() const { return isTrigger_; }
     void isTrigger(bool value);
 
+    // Surface friction (0: ice) and bounciness (0: no bounce, 1: a full bounce). Two touching
+    // surfaces act with the product of their values, so one frictionless surface makes the pair
+    // frictionless. The defaults are the physics library's own.
+    float friction() const { return friction_; }
+    void friction(float value);
+    float bounciness() const { return bounciness_; }
+    void bounciness(float value);
+
     // The body this collider moves with; null for a static collider or one that takes no part.
     Rigidbody* attachedRigidbody() const;
 
@@ -53,6 +61,8 @@ private:
 
     PhysicsWorld* physics_ = nullptr;
     bool isTrigger_ = false;
+    float friction_ = 0.5f;
+    float bounciness_ = 0.0f;
 };
 
 }  // namespace engine

@@ -353,6 +353,8 @@ struct PhysicsWorld::Impl : PhysicsRegistry<Collider, ColliderEntry3D, Rigidbody
         c.object = std::make_unique<btCollisionObject>();
         btCollisionObject& object = *c.object;
         object.setCollisionShape(c.shape.get());
+        object.setFriction(collider.friction_);
+        object.setRestitution(collider.bounciness_);
         object.setUserIndex(kColliderObject);
         object.setUserPointer(&c);
         int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
@@ -419,6 +421,11 @@ struct PhysicsWorld::Impl : PhysicsRegistry<Collider, ColliderEntry3D, Rigidbody
         btRigidBody& body = *b.body;
         body.setUserIndex(kBodyObject);
         body.setUserPointer(&b);
+        // A body of several parts takes the surface of its first.
+        if (!b.parts.empty()) {
+            body.setFriction(b.parts.front()->collider->friction_);
+            body.setRestitution(b.parts.front()->collider->bounciness_);
+        }
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         if (b.kinematic) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         // Bodies never sleep: a sleeping pair would keep reporting a stale contact.
@@ -427,6 +434,7 @@ struct PhysicsWorld::Impl : PhysicsRegistry<Collider, ColliderEntry3D, Rigidbody
         body.setWorldTransform(frame);
         body.setInterpolationWorldTransform(frame);
         if (!b.kinematic) {
+            if (rb.freezePositionX_) body.setLinearFactor(btVector3(0.0f, 1.0f, 1.0f));
             body.setLinearVelocity(ToBullet(rb.velocity_));
             body.setAngularVelocity(ToBullet(rb.angularVelocity_));
             if (!b.compound && b.parts.size() == 1) {

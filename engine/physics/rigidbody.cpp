@@ -38,6 +38,12 @@ void Rigidbody::isKinematic(bool value) {
     if (physics_) physics_->Changed(*this);
 }
 
+void Rigidbody::freezePositionX(bool value) {
+    if (freezePositionX_ == value) return;
+    freezePositionX_ = value;
+    if (physics_) physics_->Changed(*this);
+}
+
 void Rigidbody::OnEnable() { world().Extension<PhysicsWorld>().Add(*this); }
 
 void Rigidbody::OnDisable() {

@@ -47,6 +47,10 @@ public:
     // Whether the world's gravity accelerates this body.
     bool useGravity() const { return useGravity_; }
     void useGravity(bool value) { useGravity_ = value; }
+    // Freezes the body's movement along world x: neither gravity nor contacts move it that way
+    // (a velocity set by code still does), so a body sliding in the plane x = 0 stays in it.
+    bool freezePositionX() const { return freezePositionX_; }
+    void freezePositionX(bool value);
     // Kept for callers that set it: every dynamic body with a single convex shape is guarded
     // against passing through colliders at speed, whatever the mode.
     CollisionDetectionMode collisionDetectionMode() const { return detection_; }
@@ -71,6 +75,7 @@ private:
     float drag_ = 0.0f;
     bool isKinematic_ = false;
     bool useGravity_ = true;
+    bool freezePositionX_ = false;
     CollisionDetectionMode detection_ = CollisionDetectionMode::Discrete;
     PhysicsWorld* physics_ = nullptr;
 };

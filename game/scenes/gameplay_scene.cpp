@@ -18,7 +18,6 @@
 #include "engine/fx/particle_textures.hpp"
 #include "engine/fx/trail_renderer.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/plane_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -35,9 +34,12 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
+#include "game/player/camera_follow.hpp"
 #include "game/player/character_animator.hpp"
 #include "game/player/character_rig.hpp"
+#include "game/player/dust_wake.hpp"
 #include "game/player/move_blob_shadow.hpp"
+#include "game/player/player_child_object.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/progression/bonus_controller.hpp"
 #include "game/progression/boost_controller.hpp"
@@ -59,6 +61,8 @@
 #include "game/world/palette.hpp"
 #include "game/world/props.hpp"
 #include "game/world/ramp.hpp"
+#include "lumenfox/tweening/particle_effect_controller.hpp"
+#include "lumenfox/tweening/particle_effect_max_particle_handler.hpp"
 #include "services/ads/ad_manager.hpp"
 #include "services/analytics/analytics_handler.hpp"
 #include "services/cloud/cloud_handler.hpp"
@@ -167,17 +171,23 @@ void BuildRamp(World& world, const GameplaySceneData& data) {
     vertices.reserve(mesh.vertices.size());
     for (const auto& v : mesh.vertices) vertices.push_back(v.position);
     for (std::uint32_t i : mesh.indices) triangles.push_back(static_cast<int>(i));
-    ramp.AddComponent<engine::MeshCollider>().SetMesh(std::move(vertices), std::move(triangles));
+    // Frictionless and without bounce: the slide's speed comes from the drop alone, and the bend
+    // turns the slider up the lip without throwing it off.
+    auto& collider = ramp.AddComponent<engine::MeshCollider>();
+    collider.SetMesh(std::move(vertices), std::move(triangles));
+    collider.friction(0.0f);
+    collider.bounciness(0.0f);
 
-    // From the foot of the slope over the lip, in world units (the ramp object is scaled).
+    // Over the lip and the bend's rise, in world units (the ramp object is scaled), ending at the
+    // tip: the sensor leaves it only when the character passes the ramp's front edge.
     const Vector3 size = data.rampSize, at = data.rampPosition;
-    const float footZ = at.z + RampProfile::kFootZ * size.z, lipZ = at.z + 0.5f * size.z;
-    const float footY = at.y + RampProfile::kFootY * size.y, lipY = at.y + RampProfile::kLipY * size.y;
+    const float lipZ = at.z + 0.5f * size.z, lipY = at.y + RampProfile::kLipY * size.y;
+    constexpr float kFinishLength = 10.0f, kFinishHeight = 12.0f;
     GameObject& finish = world.CreateGameObject("Finish");
     finish.tag("Finish");
-    finish.transform().position({at.x, 0.5f * (footY + lipY) + 1.5f, 0.5f * (footZ + lipZ) - 0.3f});
+    finish.transform().position({at.x, lipY + 1.0f, lipZ - 0.5f * kFinishLength});
     auto& trigger = finish.AddComponent<engine::BoxCollider>();
-    trigger.size({size.x, lipY - footY + 5.0f, lipZ - footZ - 0.6f});
+    trigger.size({size.x, kFinishHeight, kFinishLength});
     trigger.isTrigger(true);
 }
 
@@ -349,13 +359,14 @@ MeshPtr PostMesh() {
                                              {&plate, At({0.0f, 5.0f, 0.0f}), Palette::Pink}}));
 }
 
+// Small enough that the gear above it reads over the follow camera's shoulder.
 MeshPtr RevealBoxMesh() {
-    const engine::Mesh box = engine::MeshBuilder::RoundedBox({2.2f, 1.6f, 2.2f}, 0.18f, 2);
-    const engine::Mesh band = engine::MeshBuilder::Box({0.4f, 1.64f, 2.24f});
-    const engine::Mesh band2 = engine::MeshBuilder::Box({2.24f, 1.64f, 0.4f});
-    return Share(engine::MeshBuilder::Merge({{&box, At({0.0f, 0.8f, 0.0f}), Palette::Pink},
-                                             {&band, At({0.0f, 0.8f, 0.0f}), Palette::Coin},
-                                             {&band2, At({0.0f, 0.8f, 0.0f}), Palette::Coin}}));
+    const engine::Mesh box = engine::MeshBuilder::RoundedBox({1.6f, 1.2f, 1.6f}, 0.14f, 2);
+    const engine::Mesh band = engine::MeshBuilder::Box({0.32f, 1.24f, 1.64f});
+    const engine::Mesh band2 = engine::MeshBuilder::Box({1.64f, 1.24f, 0.32f});
+    return Share(engine::MeshBuilder::Merge({{&box, At({0.0f, 0.6f, 0.0f}), Palette::Pink},
+                                             {&band, At({0.0f, 0.6f, 0.0f}), Palette::Coin},
+                                             {&band2, At({0.0f, 0.6f, 0.0f}), Palette::Coin}}));
 }
 
 // ---- The character ------------------------------------------------------------------------
@@ -411,61 +422,96 @@ engine::ParticleSystem& Sparkles(GameObject& object, Color color, int most) {
     return p;
 }
 
+constexpr float kCharacterRadius = 0.5f;
+constexpr int kFlameParticles = 160;
+
 struct Character {
     PlayerController* player = nullptr;
     engine::MeshRenderer *tShirt = nullptr, *hoodie = nullptr, *sweater = nullptr, *jetpack = nullptr;
 };
 
+// The character: a ball of 0.5 round its origin (kinematic while it waits), so that its origin
+// rides 0.5 above the ground as the ground snap and the slide-out put it, and turning it along its
+// flight never moves what touches the ground; the model stands with its feet at the ball's bottom.
 Character BuildCharacter(World& world, const GameplaySceneData& data) {
     Character built;
+    auto& audio = world.Extension<engine::AudioSystem>();
     GameObject& object = world.CreateGameObject("Player");
+    object.SetActive(false);
     object.tag("Player");
     object.transform().position(data.characterPosition);
+    auto& ball = object.AddComponent<engine::SphereCollider>();
+    ball.radius(kCharacterRadius);
+    ball.friction(0.0f);
+    ball.bounciness(0.0f);
     auto& body = object.AddComponent<engine::Rigidbody>();
     body.isKinematic(true);
-    auto& capsule = object.AddComponent<engine::CapsuleCollider>();
-    capsule.center({0.0f, 0.9f, 0.0f});
-    capsule.radius(0.35f);
-    capsule.height(1.8f);
+    // The run lies in the plane x = 0: no contact with the ramp's facets may push it aside (the
+    // slide's twentyfold speed-up would multiply the least sideways drift).
+    body.freezePositionX(true);
     object.AddComponent<engine::AudioSource>();
 
     GameObject& model = world.CreateGameObject("Model", &object);
+    model.transform().localPosition({0.0f, -kCharacterRadius, 0.0f});
     CharacterRig::Build(model);
-    model.AddComponent<CharacterAnimator>();
+    auto& animator = model.AddComponent<CharacterAnimator>();
     GameObject* torso = model.transform().Find("Torso") ? &model.transform().Find("Torso")->gameObject() : &model;
     built.tShirt = &Outfit(world, "TShirt", *torso, OutfitMeshes::TShirt(), 3.0f);
     built.hoodie = &Outfit(world, "Hoodie", *torso, OutfitMeshes::Hoodie(), 3.0f);
     built.sweater = &Outfit(world, "Sweater", *torso, OutfitMeshes::Sweater(), 3.0f);
     built.jetpack = &Outfit(world, "Jetpack", *torso, OutfitMeshes::Jetpack(), 1.0f);
 
-    // The ramp-end sensor: a trigger that leaves the "Finish" volume when the character flies off.
-    GameObject& sensor = Place(world, "Sensor", &object, {0.0f, 0.9f, 0.0f});
+    // The ramp-end sensor: a trigger round the origin that leaves the "Finish" volume when the
+    // character flies off the ramp's front edge.
+    GameObject& sensor = Place(world, "Sensor", &object, Vector3(0.0f));
     auto& sphere = sensor.AddComponent<engine::SphereCollider>();
     sphere.radius(0.4f);
     sphere.isTrigger(true);
-    Place(world, "WaterJetPack", &object, {0.0f, 1.0f, -0.3f}).AddComponent<engine::AudioSource>();
+    sensor.AddComponent<PlayerChildObject>();
+    auto& jetSound = Place(world, "WaterJetPack", &object, {0.0f, 0.5f, -0.3f}).AddComponent<engine::AudioSource>();
 
-    // One trail per jetpack, in its flame colour, behind the nozzles; shown while it fires.
+    PlayerController& player = object.AddComponent<PlayerController>();
+    built.player = &player;
+    player.startPos = data.startPos;
+    player.characterAnimator = &animator;
+    player.WaterJetPack = &jetSound;
+    player.clips = {audio.LoadClip("slide_start"), audio.LoadClip("flight_loop"), audio.LoadClip("ground_impact")};
+    player.revealJetPackAnimationAudio = audio.LoadClip("jetpack_reveal");
+    player.gearApearAudioClip = audio.LoadClip("gear_reveal");
+
+    // One trail per jetpack, in its flame colour, from the nozzles on the character's back; shown
+    // while it fires, its flames switched by the particle controller.
     for (std::size_t j = 0; j < data.jetpacks.size(); ++j) {
-        GameObject& trail = Place(world, "Jetpack Trail " + std::to_string(j), &object, {0.0f, 0.62f, -0.35f});
+        GameObject& trail = Place(world, "Jetpack Trail " + std::to_string(j), &object, {0.0f, 0.15f, -0.45f});
         const Color flame = data.jetpacks[j].flame;
         auto& ribbon = trail.AddComponent<engine::TrailRenderer>();
-        ribbon.time(0.8f);
-        ribbon.startWidth(0.5f);
+        ribbon.time(0.6f);
+        ribbon.startWidth(0.7f);
         ribbon.minVertexDistance(0.3f);
         ribbon.widthOverLength() = {{0.0f, 1.0f}, {1.0f, 0.1f}};
-        ribbon.colorOverLength() = {{0.0f, flame}, {1.0f, {flame.r, flame.g, flame.b, 0.0f}}};
-        auto& fire = Sparkles(trail, flame, 120);
+        ribbon.colorOverLength() = {{0.0f, Color::White()}, {0.15f, flame}, {1.0f, {flame.r, flame.g, flame.b, 0.0f}}};
+        auto& fire = Sparkles(trail, flame, kFlameParticles);
         fire.shape().kind = engine::ParticleShapeKind::Cone;
         fire.texture(engine::ParticleTextures::SoftRound());
+        fire.emissionRate(90.0f);
+        fire.main().startLifetime = {0.2f, 0.45f};
+        fire.main().startSize = {0.35f, 0.7f};
+        trail.AddComponent<ParticleEffectMaxParticleHandler>().maxParticleLimit = kFlameParticles;
+        trail.AddComponent<ParticleEffectController>().childParticleObj = {&fire};
         trail.SetActive(false);
+        player.jetpackTrail.emplace_back(&trail);
+        player.jetPackAudioClips.push_back(audio.LoadClip("jetpack_" + std::to_string(j)));
     }
-    GameObject& dust = Place(world, "Dust", &object, {0.0f, 0.1f, -0.4f});
-    Sparkles(dust, {0.85f, 0.75f, 0.6f, 0.8f}, 80).texture(engine::ParticleTextures::SoftRound());
+    GameObject& dust = Place(world, "Dust", &object, {0.0f, -0.4f, -0.3f});
+    // A wake of puffs left behind on the ground, thick enough to read from the follow camera.
+    auto& puffs = Sparkles(dust, {0.9f, 0.8f, 0.62f, 0.9f}, 160);
+    puffs.texture(engine::ParticleTextures::SoftRound());
+    puffs.main().startSize = {0.8f, 1.6f};
+    puffs.main().startLifetime = {0.5f, 0.9f};
+    dust.AddComponent<DustWake>().fullRate = 140.0f;
     dust.SetActive(false);
-
-    built.player = &object.AddComponent<PlayerController>();
-    built.player->startPos = data.startPos;
+    player.dustParticle = &dust;
+    object.SetActive(true);
     return built;
 }
 
@@ -586,22 +632,29 @@ void BuildGameplayScene(World& world) {
     boxAnimator.AddParameter("JetCollect", engine::AnimatorParameterType::Trigger);
     auto& swag = box.AddComponent<SwagBox>();
     swag.boxApearAudioClip = world.Extension<engine::AudioSystem>().LoadClip("box_appear");
-    auto& tShirtReveal = Outfit(world, "TShirt Reveal", box, OutfitMeshes::TShirt(), 3.0f, {0.0f, 2.0f, 0.0f}, Vector3(3.0f));
-    auto& hoodieReveal = Outfit(world, "Hoodie Reveal", box, OutfitMeshes::Hoodie(), 3.0f, {0.0f, 2.0f, 0.0f}, Vector3(3.0f));
-    auto& sweaterReveal = Outfit(world, "Sweater Reveal", box, OutfitMeshes::Sweater(), 3.0f, {0.0f, 2.0f, 0.0f}, Vector3(3.0f));
-    auto& jetpackReveal = Outfit(world, "Jetpack Reveal", box, OutfitMeshes::Jetpack(), 1.0f, {0.0f, 1.6f, 1.0f}, Vector3(3.0f));
+    auto& tShirtReveal = Outfit(world, "TShirt Reveal", box, OutfitMeshes::TShirt(), 3.0f, {0.0f, 1.5f, 0.0f}, Vector3(2.2f));
+    auto& hoodieReveal = Outfit(world, "Hoodie Reveal", box, OutfitMeshes::Hoodie(), 3.0f, {0.0f, 1.5f, 0.0f}, Vector3(2.2f));
+    auto& sweaterReveal = Outfit(world, "Sweater Reveal", box, OutfitMeshes::Sweater(), 3.0f, {0.0f, 1.5f, 0.0f}, Vector3(2.2f));
+    auto& jetpackReveal = Outfit(world, "Jetpack Reveal", box, OutfitMeshes::Jetpack(), 1.0f, {0.0f, 1.2f, 0.7f}, Vector3(2.2f));
     jetpackReveal.gameObject().transform().localEulerAngles({0.0f, 180.0f, 0.0f});
     for (engine::MeshRenderer* reveal : {&tShirtReveal, &hoodieReveal, &sweaterReveal, &jetpackReveal}) swag.meshes.emplace_back(&reveal->gameObject());
-    GameObject& sparkles = Place(world, "Sparkles", &box, {0.0f, 1.8f, 0.0f});
+    GameObject& sparkles = Place(world, "Sparkles", &box, {0.0f, 1.4f, 0.0f});
     engine::ParticleSystem& boxParticles = Sparkles(sparkles, {1.0f, 0.8f, 0.2f, 1.0f}, 200);
     boxParticles.Play();
 
     Character character = BuildCharacter(world, data);
     GameObject& intro = BuildIntroCamera(world, data);
-    GameObject& follow = world.CreateGameObject("Follow Camera");
-    AddCamera(follow, data.runCamera);
-    follow.SetActive(false);
     PlayerController& player = *character.player;
+    // The follow camera takes its offset from the character at its creation, then waits hidden
+    // until the intro move hands over.
+    GameObject& follow = world.CreateGameObject("Follow Camera");
+    follow.SetActive(false);
+    AddCamera(follow, data.runCamera);
+    auto& followCamera = follow.AddComponent<CameraFollow>();
+    followCamera.target = &player.transform();
+    followCamera.player = &player.gameObject();
+    follow.SetActive(true);
+    follow.SetActive(false);
     player.targetObjectTF = &targetMarker.transform();
     player.startObjectTF = &startMarker.transform();
     player.bestScore = &best;

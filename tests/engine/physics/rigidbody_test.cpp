@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -230,6 +231,79 @@ TEST_F(RigidbodySimulation, FastBodySkimmingDownASlopeStaysOnIt) {
         ASSERT_LT(height, 1.0f) << "step " << i;
     }
     EXPECT_GT(glm::dot(ball.position(), downhill), 100.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Friction and bounciness act with the product of the pair's values: one frictionless surface
+// lets a sliding ball keep its speed, one bounceless surface stops a falling ball dead.
+TEST_F(RigidbodySimulation, ColliderFrictionAndBouncinessActAsThePairsProduct) {
+    struct Case {
+        const char* what;
+        float groundFriction, groundBounce, ballBounce;
+    };
+    for (const Case c : {Case{"frictionless ground", 0.0f, 0.0f, 0.0f}, Case{"rough ground", 1.0f, 0.0f, 0.0f},
+                         Case{"both bouncy", 0.0f, 1.0f, 1.0f}}) {
+        SCOPED_TRACE(c.what);
+        BoxCollider& ground = StaticBox(std::string("ground ") + c.what, {0.0f, -0.5f, 0.0f}, {400.0f, 1.0f, 400.0f});
+        ground.friction(c.groundFriction);
+        ground.bounciness(c.groundBounce);
+        Rigidbody& ball = Ball(std::string("ball ") + c.what, {0.0f, 0.5f, 0.0f});
+        ball.GetComponent<engine::SphereCollider>()->bounciness(c.ballBounce);
+        if (c.ballBounce > 0.0f) {
+            ball.position({0.0f, 5.0f, 0.0f});
+        } else {
+            ball.velocity({0.0f, 0.0f, 10.0f});
+        }
+        Step(1);
+        if (c.ballBounce == 0.0f) ball.velocity({0.0f, 0.0f, 10.0f});
+        float highestAfterBounce = 0.0f;
+        bool fell = false;
+        for (int i = 0; i < 100; ++i) {
+            Step();
+            if (ball.velocity().y < -1.0f) fell = true;
+            if (fell && ball.velocity().y > 0.0f) highestAfterBounce = std::max(highestAfterBounce, ball.velocity().y);
+            ball.angularVelocity(Vector3(0.0f));
+        }
+        if (c.ballBounce > 0.0f) {
+            EXPECT_GT(highestAfterBounce, 5.0f) << "a full bounce returns most of the speed";
+        } else if (c.groundFriction == 0.0f) {
+            EXPECT_NEAR(ball.velocity().z, 10.0f, 0.05f);
+        } else {
+            EXPECT_LT(ball.velocity().z, 8.0f);
+        }
+        ground.gameObject().SetActive(false);
+        ball.gameObject().SetActive(false);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A ball on a slope falling away along x rolls off sideways unless its x is frozen; gravity and
+// the slope still move it along y and z.
+TEST_F(RigidbodySimulation, AFrozenXKeepsABodyInItsPlaneOnASlopeThatPushesItAside) {
+    for (const bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "frozen" : "free");
+        BoxCollider& slope = StaticBox(frozen ? "slope frozen" : "slope free", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+        // Tilted 30 degrees about z (falling towards +x) and 20 about x (falling towards +z).
+        slope.transform().eulerAngles({-20.0f, 0.0f, 30.0f});
+        Rigidbody& ball = Ball(frozen ? "ball frozen" : "ball free", {0.0f, 1.5f, 0.0f});
+        ball.freezePositionX(frozen);
+        Step(60);
+        if (frozen) {
+            EXPECT_EQ(ball.position().x, 0.0f);
+            EXPECT_EQ(ball.velocity().x, 0.0f);
+        } else {
+            EXPECT_GT(std::abs(ball.position().x), 1.0f);
+        }
+        EXPECT_GT(std::abs(ball.position().z), 0.5f) << "still free along z";
+        slope.gameObject().SetActive(false);
+        ball.gameObject().SetActive(false);
+    }
 }
 
 }  // namespace

@@ -49,49 +49,14 @@
 #include "services/ads/scripted_ad_network.hpp"
 #include "services/analytics/analytics_handler.hpp"
 #include "services/analytics/scripted_analytics_service.hpp"
-#include "tests/support/screen_fixture.hpp"
+#include "tests/game/scenes/gameplay_fixture.hpp"
 
 namespace {
 
 using Zephyrcraft::GameManager;
 
-// The game from its first scene, over a fresh in-memory save and scripted services: the splash,
-// then after its second the game scene.
-class GameplaySceneTest : public testsupport::ScreenFixture {
-protected:
-    GameplaySceneTest() {
-        engine::PlayerPrefs::Use(std::shared_ptr<engine::Preferences>(engine::Preferences::InMemory()));
-        Zephyrcraft::AdManager::UseNetwork(ads);
-        Zephyrcraft::AnalyticsHandler::UseService(analytics);
-    }
-    ~GameplaySceneTest() override {
-        Zephyrcraft::AdManager::UseNetwork(nullptr);
-        Zephyrcraft::AnalyticsHandler::UseService(nullptr);
-        engine::PlayerPrefs::Use(nullptr);
-    }
-    void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
-
-    std::vector<std::string> OpenScreens() const {
-        std::vector<std::string> names;
-        if (auto* controller = Lumenfox::GUI::CanvasController::Instance())
-            for (auto* view : controller->ActiveCanvas()) names.push_back(view->gameObject().Name());
-        return names;
-    }
-    static bool Has(const std::vector<std::string>& names, const std::string& name) {
-        return std::find(names.begin(), names.end(), name) != names.end();
-    }
-    static engine::GameObject* Descendant(engine::GameObject& root, const std::string& name) {
-        for (engine::GameObject* child : root.children()) {
-            if (child->Name() == name) return child;
-            if (engine::GameObject* found = Descendant(*child, name)) return found;
-        }
-        return nullptr;
-    }
-
-    std::shared_ptr<Zephyrcraft::ScriptedAdNetwork> ads = std::make_shared<Zephyrcraft::ScriptedAdNetwork>();
-    std::shared_ptr<Zephyrcraft::ScriptedAnalyticsService> analytics =
-        std::make_shared<Zephyrcraft::ScriptedAnalyticsService>();
-};
+// The game from its first scene: the splash, then after its second the game scene.
+using GameplaySceneTest = testsupport::GameplayFixture;
 
 // One build walks the whole start: the hand-over, the wiring, the menu, the consent popup.
 TEST_F(GameplaySceneTest, TheSplashHandsOverToAWiredSceneWhoseMenuOpensAndTakesTheStart) {
@@ -194,12 +159,7 @@ TEST_F(GameplaySceneTest, TheMenusStartButtonStartsARun) {
     ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
     Step(2);
     ASSERT_TRUE(Has(OpenScreens(), "MainMenu"));
-    engine::GameObject* canvas = world().Find("Canvas");
-    ASSERT_NE(canvas, nullptr);
-    engine::GameObject* start = Descendant(*canvas, "TapToSlideButton");
-    ASSERT_NE(start, nullptr);
-    const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
-    Click({r.x + r.width / 2, r.y + r.height / 2});
+    PressStart();
     EXPECT_TRUE(Has(OpenScreens(), "Hud"));
     // The menu closes with its exit animation.
     Seconds(1.0f);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/world/props.hpp"
 
@@ -29,32 +30,39 @@ float RampTopAt(const Mesh& ramp, float z) {
     return top;
 }
 
-TEST(RampProfile, HasAPlatformASlopeAndALipAtTheFront) {
+TEST(RampProfile, HasAPlatformASlopeARoundBendAndALipAtTheFront) {
     const Mesh ramp = RampProfile::BuildMesh();
     const engine::Bounds bounds = ramp.bounds();
     EXPECT_NEAR(glm::length(bounds.min() - Vector3(-0.5f)), 0.0f, 1e-5f);
     EXPECT_NEAR(glm::length(bounds.max() - Vector3(0.5f)), 0.0f, 1e-5f);
 
+    const std::vector<engine::Vector2> surface = RampProfile::Surface();
+    const float platformEnd = -0.5f + RampProfile::kPlatform / RampProfile::kLength;
+    EXPECT_NEAR(surface.front().x, platformEnd, 1e-5f);
     EXPECT_NEAR(RampTopAt(ramp, -0.45f), 0.5f, 1e-4f) << "flat platform at the back";
-    EXPECT_NEAR(RampTopAt(ramp, RampProfile::kTopEndZ), 0.5f, 1e-4f);
-    EXPECT_NEAR(RampTopAt(ramp, RampProfile::kFootZ), RampProfile::kFootY, 1e-4f) << "foot of the slope";
     EXPECT_NEAR(RampTopAt(ramp, 0.5f), RampProfile::kLipY, 1e-4f) << "the lip the slider leaves from";
-    float previous = RampTopAt(ramp, RampProfile::kTopEndZ);
-    for (float z = RampProfile::kTopEndZ + 0.05f; z <= RampProfile::kFootZ; z += 0.05f) {
-        float here = RampTopAt(ramp, z);
-        EXPECT_LT(here, previous) << "at z " << z;
-        previous = here;
+    for (float z = platformEnd; z <= 0.5f; z += 0.01f) EXPECT_NEAR(RampTopAt(ramp, z), RampProfile::SurfaceY(z), 1e-4f) << z;
+
+    // At the drawn size: the slope and the lip at their angles, and no crease anywhere between
+    // (a slider at speed strikes a crease instead of following it).
+    auto heading = [&](std::size_t i) {
+        const engine::Vector2 d = surface[i + 1] - surface[i];
+        return glm::degrees(std::atan2(d.y * RampProfile::kHeight, d.x * RampProfile::kLength));
+    };
+    EXPECT_NEAR(heading(0), -RampProfile::kSlopeDegrees, 0.01f);
+    EXPECT_NEAR(heading(surface.size() - 2), RampProfile::kLipDegrees, 0.01f);
+    float lowest = 1.0f;
+    for (std::size_t i = 0; i + 2 < surface.size(); ++i) {
+        EXPECT_LT(surface[i].x, surface[i + 1].x);
+        EXPECT_LE(std::abs(heading(i + 1) - heading(i)), 3.0f) << "a crease at point " << i + 1;
+        lowest = std::min(lowest, surface[i + 1].y);
     }
-    EXPECT_GT(RampTopAt(ramp, 0.45f), RampTopAt(ramp, RampProfile::kFootZ));
+    EXPECT_LT(lowest, RampProfile::kLipY) << "the bend dips below the lip";
 
     // Every face's normal leaves the solid: a step along it from the face's centre is outside.
     auto inside = [](Vector3 p) {
         if (std::fabs(p.x) >= 0.5f || p.y <= -0.5f || p.z <= -0.5f || p.z >= 0.5f) return false;
-        using R = RampProfile;
-        float top = p.z <= R::kTopEndZ ? 0.5f
-                    : p.z <= R::kFootZ ? 0.5f + (R::kFootY - 0.5f) * (p.z - R::kTopEndZ) / (R::kFootZ - R::kTopEndZ)
-                                       : R::kFootY + (R::kLipY - R::kFootY) * (p.z - R::kFootZ) / (0.5f - R::kFootZ);
-        return p.y < top;
+        return p.y < RampProfile::SurfaceY(p.z);
     };
     for (std::size_t t = 0; t < ramp.indices.size(); t += 3) {
         const Mesh::Vertex& a = ramp.vertices[ramp.indices[t]];
