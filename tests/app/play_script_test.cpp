@@ -2,6 +2,8 @@
 // played headless through the game's input, and the JSON Lines report it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,6 +78,79 @@ TEST_F(PlayScriptProcess, AScriptThatCannotBeReadIsRefusedBeforeTheGameStarts) {
     const ProcessRunner::Result both = ProcessRunner::Run({ZC_APP_BINARY, "play", "--headless", "--bot", "--script", "x"});
     EXPECT_NE(both.exitCode, 0);
     EXPECT_NE(both.out.find("excludes"), std::string::npos) << both.out;
+}
+
+// The events of one run, in the order the report has them, each the first of its kind after the
+// one before: the menu, the start, the launch, the fuel's end, the landing, the game over, the
+// collect and the coins it paid.
+TEST_F(PlayScriptProcess, AWholeRunOnAFreshSaveReportsItsMomentsInOrderWithTheGamesFigures) {
+    const ProcessRunner::Result r = Play(Write("run.txt",
+                                               "click PersonalizeAd/YesButton\n"
+                                               "click TapToSlideButton\n"
+                                               "wait 1\n"
+                                               "tap                   # the arrow\n"
+                                               "until launch\n"
+                                               "hold 1                # the jetpack, longer than its fuel\n"
+                                               "until landing\n"
+                                               "until game_over\n"
+                                               "click GameOver/CollectButton\n"
+                                               "until coins\n"),
+                                         {"--seed", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::vector<json> events = Events();
+    const std::vector<std::string> wanted = {"screen", "run_start", "launch", "fuel_end", "landing",
+                                             "game_over", "collect", "coins"};
+    std::vector<json> found;
+    std::size_t next = 0;
+    for (const json& e : events) {
+        if (next == wanted.size()) break;
+        if (e["event"] != wanted[next]) continue;
+        if (next == 0 && (e["name"] != "MainMenu" || e["open"] != true)) continue;
+        found.push_back(e);
+        ++next;
+    }
+    ASSERT_EQ(found.size(), wanted.size()) << r.out;
+    for (const json& e : events) EXPECT_NE(e["event"], "error") << e;
+
+    // The launch's figures are the ones the game computed at the tap: the velocity follows from the
+    // markers as placed, the push and the ramp's angle.
+    const json& launch = found[2];
+    const std::vector<float> start = launch["start"], target = launch["target"], v = launch["velocity"];
+    const float push = launch["push"], angle = launch["angle_deg"], g = launch["gravity"];
+    EXPECT_TRUE(launch["launch_type"] == "Ok" || launch["launch_type"] == "Awesome" || launch["launch_type"] == "Epic" ||
+                launch["launch_type"] == "Totally_Epic")
+        << launch;
+    const float dx = target[0] - start[0], dz = target[2] + push - start[2];
+    const float d = std::sqrt(dx * dx + dz * dz);
+    const float theta = angle * 0.017453292f;
+    const float speed = std::sqrt(d * d * g / (2.0f * (1.0f - d * std::tan(theta))));
+    EXPECT_NEAR(v[2] + std::min(v[1], 100.0f), speed + std::min(speed * std::tan(theta), 100.0f), 1e-3f * speed) << launch;
+    EXPECT_EQ(v[0], 0.0f);
+    EXPECT_EQ(launch["fuel_time"].get<float>(), 0.3f) << "the fuel of a fresh save, as the boost track has it";
+    EXPECT_GE(found[3]["fuel_used"].get<float>(), 0.3f);
+
+    // The reward collected plainly is what the game over screen offered, and a fresh save's total.
+    const json& over = found[5];
+    EXPECT_EQ(found[6]["kind"], "default");
+    EXPECT_EQ(found[6]["amount"], over["default_reward"]);
+    EXPECT_EQ(found[7]["total"], over["default_reward"]);
+    EXPECT_GT(over["distance"].get<int>(), 0);
+    EXPECT_EQ(over["is_best"], true);
+}
+
+TEST_F(PlayScriptProcess, TheBotWithASeedPlaysTheSameRunsAgain) {
+    auto bot = [&](const std::string& save) {
+        return ProcessRunner::Run({ZC_APP_BINARY, "play", "--headless", "--bot", "--runs", "3", "--seed", "11", "--save",
+                                   (dir_ / save).string()});
+    };
+    const ProcessRunner::Result first = bot("a.db"), second = bot("b.db");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    const std::vector<std::string> lines = ProcessRunner::LinesAfter(first.out, "bot: run ");
+    ASSERT_EQ(lines.size(), 3u) << first.out;
+    EXPECT_EQ(lines, ProcessRunner::LinesAfter(second.out, "bot: run "));
+    EXPECT_EQ(lines[0].rfind("1: launch ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].find("launch None"), std::string::npos) << lines[0];
 }
 
 // In a window the same script runs on real time; its shots are the frames it drew, and --stats
