@@ -4,6 +4,9 @@
 // run takes and the time per headless frame (game logic, physics and the interface together).
 #include <benchmark/benchmark.h>
 
+#include <sstream>
+#include <string>
+
 #include "engine/core/debug.hpp"
 #include "engine/core/world.hpp"
 #include "game/play/play_report.hpp"
@@ -21,7 +24,9 @@ void BM_ScriptedRunMenuToMenu(benchmark::State& state) {
         Zephyrcraft::PlaySessionOptions options;
         options.seed = 1;
         Zephyrcraft::PlaySession session(options);
-        Zephyrcraft::PlayReport report(session.world(), nullptr);
+        // The report is kept (a failing step's error says why) but only its last line matters.
+        std::ostringstream written;
+        Zephyrcraft::PlayReport report(session.world(), &written);
         report.FollowAds(session.services().ads());
         Zephyrcraft::ScriptRunner runner(session, report);
         const std::vector<Zephyrcraft::ScriptStep> run = Zephyrcraft::ParseScript(
@@ -32,8 +37,7 @@ void BM_ScriptedRunMenuToMenu(benchmark::State& state) {
             "hold 2\n"
             "until landing\n"
             "until game_over\n"
-            "click GameOver/CollectButton\n"
-            "until collect\n");
+            "click GameOver/CollectButton\n");
         // The consent popup of a fresh save, once.
         if (!runner.Run(Zephyrcraft::ParseScript("click PersonalizeAd/YesButton"))) state.SkipWithError("no consent popup");
         const engine::Time& time = session.world().time();
@@ -41,15 +45,20 @@ void BM_ScriptedRunMenuToMenu(benchmark::State& state) {
         for (auto _ : state) {
             const std::int64_t start = time.frameCount();
             if (!runner.Run(run)) {
-                state.SkipWithError("the scripted run did not complete");
+                const std::string text = written.str();
+                const std::size_t last = text.rfind('\n', text.size() > 1 ? text.size() - 2 : 0);
+                state.SkipWithError(("the scripted run did not complete: " + text.substr(last + 1)).c_str());
                 break;
             }
-            // Back on the menu, past any interstitial the game over brought.
-            for (int guard = 0; !runner.Clickable("MainMenu", "TapToSlideButton"); ++guard) {
+            written.str("");
+            // Paid (after the interstitial a plain collect may bring) and back on the menu.
+            bool paid = false;
+            for (int guard = 0; !paid || !runner.Clickable("MainMenu", "TapToSlideButton"); ++guard) {
                 if (guard > 60 * 60 || runner.Ended()) {
-                    state.SkipWithError("the menu did not come back");
+                    state.SkipWithError("the reward was not paid, or the menu did not come back");
                     break;
                 }
+                paid = paid || runner.Until({"collect"}, 0.0);
                 if (runner.Clickable("HouseInterstitial", "Close"))
                     runner.Click("HouseInterstitial", "Close");
                 else

@@ -67,6 +67,8 @@ public:
     // The control a press at a screen point would reach (the nearest enabled control at or above
     // the front-most element there), or null; as of the latest layout, as Raycast.
     Selectable* ControlAt(Vector2 screenPoint);
+    // The enabled controls, in the order they were enabled.
+    const std::vector<Selectable*>& controls() const { return controls_; }
     // Whether a press and release at the control's centre would click it now: it is enabled, on an
     // active object, interactable and the control a press there reaches (nothing covers it).
     bool IsClickable(Selectable& control);

@@ -117,9 +117,13 @@ engine::Button* ScriptRunner::Clickable(std::string_view screen, std::string_vie
     if (auto* controller = Lumenfox::GUI::CanvasController::Instance()) open = controller->ActiveCanvas();
     engine::Button* best = nullptr;
     std::size_t bestDepth = std::numeric_limits<std::size_t>::max();
-    for (engine::Button* button : world.FindObjectsOfType<engine::Button>()) {
-        const engine::GameObject& object = button->gameObject();
+    // The interface's own list of enabled controls: a walk over the whole scene each frame would
+    // cost more than the frame.
+    for (engine::Selectable* control : ui->controls()) {
+        const engine::GameObject& object = control->gameObject();
         if (object.Name() != name || (!screen.empty() && !Under(object, screen))) continue;
+        auto* button = dynamic_cast<engine::Button*>(control);
+        if (!button) continue;
         const std::optional<std::size_t> depth = Depth(object, open);
         if (depth && (!best || *depth < bestDepth) && ui->IsClickable(*button)) {
             best = button;
