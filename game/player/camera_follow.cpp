@@ -28,7 +28,14 @@ void CameraFollow::OnDisable() {
     groundedListener_.Reset();
 }
 
-void CameraFollow::FixedUpdate() {
+void CameraFollow::FixedUpdate() { follow(); }
+
+// Again once the frame's physics steps have moved the character: the steps run after the fixed
+// updates, so the position taken there is a step old, and at flight speed (hundreds of metres a
+// second) a step is many metres: the drawn character would shrink into the distance.
+void CameraFollow::LateUpdate() { follow(); }
+
+void CameraFollow::follow() {
     if (const engine::Transform* followed = target.Get()) transform().position(followed->position() + offset);
 }
 

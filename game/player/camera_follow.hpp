@@ -34,8 +34,10 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
 
 private:
+    void follow();
     void changeCameraRotation();
     void changeCameraRotationForGrounded();
 

@@ -545,8 +545,9 @@ TEST_F(Run, TheCameraFollowsBesideAndAboveAndTiltsAtLaunchAndLanding) {
     ASSERT_TRUE(Until([this] { return !player().bTargetReady; }));
     Step(30);
     EXPECT_NEAR(glm::distance(scene.follow->Offset(), Vector3(1.5f, 8.0f, creationOffset.z)), 0.0f, 1e-4f);
-    EXPECT_NEAR(glm::distance(scene.followCamera->transform().position() - scene.body->position(),
-                              Vector3(1.5f, 8.0f, creationOffset.z)), 0.0f, 2.0f);
+    // Exactly, in the frame as drawn: not a physics step behind (a metre at launch speed).
+    EXPECT_NEAR(glm::distance(scene.followCamera->transform().position() - scene.body->transform().position(),
+                              Vector3(1.5f, 8.0f, creationOffset.z)), 0.0f, 1e-3f);
     EXPECT_NEAR(scene.followCamera->transform().eulerAngles().x, 25.0f, 0.01f);
 
     // Hidden and shown again in flight: back to the creation pose and offset.
