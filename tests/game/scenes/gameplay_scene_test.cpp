@@ -25,6 +25,7 @@
 #include "engine/ui/text.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
+#include "game/foundation/play_journal.hpp"
 #include "game/player/arrow.hpp"
 #include "game/player/player_controller.hpp"
 #include "engine/fx/particle_system.hpp"
@@ -232,6 +233,23 @@ TEST_F(GameplaySceneTest, TheScenesGameOverScreenPaysARunsReward) {
     Seconds(1.0f);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Zephyrcraft::Constant::TOTAL_COIN, 0), 185);
     EXPECT_EQ(OpenScreens(), std::vector<std::string>{"MainMenu"});
+}
+
+// A second tap on PLAY while the menu fades out starts no second run.
+TEST_F(GameplaySceneTest, ASecondTapOnTheStartButtonAsTheMenuLeavesStartsNoSecondRun) {
+    engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
+    Zephyrcraft::RegisterGameplayScene(world().scenes());
+    ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
+    Step(2);
+    int starts = 0;
+    const engine::Subscription counting = Zephyrcraft::PlayJournal::RunStarted.Subscribe([&] { ++starts; });
+    engine::GameObject* start = Descendant(*world().Find("Canvas"), "TapToSlideButton");
+    ASSERT_NE(start, nullptr);
+    const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
+    Click({r.x + r.width / 2, r.y + r.height / 2});
+    for (int frame = 0; frame < 20; ++frame) Click({r.x + r.width / 2, r.y + r.height / 2});
+    Seconds(1.0f);
+    EXPECT_EQ(starts, 1);
 }
 
 // ---- Scene data ---------------------------------------------------------------------------
