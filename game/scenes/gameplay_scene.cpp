@@ -264,6 +264,11 @@ EnvironmentManager& BuildEnvironment(World& world, const GameplaySceneData& data
             SegmentProp(world, segment, "Cloud", Props::Cloud(), looks.clouds,
                         {side(i, 20.0f, 120.0f), 45.0f + 30.0f * Hash(seed + 60), along(Hash(seed + 80))}, 40.0f * Hash(seed),
                         Vector3(1.4f + 1.2f * Hash(seed + 81)));
+        // Big and near the track's line, so that a flight high above the haze still passes some.
+        for (int i = 0; i < seg.highClouds; ++i, ++seed)
+            SegmentProp(world, segment, "High Cloud", Props::Cloud(), looks.clouds,
+                        {side(i, 12.0f, 70.0f), top + 90.0f + 390.0f * Hash(seed + 61), along(Hash(seed + 82))},
+                        40.0f * Hash(seed), Vector3(4.0f + 4.0f * Hash(seed + 83)));
         // A stripe across the track every markerSpacing, a flag either side of every other one.
         const int first = static_cast<int>(std::ceil(start / data.markerSpacing));
         for (int m = first; static_cast<float>(m) * data.markerSpacing < start + seg.length; ++m) {

@@ -150,7 +150,8 @@ GameplaySceneData ReadGameplaySceneData(const std::string& text, const std::stri
     const Reader env = r.Object("environment");
     env.Each("segments", [&](const Reader& s) {
         d.segments.push_back({s.Text("name"), s.Positive("length"), s.Count("trees", 400), s.Count("firs", 400),
-                              s.Count("rocks", 400), s.Count("daisies", 400), s.Count("clouds", 100)});
+                              s.Count("rocks", 400), s.Count("daisies", 400), s.Count("clouds", 100),
+                              s.Count("highClouds", 100)});
     });
     // The loop keeps four segments on and retires the oldest from the fifth on.
     if (d.segments.size() <= 4) env.Fail("segments", "needs more than four segments");

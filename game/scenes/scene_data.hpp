@@ -26,6 +26,8 @@ struct SegmentData {
     int rocks = 0;
     int daisies = 0;
     int clouds = 0;
+    // Clouds high up, where long flights pass (from 90 to 480 above the ground).
+    int highClouds = 0;
 };
 
 // A floating island: its segment and its place along the track in the first lap.

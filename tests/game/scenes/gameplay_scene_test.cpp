@@ -308,6 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "environment.segments: needs more than four"},
         BadData{"a segment of no length", [](auto& d) { d["environment"]["segments"][2]["length"] = 0; },
                 "environment.segments[2].length"},
+        BadData{"too many high clouds", [](auto& d) { d["environment"]["segments"][1]["highClouds"] = 101; },
+                "environment.segments[1].highClouds: not a whole number from 0 to 100"},
         BadData{"a load distance too many", [](auto& d) { d["environment"]["instantiateDistance"].push_back(9000); },
                 "environment.instantiateDistance"},
         BadData{"a lap shorter than its loads", [](auto& d) { d["environment"]["gameRorationValue"] = 100; },
