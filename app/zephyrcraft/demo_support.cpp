@@ -65,6 +65,14 @@ bool OpenDemoWindow(engine::World& world, std::string_view demo) {
     return false;
 }
 
+bool OpenDemoWindow(engine::World& world, std::string_view demo, const std::string& size,
+                    const engine::Window::Settings& sized) {
+    if (size.empty()) return OpenDemoWindow(world, demo);
+    if (world.Extension<engine::Window>().Open(sized)) return true;
+    std::cerr << "demo " << demo << ": no OpenGL 3.3 window of " << size << " opens\n";
+    return false;
+}
+
 void ClearScreenshot(const std::filesystem::path& path) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);

@@ -37,6 +37,10 @@ std::unique_ptr<engine::Clock> DemoClock(bool fixedStep);
 
 // Opens the world's window; when none opens, says so on stderr as "demo <demo>: ...".
 bool OpenDemoWindow(engine::World& world, std::string_view demo);
+// The same at the size a --size option gave (its text, read into sized), or the default size when
+// the text is empty.
+bool OpenDemoWindow(engine::World& world, std::string_view demo, const std::string& size,
+                    const engine::Window::Settings& sized);
 
 // Reads "WIDTHxHEIGHT" into the window settings; false when it is not two positive numbers.
 bool ParseWindowSize(const std::string& text, engine::Window::Settings& settings);

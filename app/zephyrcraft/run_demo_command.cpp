@@ -202,8 +202,7 @@ int RunRunDemo(const RunDemoOptions& options) {
         if (!display) engine::Screen::SetSize(540, 960);
         engine::Renderer3D* renderer = nullptr;
         if (display) {
-            if (!options.size.empty() ? !world.Extension<engine::Window>().Open(settings) : !OpenDemoWindow(world, "run")) {
-                if (!options.size.empty()) std::cerr << "demo run: no OpenGL 3.3 window of " << options.size << " opens\n";
+            if (!OpenDemoWindow(world, "run", options.size, settings)) {
                 engine::PlayerPrefs::Use(nullptr);
                 return 1;
             }

@@ -240,8 +240,7 @@ int RunScreensDemo(const ScreensDemoOptions& options) {
         if (!display) engine::Screen::SetSize(540, 960);
         engine::Renderer3D* renderer = nullptr;
         if (display) {
-            if (!options.size.empty() ? !world.Extension<engine::Window>().Open(window) : !OpenDemoWindow(world, "screens")) {
-                if (!options.size.empty()) std::cerr << "demo screens: no OpenGL 3.3 window of " << options.size << " opens\n";
+            if (!OpenDemoWindow(world, "screens", options.size, window)) {
                 engine::Platform::SetReachabilityOverride(std::nullopt);
                 engine::PlayerPrefs::Use(nullptr);
                 return 1;

@@ -730,10 +730,7 @@ int RunUiDemo(const UiDemoOptions& options) {
 
     engine::Renderer3D* renderer = nullptr;
     if (display) {
-        if (!options.size.empty() ? !world.Extension<engine::Window>().Open(settings) : !OpenDemoWindow(world, "ui")) {
-            if (!options.size.empty()) std::cerr << "demo ui: no OpenGL 3.3 window of " << options.size << " opens\n";
-            return 1;
-        }
+        if (!OpenDemoWindow(world, "ui", options.size, settings)) return 1;
         renderer = &world.Extension<engine::Renderer3D>();
     }
 

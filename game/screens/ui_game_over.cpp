@@ -15,7 +15,6 @@
 #include "game/foundation/game_manager.hpp"
 #include "game/foundation/play_journal.hpp"
 #include "game/player/player_controller.hpp"
-#include "game/progression/coin_controller.hpp"
 #include "game/progression/count_up.hpp"
 #include "game/progression/probablity_calculation.hpp"
 #include "game/progression/sound_controller.hpp"
@@ -40,11 +39,6 @@ std::int32_t Truncated(double value) {
 std::mt19937& VoiceRandom() {
     static std::mt19937 random{std::random_device{}()};
     return random;
-}
-
-CoinController* Coins() {
-    GameManager* manager = GameManager::Instance();
-    return manager ? manager->coinController.Get() : nullptr;
 }
 
 }  // namespace
@@ -127,10 +121,7 @@ engine::Coroutine UiGameOver::PageApperAnimationSequence() {
 
 void UiGameOver::StartCountUp(const engine::Ref<engine::Text>& text, std::int32_t to, std::int32_t frames,
                               const char* suffix) {
-    if (CoinController* coins = Coins())
-        StartCoroutine(coins->CoinAddAnimation(text.Get(), 0, to, frames, suffix));
-    else
-        StartCoroutine(CountUp(text, 0, to, frames, suffix));
+    StartCoroutine(CountUp(text, 0, to, frames, suffix));
 }
 
 void UiGameOver::OnClickButtonElement(engine::Button& a_Item) {
