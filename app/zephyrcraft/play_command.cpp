@@ -46,6 +46,8 @@ struct PlayOptions {
     std::optional<std::uint64_t> seed;
     bool bot = false;
     int runs = 1;
+    std::string size;
+    bool fullscreen = false;
 };
 
 // Reads the script named (stdin for "-"); raises std::runtime_error when it cannot be read.
@@ -74,6 +76,11 @@ int Play(const PlayOptions& options) {
     const std::optional<Zephyrcraft::AdMode> adMode = Zephyrcraft::ParseAdMode(options.ads);
     if (!adMode) {
         std::cerr << "play: --ads must be ok, slow, none or fail, not \"" << options.ads << "\"\n";
+        return 1;
+    }
+    engine::Window::Settings sized;
+    if (!options.size.empty() && !ParseWindowSize(options.size, sized)) {
+        std::cerr << "play: --size wants WIDTHxHEIGHT in pixels, such as 1600x900, not '" << options.size << "'\n";
         return 1;
     }
     const bool windowed = ShouldOpenWindow(options.headless);
@@ -117,6 +124,11 @@ int Play(const PlayOptions& options) {
     sessionOptions.adMode = *adMode;
     sessionOptions.stats = options.stats;
     sessionOptions.seed = options.seed;
+    if (!options.size.empty()) {
+        sessionOptions.width = sized.width;
+        sessionOptions.height = sized.height;
+    }
+    sessionOptions.fullscreen = options.fullscreen;
     if (options.bot && !sessionOptions.seed) sessionOptions.seed = std::random_device{}();
     std::optional<Zephyrcraft::PlaySession> session;
     try {
@@ -193,6 +205,11 @@ void AddPlayCommand(CLI::App& app) {
     play->add_option("--screenshot", options->screenshot,
                      "Write the last frame drawn to this PNG file when the run ends (needs a window); exits 1 "
                      "when it cannot");
+    play->add_option("--size", options->size,
+                     "The window's size in pixels, WIDTHxHEIGHT, portrait or landscape (default: the size the "
+                     "last session beside this save left, else 540x960); headless, the screen's size");
+    play->add_flag("--fullscreen", options->fullscreen,
+                   "Open fullscreen (F11 switches at any time; the choice is remembered beside the save)");
     play->add_flag("--stats", options->stats, "Print frame times, draw calls and the frame rate at exit");
     auto* script = play->add_option("--script", options->script,
                                     "Play the steps of this script (- for stdin), one a line: click NAME, click "

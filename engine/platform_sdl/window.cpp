@@ -197,9 +197,11 @@ bool Window::Open(const Settings& settings) {
         ReleaseVideo();
         return false;
     }
+    SDL_SetWindowMinimumSize(native->window, kMinimumSide, kMinimumSide);
     native_ = std::move(native);
     controllers_ = std::make_unique<ControllerInput>();
     fullscreen_ = settings.fullscreen;
+    windowed_ = {std::max(settings.width, 1), std::max(settings.height, 1)};
     pollSystem_ = world_.AddSystem(FramePhase::InputPoll, "window events", [this] { PollEvents(); });
     renderSystem_ = world_.AddSystem(FramePhase::Render, "window present", [this] { Present(); });
     return true;
@@ -218,7 +220,18 @@ void Window::Close() {
     ReleaseVideo();
 }
 
+Window::Size Window::windowedSize() const {
+    if (!native_) return {};
+    if (fullscreen_) return windowed_;
+    Size now;
+    SDL_GetWindowSize(native_->window, &now.width, &now.height);
+    return now;
+}
+
 void Window::fullscreen(bool value) {
+    if (value == fullscreen_) return;
+    // The size to come back to when fullscreen ends.
+    if (value && native_) windowed_ = windowedSize();
     if (native_ && SDL_SetWindowFullscreen(native_->window, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Debug::LogWarning(std::string("Window: cannot change fullscreen (") + SDL_GetError() + ")");
         return;

@@ -24,7 +24,8 @@ public:
     // How the window opens.
     struct Settings {
         std::string title = "Zephyrcraft";
-        // Portrait, like the phone the game was made for.
+        // Portrait, like the phone the game was made for. With fullscreen, the size the window
+        // takes when it leaves fullscreen.
         int width = 540;
         int height = 960;
         bool resizable = true;
@@ -50,6 +51,15 @@ public:
 
     bool fullscreen() const { return fullscreen_; }
     void fullscreen(bool value);
+    // The window's size out of fullscreen, in window units: its size now, or while fullscreen the
+    // size it had (or was opened with) before; {0, 0} when not open.
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    Size windowedSize() const;
+    // The smallest window a player can shrink it to (either shape).
+    static constexpr int kMinimumSide = 320;
     // Whether presenting waits for the display's refresh (false under Xvfb: frames are then paced
     // to 60 a second by sleeping).
     bool vsync() const { return pacer_.vsync(); }
@@ -90,6 +100,7 @@ private:
     World::SystemId pollSystem_ = 0;
     World::SystemId renderSystem_ = 0;
     bool fullscreen_ = false;
+    Size windowed_;
     bool paused_ = false;
     bool minimized_ = false;
     bool unfocused_ = false;

@@ -16,6 +16,9 @@ void Canvas::referenceResolution(Vector2 value) {
 }
 
 float Canvas::ScaleFor(Vector2 screenPixels) const {
+    if (matchMode_ == ScreenMatchMode::Expand)
+        return std::min(std::max(screenPixels.x, 1.0f) / referenceResolution_.x,
+                        std::max(screenPixels.y, 1.0f) / referenceResolution_.y);
     float logWidth = std::log2(std::max(screenPixels.x, 1.0f) / referenceResolution_.x);
     float logHeight = std::log2(std::max(screenPixels.y, 1.0f) / referenceResolution_.y);
     return std::exp2(logWidth + (logHeight - logWidth) * match_);

@@ -8,17 +8,23 @@
 namespace engine {
 
 // The root of an interface tree, drawn over the 3D view. A root canvas covers the screen: its
-// elements are laid out in reference units that scale to pixels by scaleFactor(), the usual
-// "scale with screen size" rule: scale = 2 ^ lerp(log2(width / referenceWidth),
-// log2(height / referenceHeight), matchWidthOrHeight). Matching the width (0, the default) keeps a
-// portrait layout's full width on every screen; 1 matches the height; values between blend the two
-// in log space, so that a screen twice as wide and half as tall keeps scale 1 at 0.5.
+// elements are laid out in reference units that scale to pixels by scaleFactor(). Two rules:
+// - MatchWidthOrHeight (the default): scale = 2 ^ lerp(log2(width / referenceWidth),
+//   log2(height / referenceHeight), matchWidthOrHeight). Matching the width (0) keeps a portrait
+//   layout's full width on every screen; 1 matches the height; values between blend the two in
+//   log space, so that a screen twice as wide and half as tall keeps scale 1 at 0.5.
+// - Expand: scale = min(width / referenceWidth, height / referenceHeight). The whole reference
+//   rectangle fits inside the screen whatever its shape, and the canvas grows beyond it along the
+//   longer side, so a layout made for a portrait phone stays whole in a landscape window while its
+//   corner anchors still reach the window's corners.
 //
 // A canvas nested in another draws inline, in sibling order, unless overrideSorting is on: then
 // it draws by its own sortingOrder among all canvases (higher in front; equal orders keep
 // hierarchy order). A disabled canvas hides its subtree.
 class Canvas : public Component {
 public:
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+
     static constexpr float kReferenceWidth = 1080.0f;
     static constexpr float kReferenceHeight = 1920.0f;
 
@@ -31,7 +37,10 @@ public:
     // The layout's design size in reference units (1080 x 1920 portrait unless set).
     Vector2 referenceResolution() const { return referenceResolution_; }
     void referenceResolution(Vector2 value);
-    // 0 matches the screen width, 1 its height; between blends them (see the class comment).
+    // How the reference resolution meets the screen (see the class comment).
+    ScreenMatchMode screenMatchMode() const { return matchMode_; }
+    void screenMatchMode(ScreenMatchMode value) { matchMode_ = value; }
+    // Under MatchWidthOrHeight: 0 matches the screen width, 1 its height; between blends them.
     float matchWidthOrHeight() const { return match_; }
     void matchWidthOrHeight(float value) { match_ = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
 
@@ -61,6 +70,7 @@ private:
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     Vector2 referenceResolution_{kReferenceWidth, kReferenceHeight};
+    ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
     float match_ = 0.0f;
     Ref<Camera> worldCamera_;
     float planeDistance_ = 100.0f;

@@ -109,6 +109,10 @@ Graphic* UiSystem::Raycast(Vector2 screenPoint) {
 }
 
 Selectable* UiSystem::ControlAt(Vector2 screenPoint) {
+    // No finger presses outside the window: a control laid out beyond its edge is out of reach there.
+    const Vector2 screen = ScreenSize();
+    if (!(screenPoint.x >= 0.0f && screenPoint.y >= 0.0f && screenPoint.x < screen.x && screenPoint.y < screen.y))
+        return nullptr;
     Graphic* hit = Raycast(screenPoint);
     return hit ? HandlerFor(*hit) : nullptr;
 }

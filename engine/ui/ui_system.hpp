@@ -65,12 +65,14 @@ public:
     // latest layout, laid out again first when an element was destroyed since.
     Graphic* Raycast(Vector2 screenPoint);
     // The control a press at a screen point would reach (the nearest enabled control at or above
-    // the front-most element there), or null; as of the latest layout, as Raycast.
+    // the front-most element there), or null; as of the latest layout, as Raycast. A point outside
+    // the screen reaches nothing.
     Selectable* ControlAt(Vector2 screenPoint);
     // The enabled controls, in the order they were enabled.
     const std::vector<Selectable*>& controls() const { return controls_; }
     // Whether a press and release at the control's centre would click it now: it is enabled, on an
-    // active object, interactable and the control a press there reaches (nothing covers it).
+    // active object, interactable and the control a press there reaches (nothing covers it, and its
+    // centre is inside the window).
     bool IsClickable(Selectable& control);
     // Whether the pointer was over an element that catches it this frame.
     bool IsPointerOverInterface() const { return pointerOverInterface_; }

@@ -1,14 +1,18 @@
 #include "game/play/play_session.hpp"
 
+#include <string>
+
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/debug.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/preferences.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform_sdl/window.hpp"
 #include "engine/render/frame_stats.hpp"
+#include "game/play/window_state.hpp"
 #include "game/progression/probablity_calculation.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/splash_scene.hpp"
@@ -49,13 +53,12 @@ PlaySession::PlaySession(const PlaySessionOptions& options) : options_(options) 
     engine::PlayerPrefs::Use(store_);
 
     if (options.windowed) {
-        window_ = &world.Extension<engine::Window>();
-        if (!window_->Open())
-            throw std::runtime_error("a display is set but no OpenGL 3.3 window opens on it (--headless runs without one)");
+        OpenWindow();
         // The sound device when there is one; silence (same timing) when it cannot be opened.
         world.Extension<engine::AudioSystem>().UseBackend(engine::AudioBackendKind::SdlMixer);
     } else {
-        engine::Screen::SetSize(540, 960);
+        // Headless, the screen is the size asked for (the interface lays out and hit-tests at it).
+        engine::Screen::SetSize(options.width.value_or(540), options.height.value_or(960));
     }
 
     LocalServiceOptions serviceOptions;
@@ -73,7 +76,49 @@ PlaySession::PlaySession(const PlaySessionOptions& options) : options_(options) 
     SeedScene();
 }
 
+std::filesystem::path PlaySession::windowStatePath() const {
+    return WindowStatePath(store_->IsInMemory() ? std::filesystem::path() : store_->Path());
+}
+
+void PlaySession::OpenWindow() {
+    engine::Window::Settings settings;
+    if (options_.width && options_.height) {
+        if (!WindowState::ValidSize(*options_.width, *options_.height))
+            throw std::runtime_error("a window of " + std::to_string(*options_.width) + " x " +
+                                     std::to_string(*options_.height) + " is outside " +
+                                     std::to_string(WindowState::kMinimumSide) + " to " +
+                                     std::to_string(WindowState::kMaximumSide) + " a side");
+        settings.width = *options_.width;
+        settings.height = *options_.height;
+        settings.fullscreen = options_.fullscreen;
+    } else {
+        std::string why;
+        if (const std::optional<WindowState> remembered = ReadWindowState(windowStatePath(), &why)) {
+            settings.width = remembered->width;
+            settings.height = remembered->height;
+            settings.fullscreen = remembered->fullscreen;
+        } else if (!why.empty()) {
+            engine::Debug::LogWarning("Window state ignored: " + why);
+        }
+        settings.fullscreen = settings.fullscreen || options_.fullscreen;
+    }
+    window_ = &world_->Extension<engine::Window>();
+    if (!window_->Open(settings))
+        throw std::runtime_error("a display is set but no OpenGL 3.3 window opens on it (--headless runs without one)");
+}
+
+void PlaySession::RememberWindow() {
+    if (!window_ || !window_->isOpen()) return;
+    const std::filesystem::path path = windowStatePath();
+    if (path.empty()) return;
+    const engine::Window::Size size = window_->windowedSize();
+    if (!WindowState::ValidSize(size.width, size.height)) return;
+    if (!WriteWindowState(path, {size.width, size.height, window_->fullscreen()}))
+        engine::Debug::LogWarning("Window state: cannot write " + path.string());
+}
+
 PlaySession::~PlaySession() {
+    RememberWindow();
     // The services hand their threads' last results to the world: they go first.
     services_.reset();
     world_.reset();

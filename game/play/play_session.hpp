@@ -33,6 +33,11 @@ struct PlaySessionOptions {
     std::optional<std::uint64_t> seed;
     // Collects the frame times for a report at the end.
     bool stats = false;
+    // The window's size (window units) and whether it opens fullscreen. Without a size, the
+    // window opens as the last session beside the same save left it (its size and fullscreen
+    // state), else at its default portrait size; every windowed session leaves its state there.
+    std::optional<int> width, height;
+    bool fullscreen = false;
 };
 
 // The game as `zephyrcraft play` runs it: a world over the save and the desktop's services, the
@@ -66,6 +71,11 @@ public:
 
 private:
     void SeedScene();
+    std::filesystem::path windowStatePath() const;
+    // Opens the window at the size asked for or remembered.
+    void OpenWindow();
+    // Keeps the window's size and fullscreen state beside the save for the next session.
+    void RememberWindow();
 
     PlaySessionOptions options_;
     std::unique_ptr<engine::World> world_;

@@ -336,6 +336,8 @@ GameCanvas BuildGameCanvas(engine::World& world, const GameSettings& settings) {
 
     engine::GameObject& root = world.CreateGameObject("Canvas", nullptr, std::make_unique<engine::RectTransform>());
     auto& surface = root.AddComponent<engine::Canvas>();
+    // The portrait layout fits whole inside any window, a landscape one too; see ARCHITECTURE.md.
+    surface.screenMatchMode(engine::Canvas::ScreenMatchMode::Expand);
     canvas.root = &root;
     std::map<ECanvasScreen, Screen> screens;
     for (ECanvasScreen member : kECanvasScreenMembers)

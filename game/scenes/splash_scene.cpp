@@ -68,7 +68,7 @@ void BuildSplashScene(engine::World& world, const std::string& a_VersionTag) {
     cameraObject.AddComponent<engine::Camera>().backgroundColor(UiPalette::SkyTop);
 
     engine::GameObject& root = world.CreateGameObject("Splash", nullptr, std::make_unique<engine::RectTransform>());
-    root.AddComponent<engine::Canvas>();
+    root.AddComponent<engine::Canvas>().screenMatchMode(engine::Canvas::ScreenMatchMode::Expand);
 
     engine::RectTransform& backdrop = Element(world, "Backdrop", root);
     backdrop.anchorMin({0.0f, 0.0f});

@@ -124,6 +124,8 @@ void HouseAdPresenter::Build() {
     auto& canvas = gameObject().AddComponent<engine::Canvas>();
     canvas.overrideSorting(true);
     canvas.sortingOrder(30000);  // in front of every screen of the game
+    // Like the game's screens, the ads fit whole inside a window of any shape.
+    canvas.screenMatchMode(engine::Canvas::ScreenMatchMode::Expand);
 
     // Interstitial: a full-screen card for the gear collection, with a close button after 3 s.
     engine::GameObject& inter = Stretch(w, "HouseInterstitial", gameObject()).gameObject();
@@ -195,7 +197,11 @@ void HouseAdPresenter::Build() {
     strip.anchorMax({1, 0});
     auto& band = Fill(strip.gameObject(), kCardTop, true);
     band.gradient(kCardEdge);
-    Fill(Rect(w, "Top", strip.gameObject(), {0, HouseAdNetwork::kBannerHeight / 2 - 4}, {1080, 8}).gameObject(), kGold);
+    // Its gold rule runs along the whole top edge, however wide the window.
+    engine::RectTransform& rule = Rect(w, "Top", strip.gameObject(), {0, -4}, {0, 8});
+    rule.anchorMin({0, 1});
+    rule.anchorMax({1, 1});
+    Fill(rule.gameObject(), kGold);
     Medallion(w, strip.gameObject(), "jetpack", {-440, 0}, 130, kPink, kVideoBottom);
     Caption(w, strip.gameObject(), "NEW JETPACKS EVERY WEEK!", 44, kWhite, {20, 0}, {800, 120});
     engine::GameObject& btag = Rect(w, "AdTag", strip.gameObject(), {470, 40}, {90, 50}).gameObject();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -62,6 +63,57 @@ TEST(Play, InAWindowFramesTakeRealTimeAndTheScreenshotShowsTheMenuOverTheWorld) 
     }
     EXPECT_GT(orange, 400) << "ramp and start button";
     EXPECT_GT(green, 400) << "grass";
+}
+
+}  // namespace
+
+namespace {
+
+// The window opens at --size, portrait or landscape, and the next session beside the same save
+// opens it as the last one left it; a damaged record of it is ignored, a size out of range refused.
+TEST(Play, TheWindowOpensAtItsSizeAndTheNextSessionRemembersIt) {
+    if (ProcessRunner::FindOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    testsupport::TempDir dir("zc_play_window");
+    const fs::path state = dir / "save.window.json";
+    auto play = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"xvfb-run", "-a",     "-s",          "-screen 0 1920x1200x24", ZC_APP_BINARY,
+                                         "play",     "--frames", "5", "--save", (dir / "save.db").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return ProcessRunner::Run(args, {"ASAN_OPTIONS=detect_leaks=0"});
+    };
+    ProcessRunner::Result r = play({"--size", "1600x900"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("in a 1600 x 900 window"), std::string::npos) << r.out;
+    ASSERT_TRUE(fs::exists(state));
+
+    r = play({});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("in a 1600 x 900 window"), std::string::npos) << "remembered: " << r.out;
+
+    std::ofstream(state, std::ios::trunc) << "{\"width\": 1600, \"hei";
+    r = play({});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("in a 540 x 960 window"), std::string::npos) << "the default size: " << r.out;
+    EXPECT_NE(r.out.find("Window state ignored"), std::string::npos) << r.out;
+
+    // Fullscreen fills the display, and is remembered with the size the window had.
+    r = play({"--fullscreen"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("in a 1920 x 1200 window"), std::string::npos) << r.out;
+    r = play({});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("in a 1920 x 1200 window"), std::string::npos) << "fullscreen again: " << r.out;
+    // A size given opens a window of it.
+    r = play({"--size", "720x1600"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("in a 720 x 1600 window"), std::string::npos) << r.out;
+
+    r = play({"--size", "100x100"});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("outside 320 to 16384"), std::string::npos) << r.out;
+    r = play({"--size", "wide"});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("--size wants WIDTHxHEIGHT"), std::string::npos) << r.out;
 }
 
 }  // namespace

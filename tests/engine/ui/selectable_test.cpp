@@ -43,6 +43,26 @@ TEST_F(PointerRouting, TheLaterSiblingIsInFrontAndSiblingOrderCanChangeIt) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Front", "Back", "Back"}));
 }
 
+// What scripted play asks before it presses: only a control a finger could press is clickable.
+TEST_F(PointerRouting, AControlIsClickableOnlyWhereAFingerCouldPressIt) {
+    Button& shown = MakeButton("Shown", {0, 0});
+    Button& covered = MakeButton("Covered", {300, 0});
+    MakeButton("Cover", {300, 0}, nullptr, 140.0f);  // a later sibling over it
+    // Its centre 80 units beyond the right edge, a sliver of it still on screen.
+    Button& outside = MakeButton("Outside", {540 + 80, 0}, nullptr, 200.0f);
+    Button& disabled = MakeButton("Disabled", {-300, 0});
+    disabled.interactable(false);
+    Step();
+
+    EXPECT_TRUE(ui().IsClickable(shown));
+    EXPECT_FALSE(ui().IsClickable(covered));
+    EXPECT_FALSE(ui().IsClickable(outside));
+    EXPECT_FALSE(ui().IsClickable(disabled));
+    // Points off the screen reach nothing, even where an element is laid out.
+    EXPECT_EQ(ui().ControlAt({1080 + 60, 960}), nullptr);
+    EXPECT_EQ(ui().ControlAt({-1, 960}), nullptr);
+}
+
 TEST_F(PointerRouting, SortingOrderOfCanvasesDecidesOverHierarchyOrder) {
     // A nested canvas that sorts on its own draws over later siblings of a lower order.
     auto& holder = Box("Holder", {0, 0}, 300);

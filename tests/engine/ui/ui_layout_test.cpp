@@ -5,8 +5,10 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/screen.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
@@ -75,6 +77,7 @@ struct ScaleCase {
     int width, height;
     float match;
     float scale;
+    bool expand = false;
 };
 
 // Failure messages name the screen and its numbers rather than dumping the case's bytes.
@@ -89,6 +92,7 @@ TEST_P(CanvasScale, ScalesTheReferenceLayoutToTheScreen) {
     engine::Screen::SetSize(c.width, c.height);
     engine::Canvas& canvas = *root().GetComponent<engine::Canvas>();
     canvas.matchWidthOrHeight(c.match);
+    if (c.expand) canvas.screenMatchMode(engine::Canvas::ScreenMatchMode::Expand);
     auto& centred = Box("Centred", {0, 0});
     auto& full = Element("Full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Step();
@@ -106,7 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,
                                            ScaleCase{"Tall1080x2400MatchWidth", 1080, 2400, 0.0f, 1.0f},
                                            ScaleCase{"Tall1080x2400MatchHeight", 1080, 2400, 1.0f, 1.25f},
                                            ScaleCase{"Wide2160x1920MatchHalfway", 2160, 1920, 0.5f, 1.41421356f},
-                                           ScaleCase{"Small720x1280MatchHeight", 720, 1280, 1.0f, 2.0f / 3.0f}),
+                                           ScaleCase{"Small720x1280MatchHeight", 720, 1280, 1.0f, 2.0f / 3.0f},
+                                           ScaleCase{"Landscape1600x900Expand", 1600, 900, 0.0f, 0.46875f, true},
+                                           ScaleCase{"Tall720x1600Expand", 720, 1600, 0.0f, 2.0f / 3.0f, true},
+                                           ScaleCase{"Uhd3840x2160Expand", 3840, 2160, 0.0f, 1.125f, true},
+                                           ScaleCase{"Small360x640Expand", 360, 640, 1.0f, 1.0f / 3.0f, true}),
                          [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 class GroupVisibility : public testsupport::UiFixture {
@@ -200,6 +208,30 @@ TEST_F(GroupVisibility, QuadsAreDrawnInSiblingOrderAndSortingCanvasesByTheirOrde
     popup.sortingOrder(-1);
     Step();
     EXPECT_EQ(DrawOrder(ui()), (std::vector<int>{20, 30, 10}));
+}
+
+// Under Expand the whole reference layout is inside the window whatever its shape: a full-size
+// reference panel never leaves the screen and meets two of its edges, and corner anchors still
+// reach the window's corners.
+TEST_F(RectTransformLayout, ExpandKeepsTheReferenceInsideAndCornersAtTheCorners) {
+    engine::Canvas& canvas = *root().GetComponent<engine::Canvas>();
+    canvas.screenMatchMode(engine::Canvas::ScreenMatchMode::Expand);
+    auto& reference = Element("Reference", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    auto& topRight = Element("TopRight", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100});
+    for (const auto& [width, height] : {std::pair{1600, 900}, std::pair{720, 1600}, std::pair{3840, 2160},
+                                        std::pair{360, 640}, std::pair{640, 360}, std::pair{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        Step();
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const engine::Rect r = reference.screenRect();
+        EXPECT_TRUE(r.x >= -0.01f && r.y >= -0.01f && r.xMax() <= w + 0.01f && r.yMax() <= h + 0.01f)
+            << r.x << ", " << r.y << " " << r.width << " x " << r.height;
+        EXPECT_TRUE(std::abs(r.width - w) < 0.01f || std::abs(r.height - h) < 0.01f) << r.width << " x " << r.height;
+        const engine::Rect corner = topRight.screenRect();
+        EXPECT_NEAR(corner.xMax(), w, 0.01f);
+        EXPECT_NEAR(corner.yMax(), h, 0.01f);
+    }
 }
 
 }  // namespace

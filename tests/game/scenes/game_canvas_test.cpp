@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,15 +11,18 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/preferences.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/foundation/constant.hpp"
@@ -315,6 +319,71 @@ TEST_F(BrokenLayoutTest, AMalformedOrIncompleteFileIsRefusedByNameAndBuildsNothi
         const std::string message = Refusal();
         for (const std::string& mention : c.mentions) EXPECT_NE(message.find(mention), std::string::npos) << message;
         EXPECT_EQ(world().FindObjectsOfType<engine::RectTransform>(true).size(), before) << "built before refusing";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether two screen rectangles share more than a pixel's sliver.
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    const float w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+    const float h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+    return w > 1.0f && h > 1.0f;
+}
+
+// Desktop windows of every shape a player gives the game: phones' portraits, a maximised or
+// fullscreen 16:9 monitor, a 4K one, and the smallest sizes either way round.
+constexpr std::pair<int, int> kWindows[] = {{540, 960},  {1080, 1920}, {1600, 900},  {1920, 1080},
+                                            {720, 1600}, {360, 640},   {3840, 2160}, {640, 360}};
+
+TEST_F(GameCanvasTest, EveryScreenKeepsEveryControlInTheWindowPressableAndApartAtEveryWindowShape) {
+    canvas = Zephyrcraft::BuildGameCanvas(world(), settings);
+    Step();
+    engine::UiSystem& ui = world().Extension<engine::UiSystem>();
+    // The HUD's tap area with its dial shows during the launch; every screen's state is shown at once.
+    Find(ScreenObject(ECanvasScreen::Hud), "TapDetection")->SetActive(true);
+    for (ECanvasScreen member : kECanvasScreenMembers) {
+        const std::string name(ToString(member));
+        canvas.controller->LoadScreen(name, false);
+        Step(90);  // entries and count-ups have settled
+        engine::GameObject& screen = ScreenObject(member);
+        // One window resized again and again while the screen is open, as a player drags its edge.
+        for (const auto& [width, height] : kWindows) {
+            SCOPED_TRACE(name + " at " + std::to_string(width) + " x " + std::to_string(height));
+            engine::Screen::SetSize(width, height);
+            Step();
+            const float w = static_cast<float>(width), h = static_cast<float>(height);
+            const float scale = std::min(w / 1080.0f, h / 1920.0f);
+            for (engine::Graphic* graphic : screen.GetComponentsInChildren<engine::Graphic>()) {
+                const engine::Rect r = static_cast<const engine::RectTransform&>(graphic->transform()).screenRect();
+                EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= w + 0.5f && r.yMax() <= h + 0.5f)
+                    << graphic->Name() << " leaves the window: " << r.x << ", " << r.y << " " << r.width << " x "
+                    << r.height;
+                // The menu and the HUD leave the banner's strip to the banner.
+                if (member == ECanvasScreen::MainMenu || member == ECanvasScreen::Hud) {
+                    EXPECT_GE(r.y, Zephyrcraft::HouseAdNetwork::kBannerHeight * scale - 0.5f) << graphic->Name();
+                }
+            }
+            std::vector<engine::Selectable*> controls;
+            for (engine::Selectable* control : screen.GetComponentsInChildren<engine::Selectable>()) {
+                EXPECT_TRUE(ui.IsClickable(*control)) << control->Name() << " cannot be pressed";
+                controls.push_back(control);
+            }
+            EXPECT_FALSE(controls.empty() && member != ECanvasScreen::Hud) << "no controls to check";
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                    const auto& a = static_cast<const engine::RectTransform&>(controls[i]->transform());
+                    const auto& b = static_cast<const engine::RectTransform&>(controls[j]->transform());
+                    EXPECT_FALSE(Overlap(a.screenRect(), b.screenRect()))
+                        << controls[i]->Name() << " overlaps " << controls[j]->Name();
+                }
+            }
+        }
+        engine::Screen::SetSize(1080, 1920);
+        canvas.controller->DestroyScreen(name, false, true);
+        Step();
     }
 }
 
