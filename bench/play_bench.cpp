@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/alloc_counter.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/world.hpp"
 #include "game/play/play_report.hpp"
@@ -42,6 +43,7 @@ void BM_ScriptedRunMenuToMenu(benchmark::State& state) {
         if (!runner.Run(Zephyrcraft::ParseScript("click PersonalizeAd/YesButton"))) state.SkipWithError("no consent popup");
         const engine::Time& time = session.world().time();
         std::int64_t frames = 0;
+        const std::uint64_t allocationsBefore = benchsupport::Allocations();
         for (auto _ : state) {
             const std::int64_t start = time.frameCount();
             if (!runner.Run(run)) {
@@ -66,6 +68,9 @@ void BM_ScriptedRunMenuToMenu(benchmark::State& state) {
             }
             frames += time.frameCount() - start;
         }
+        state.counters["allocs_per_frame"] =
+            benchmark::Counter(static_cast<double>(benchsupport::Allocations() - allocationsBefore) /
+                               static_cast<double>(frames > 0 ? frames : 1));
         state.counters["frames_per_run"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
         // Seconds per frame, shown with an SI prefix (u: microseconds).
         state.counters["time_per_frame"] =
@@ -74,5 +79,38 @@ void BM_ScriptedRunMenuToMenu(benchmark::State& state) {
     engine::Debug::SetStderrEnabled(stderrWas);
 }
 BENCHMARK(BM_ScriptedRunMenuToMenu)->Unit(benchmark::kMillisecond);
+
+// Frames in which nothing starts or ends: the menu waiting for a tap (arg 0), and the flight with
+// the jetpack released (arg 1). Reports the time and the heap allocations a frame.
+void BM_SteadyFrame(benchmark::State& state) {
+    const bool stderrWas = engine::Debug::StderrEnabled();
+    engine::Debug::SetStderrEnabled(false);
+    {
+        Zephyrcraft::PlaySessionOptions options;
+        options.seed = 1;
+        Zephyrcraft::PlaySession session(options);
+        std::ostringstream written;
+        Zephyrcraft::PlayReport report(session.world(), &written);
+        Zephyrcraft::ScriptRunner runner(session, report);
+        std::string to = "click PersonalizeAd/YesButton\nwait 3\n";
+        if (state.range(0) == 1) to += "click TapToSlideButton\nwait 1\ntap\nuntil launch\nhold 0.5\nwait 0.5\n";
+        if (!runner.Run(Zephyrcraft::ParseScript(to))) state.SkipWithError("the steady stretch was not reached");
+        // Warmed up: lists and pools have their room.
+        for (int i = 0; i < (state.range(0) == 1 ? 10 : 60); ++i) runner.Step();
+        std::int64_t frames = 0;
+        const std::uint64_t allocationsBefore = benchsupport::Allocations();
+        for (auto _ : state) {
+            runner.Step();
+            ++frames;
+        }
+        state.counters["allocs_per_frame"] =
+            benchmark::Counter(static_cast<double>(benchsupport::Allocations() - allocationsBefore) /
+                               static_cast<double>(frames > 0 ? frames : 1));
+    }
+    engine::Debug::SetStderrEnabled(stderrWas);
+}
+// The flight of a fresh save lasts about two seconds from here: a second of it.
+BENCHMARK(BM_SteadyFrame)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_SteadyFrame)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
 }  // namespace

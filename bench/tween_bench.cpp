@@ -3,7 +3,7 @@
 // BM_TweenFrame updates 100,000 running tweens (a third local positions, a third group opacities,
 // a third sprite colours, ten eases among them, endless yoyo loops so that none ends) through the
 // world's tween manager, the work of FramePhase::Tweens. It reports the time per tween update and
-// the heap allocations per frame, counted by the replaced global operator new below.
+// the heap allocations per frame, counted by the benchmark binary's replaced global operator new.
 //
 // BM_TweenAccessorFloat updates float tweens through getter/setter pairs (Tweens::To), the generic
 // path. BM_TweenyFloatStep and BM_TweenyFloatSteps are the reference: the tweeny library's bare
@@ -33,47 +33,12 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "bench/alloc_counter.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/rect_transform.hpp"
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}
-
-// The replaced delete below frees what the replaced new took from malloc; GCC cannot see that
-// they belong together once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Every heap allocation of the program passes here, so a benchmark can count those of its loop.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -123,7 +88,7 @@ struct Scene {
 // the heap allocations per frame since `before`.
 void ReportFrames(benchmark::State& state, int count, std::uint64_t before) {
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::Allocations() - before) / frames;
     state.counters["ns_per_tween"] = benchmark::Counter(frames * count, benchmark::Counter::kIsRate |
                                                                              benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * count);
@@ -150,7 +115,7 @@ void BM_TweenFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const int only = static_cast<int>(state.range(1));
     Scene& scene = FrameScene(count, only);
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = benchsupport::Allocations();
     for (auto _ : state) scene.manager.Update(kFrame, kFrame);
     ReportFrames(state, count, before);
 }
@@ -173,7 +138,7 @@ void BM_TweenAccessorFloat(benchmark::State& state) {
             .SetLoops(-1, engine::LoopType::Yoyo);
     }
     for (int k = 0; k < 3; ++k) manager.Update(kFrame, kFrame);
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = benchsupport::Allocations();
     for (auto _ : state) {
         manager.Update(kFrame, kFrame);
         benchmark::ClobberMemory();
@@ -201,7 +166,7 @@ void BM_TweenyFloatSteps(benchmark::State& state) {
     for (int k = 0; k < count; ++k)
         tweens.push_back(tweeny::from(0.0f).to(1.0f).during(500 + (k % 7) * 250).via(tweeny::easing::quadraticOut));
     std::vector<float> values(static_cast<std::size_t>(count));
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = benchsupport::Allocations();
     for (auto _ : state) {
         for (std::size_t k = 0; k < tweens.size(); ++k) {
             values[k] = tweens[k].step(16);

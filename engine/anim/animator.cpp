@@ -58,6 +58,10 @@ std::vector<AnimatorParameter> Animator::GetParameters(AnimatorParameterType typ
 }
 
 void Animator::AddState(std::string name, PoseFunction pose) {
+    AddState(std::move(name), PoseWriter([made = std::move(pose)](float t, Pose& out) { out = made(t); }));
+}
+
+void Animator::AddState(std::string name, PoseWriter pose) {
     if (current_.empty()) current_ = name;
     states_.push_back({std::move(name), std::move(pose)});
 }
@@ -109,12 +113,15 @@ void Animator::Evaluate(float deltaTime) {
 
     const AnimatorState* now = State(current_);
     if (!now || !now->pose) return;
-    Pose pose = now->pose(secondsInState_);
+    now->pose(secondsInState_, pose_);
     const AnimatorState* before = State(previous_);
     if (before && before->pose && blendElapsed_ < blendSeconds_) {
-        pose = Pose::Blend(before->pose(secondsInPrevious_), pose, blendElapsed_ / blendSeconds_, rest_);
+        before->pose(secondsInPrevious_, previousPose_);
+        Pose::Blend(previousPose_, pose_, blendElapsed_ / blendSeconds_, rest_, blended_);
+        Apply(blended_);
+    } else {
+        Apply(pose_);
     }
-    Apply(pose);
 }
 
 void Animator::Apply(const Pose& pose) {

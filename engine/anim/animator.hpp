@@ -31,7 +31,7 @@ struct AnimatorTransition {
 // A state of the graph and the pose its rig takes there.
 struct AnimatorState {
     std::string name;
-    PoseFunction pose;
+    PoseWriter pose;
 };
 
 // Drives a rig of named child objects through a small state graph on trigger and boolean
@@ -53,6 +53,8 @@ public:
 
     // The graph. The first state added is the entry state.
     void AddState(std::string name, PoseFunction pose);
+    // The same with a pose written in place (no allocation a frame).
+    void AddState(std::string name, PoseWriter pose);
     void AddTransition(AnimatorTransition transition);
     const std::string& currentState() const { return current_; }
     // The rest pose: the rig's placement when no state names a part.
@@ -68,6 +70,8 @@ private:
     AnimatorParameter* Find(std::string_view name, AnimatorParameterType type, bool warn);
     const AnimatorParameter* Find(std::string_view name, AnimatorParameterType type, bool warn) const;
     const AnimatorState* State(std::string_view name) const;
+    // The poses of the frame, kept with their room from frame to frame.
+    Pose pose_, previousPose_, blended_;
     bool Holds(const AnimatorTransition& transition) const;
     void Apply(const Pose& pose);
 

@@ -13,6 +13,12 @@ const BonePose* Pose::Find(const std::string& bone) const {
 
 Pose Pose::Blend(const Pose& a, const Pose& b, float t, const Pose& rest) {
     Pose out;
+    Blend(a, b, t, rest, out);
+    return out;
+}
+
+void Pose::Blend(const Pose& a, const Pose& b, float t, const Pose& rest, Pose& out) {
+    out.bones.clear();
     auto add = [&](const std::string& name) {
         if (out.Find(name)) return;
         const BonePose* restBone = rest.Find(name);
@@ -26,7 +32,6 @@ Pose Pose::Blend(const Pose& a, const Pose& b, float t, const Pose& rest) {
     };
     for (const BonePose& bone : a.bones) add(bone.bone);
     for (const BonePose& bone : b.bones) add(bone.bone);
-    return out;
 }
 
 }  // namespace engine

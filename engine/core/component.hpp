@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,9 +59,12 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The three frame hooks' own bodies only tell the world that this component's type has no such
+    // hook, and the world stops calling it there (a scene has hundreds of transforms, images and
+    // texts and few of them update). An override therefore never calls these.
+    virtual void FixedUpdate() { inheritedHooks_ |= kFixedUpdateHook; }
+    virtual void Update() { inheritedHooks_ |= kUpdateHook; }
+    virtual void LateUpdate() { inheritedHooks_ |= kLateUpdateHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -81,7 +86,14 @@ private:
     bool started_ = false;
     bool enabledActive_ = false;  // OnEnable called and OnDisable not yet
     bool destroyPending_ = false;
-    std::size_t updateSlot_ = static_cast<std::size_t>(-1);
+    // The frame hooks, by their place in the world's lists.
+    static constexpr int kFrameHooks = 3;
+    static constexpr std::uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    // The frame hooks this component was found to leave to the base (bits as above).
+    std::uint8_t inheritedHooks_ = 0;
+    // Its place in each of the world's hook lists, or none.
+    std::size_t hookSlots_[kFrameHooks] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
+                                           static_cast<std::size_t>(-1)};
 };
 
 }  // namespace engine

@@ -177,8 +177,11 @@ void World::OnAttached(Component& component) {
 void World::Enable(Component& component) {
     if (component.enabledActive_) return;
     component.enabledActive_ = true;
-    component.updateSlot_ = updatables_.size();
-    updatables_.push_back(&component);
+    for (int hook = 0; hook < Component::kFrameHooks; ++hook) {
+        if (component.inheritedHooks_ & (1u << hook)) continue;
+        component.hookSlots_[hook] = hookLists_[hook].size();
+        hookLists_[hook].push_back(&component);
+    }
     if (!component.started_) pendingStart_.push_back(&component);
     LifecycleHooks::OnEnable(component);
 }
@@ -186,11 +189,7 @@ void World::Enable(Component& component) {
 void World::Disable(Component& component) {
     if (!component.enabledActive_) return;
     component.enabledActive_ = false;
-    if (component.updateSlot_ != kNoSlot) {
-        updatables_[component.updateSlot_] = nullptr;
-        component.updateSlot_ = kNoSlot;
-        updatablesDirty_ = true;
-    }
+    DropFromHookLists(component);
     std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
     LifecycleHooks::OnDisable(component);
 }
@@ -284,10 +283,7 @@ void World::DeleteObject(GameObject& object) {
              return all;
          }()) {
         std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
-        if (c->updateSlot_ != kNoSlot) {
-            updatables_[c->updateSlot_] = nullptr;
-            updatablesDirty_ = true;
-        }
+        DropFromHookLists(*c);
     }
     auto it = std::find_if(objects_.rbegin(), objects_.rend(), [&](const auto& o) { return o.get() == &object; });
     if (it != objects_.rend()) objects_.erase(std::next(it).base());
@@ -348,20 +344,25 @@ void World::AdvanceClock() {
 
 void World::RunSystems(FramePhase phase) {
     auto& systems = systems_[static_cast<int>(phase)];
-    // Copy: a system may add or remove systems while it runs.
-    std::vector<SystemId> ids;
-    ids.reserve(systems.size());
+    // By id: a system may add or remove systems while it runs. The list keeps its room between
+    // frames; a phase run from inside itself (never done) takes a list of its own.
+    std::vector<SystemId> nested;
+    std::vector<SystemId>& kept = runningSystems_[static_cast<int>(phase)];
+    std::vector<SystemId>& ids = kept.empty() ? kept : nested;
+    ids.clear();
     for (const System& s : systems) ids.push_back(s.id);
-    for (SystemId id : ids) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const SystemId id = ids[i];
         auto it = std::find_if(systems.begin(), systems.end(), [id](const System& s) { return s.id == id; });
         if (it == systems.end()) continue;
-        std::function<void()> work = it->work;
+        const std::shared_ptr<const std::function<void()>> work = it->work;
         try {
-            work();
+            (*work)();
         } catch (const std::exception& error) {
             Debug::LogException(error);
         }
     }
+    ids.clear();
 }
 
 void World::RunStarts() {
@@ -375,18 +376,41 @@ void World::RunStarts() {
     std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_; });
 }
 
-template <class F> void World::ForEachUpdatable(F&& hook) {
-    const std::size_t count = updatables_.size();
+template <class F> void World::ForEachUpdatable(int hookIndex, F&& hook) {
+    std::vector<Component*>& list = hookLists_[hookIndex];
+    const auto bit = static_cast<std::uint8_t>(1u << hookIndex);
+    // Components enabled during the pass wait for the next one.
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = updatables_[i];
-        if (c && c->started_ && c->enabledActive_) hook(*c);
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->enabledActive_) continue;
+        hook(*c);
+        // The hook reached the base's body: this component has none, and leaves the list.
+        if (list[i] == c && (c->inheritedHooks_ & bit)) {
+            list[i] = nullptr;
+            c->hookSlots_[hookIndex] = kNoSlot;
+            updatablesDirty_ = true;
+        }
+    }
+}
+
+void World::DropFromHookLists(Component& component) {
+    for (int hook = 0; hook < Component::kFrameHooks; ++hook) {
+        std::size_t& slot = component.hookSlots_[hook];
+        if (slot == kNoSlot) continue;
+        hookLists_[hook][slot] = nullptr;
+        slot = kNoSlot;
+        updatablesDirty_ = true;
     }
 }
 
 void World::CompactUpdatables() {
     if (!updatablesDirty_) return;
-    std::erase(updatables_, nullptr);
-    for (std::size_t i = 0; i < updatables_.size(); ++i) updatables_[i]->updateSlot_ = i;
+    for (int hook = 0; hook < Component::kFrameHooks; ++hook) {
+        std::vector<Component*>& list = hookLists_[hook];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->hookSlots_[hook] = i;
+    }
     updatablesDirty_ = false;
 }
 
@@ -403,17 +427,17 @@ void World::Step() {
     while (time_.fixedTime_ + fixedStep <= time_.time_ + 1e-9) {
         time_.fixedTime_ += fixedStep;
         time_.inFixedStep_ = true;
-        ForEachUpdatable([](Component& c) { LifecycleHooks::FixedUpdate(c); });
+        ForEachUpdatable(0, [](Component& c) { LifecycleHooks::FixedUpdate(c); });
         RunSystems(FramePhase::Physics);
         RunSystems(FramePhase::Contacts);
         time_.inFixedStep_ = false;
     }
 
-    ForEachUpdatable([](Component& c) { LifecycleHooks::Update(c); });
+    ForEachUpdatable(1, [](Component& c) { LifecycleHooks::Update(c); });
     coroutines_.ResumeFrame();
     delayedCalls_.Run();
     RunSystems(FramePhase::Tweens);
-    ForEachUpdatable([](Component& c) { LifecycleHooks::LateUpdate(c); });
+    ForEachUpdatable(2, [](Component& c) { LifecycleHooks::LateUpdate(c); });
     RunSystems(FramePhase::InterfaceKeys);
     RunSystems(FramePhase::Effects);
     RunSystems(FramePhase::Render);
@@ -451,7 +475,8 @@ void World::SetApplicationPaused(bool paused) {
 
 World::SystemId World::AddSystem(FramePhase phase, std::string name, std::function<void()> work) {
     SystemId id = nextSystemId_++;
-    systems_[static_cast<int>(phase)].push_back({id, std::move(name), std::move(work)});
+    systems_[static_cast<int>(phase)].push_back(
+        {id, std::move(name), std::make_shared<const std::function<void()>>(std::move(work))});
     return id;
 }
 

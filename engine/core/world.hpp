@@ -98,7 +98,8 @@ private:
     struct System {
         SystemId id;
         std::string name;
-        std::function<void()> work;
+        // Shared, so that a system removing itself while it runs is not destroyed under itself.
+        std::shared_ptr<const std::function<void()>> work;
     };
     struct TimedDestroy {
         Ref<GameObject> object;
@@ -108,8 +109,11 @@ private:
     void AdvanceClock();
     void RunSystems(FramePhase phase);
     void RunStarts();
-    template <class F> void ForEachUpdatable(F&& hook);
+    // Calls one frame hook (0 fixed, 1 frame, 2 late update) on the started, enabled components
+    // whose type has it, in the order they were enabled.
+    template <class F> void ForEachUpdatable(int hookIndex, F&& hook);
     void CompactUpdatables();
+    void DropFromHookLists(Component& component);
     void FlushDestroyed();
     void DestroyTree(GameObject& object);
     void DeleteObject(GameObject& object);
@@ -138,13 +142,16 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> updatables_;
+    // One list a frame hook; a component leaves a list once its type is found not to have the hook.
+    std::vector<Component*> hookLists_[Component::kFrameHooks];
     std::vector<Component*> pendingStart_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<TimedDestroy> timedDestroy_;
     bool updatablesDirty_ = false;
 
     std::vector<System> systems_[static_cast<int>(FramePhase::Count)];
+    // The ids a phase runs this frame, kept between frames so that running them allocates nothing.
+    std::vector<SystemId> runningSystems_[static_cast<int>(FramePhase::Count)];
     SystemId nextSystemId_ = 1;
     std::unordered_map<std::type_index, std::unique_ptr<WorldExtension>> extensions_;
     std::vector<std::type_index> extensionOrder_;

@@ -24,11 +24,19 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 // Sibling indices from the scene root down: the order in which canvases appear in the hierarchy.
-std::vector<int> HierarchyPath(const GameObject& object) {
-    std::vector<int> path;
+// The object's sibling indices from its root down, into path (which keeps its room).
+void HierarchyPath(const GameObject& object, std::vector<int>& path) {
+    path.clear();
     for (const GameObject* o = &object; o; o = o->parent()) path.push_back(o->transform().GetSiblingIndex());
     std::reverse(path.begin(), path.end());
-    return path;
+}
+
+// A stable insertion sort: the lists are a handful long, and std::stable_sort takes a buffer from
+// the heap in every frame.
+template <class T, class Less> void InsertionSort(std::vector<T>& items, std::size_t count, Less less) {
+    for (std::size_t i = 1; i < count; ++i) {
+        for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+    }
 }
 
 }  // namespace
@@ -52,10 +60,14 @@ void UiLayout::Build(const std::vector<Canvas*>& canvases, Vector2 screen) {
             roots_.push_back(canvas);
     }
     if (roots_.size() > 1) {
-        std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
-        for (Canvas* canvas : roots_) keyed.emplace_back(HierarchyPath(canvas->gameObject()), canvas);
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = 0; i < keyed.size(); ++i) roots_[i] = keyed[i].second;
+        // The keys keep their room from frame to frame (more than this frame's may be there).
+        if (rootKeys_.size() < roots_.size()) rootKeys_.resize(roots_.size());
+        for (std::size_t i = 0; i < roots_.size(); ++i) {
+            HierarchyPath(roots_[i]->gameObject(), rootKeys_[i].first);
+            rootKeys_[i].second = roots_[i];
+        }
+        InsertionSort(rootKeys_, roots_.size(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i] = rootKeys_[i].second;
     }
 
     for (Canvas* canvas : roots_) {
@@ -87,7 +99,7 @@ void UiLayout::Build(const std::vector<Canvas*>& canvases, Vector2 screen) {
     }
 
     for (std::size_t i = 0; i < runCount_; ++i) order_.push_back(&runs_[i]);
-    std::stable_sort(order_.begin(), order_.end(), [](const Run* a, const Run* b) { return a->sortingOrder < b->sortingOrder; });
+    InsertionSort(order_, order_.size(), [](const Run* a, const Run* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
 bool UiLayout::Visit(RectTransform& rect, Node& node, std::size_t& run, bool root) {

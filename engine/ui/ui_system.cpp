@@ -137,7 +137,17 @@ void UiSystem::Update() {
         layout_.Build(canvases_, screen);
         layoutStale_ = false;
     }
-    Paint();
+    // Headless, nobody draws the interface: it is painted only when asked for.
+    const Renderer3D* renderer = world_.FindExtension<Renderer3D>();
+    if (renderer && renderer->hasContext())
+        Paint();
+    else
+        drawListStale_ = true;
+}
+
+const UiDrawList& UiSystem::DrawList() {
+    if (drawListStale_) Paint();
+    return drawList_;
 }
 
 void UiSystem::RefreshControls() {
@@ -230,6 +240,7 @@ bool UiSystem::RouteKeys() {
 }
 
 void UiSystem::Paint() {
+    drawListStale_ = false;
     drawList_.Clear();
     drawList_.atlasPages.clear();
     UiPainter painter(drawList_, atlas_, glyphs_);

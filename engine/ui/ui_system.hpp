@@ -39,7 +39,9 @@ public:
     UiSystem& operator=(const UiSystem&) = delete;
 
     // The interface of the latest frame, back to front.
-    const UiDrawList& DrawList() const { return drawList_; }
+    // Painted for a renderer with a context in every frame; without one (headless) only when asked
+    // for here, since nobody would draw it.
+    const UiDrawList& DrawList();
     // The shared atlas the draw list samples as UiDrawList::kAtlasTexture.
     const UiAtlasImage& Atlas() const { return atlas_.image(); }
     // The atlas itself, to add pictures that images name as their sprite.
@@ -109,6 +111,8 @@ private:
     GlyphCache glyphs_{atlas_};
     UiLayout layout_;
     UiDrawList drawList_;
+    // The layout changed since the draw list was last painted.
+    bool drawListStale_ = true;
     std::vector<Canvas*> canvases_;
     std::vector<Selectable*> controls_;
     Ref<Selectable> hovered_;

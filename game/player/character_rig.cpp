@@ -105,46 +105,46 @@ engine::Mesh Leg(const CharacterLook& look) {
 
 BonePose Posed(const char* part, Vector3 euler, Vector3 offset = Vector3(0.0f)) { return {part, RestPosition(part) + offset, euler}; }
 
-Pose Idle(float t) {
+void Idle(float t, Pose& out) {
     float breath = 0.02f * std::sin(t * 2.4f);
     float sway = 4.0f * std::sin(t * 1.2f);
-    return {{Posed("Torso", {0, 0, sway * 0.3f}, {0, breath, 0}), Posed("Head", {0, sway, 0}, {0, breath, 0}),
+    out.bones.assign({Posed("Torso", {0, 0, sway * 0.3f}, {0, breath, 0}), Posed("Head", {0, sway, 0}, {0, breath, 0}),
              Posed("ArmLeft", {0, 0, -6.0f - sway}), Posed("ArmRight", {0, 0, 6.0f + sway}), Posed("LegLeft", {0, 0, 0}),
-             Posed("LegRight", {0, 0, 0})}};
+             Posed("LegRight", {0, 0, 0})});
 }
 
-Pose Jump(float) {
-    return {{Posed("Torso", {15, 0, 0}, {0, -0.1f, 0}), Posed("Head", {-10, 0, 0}, {0, -0.1f, 0.03f}),
+void Jump(float, Pose& out) {
+    out.bones.assign({Posed("Torso", {15, 0, 0}, {0, -0.1f, 0}), Posed("Head", {-10, 0, 0}, {0, -0.1f, 0.03f}),
              Posed("ArmLeft", {-150, 0, -20}, {0, 0.05f, 0}), Posed("ArmRight", {-150, 0, 20}, {0, 0.05f, 0}),
-             Posed("LegLeft", {-35, 0, 0}, {0, 0.05f, 0.1f}), Posed("LegRight", {-35, 0, 0}, {0, 0.05f, 0.1f})}};
+             Posed("LegLeft", {-35, 0, 0}, {0, 0.05f, 0.1f}), Posed("LegRight", {-35, 0, 0}, {0, 0.05f, 0.1f})});
 }
 
-Pose SlideInAir(float t) {
+void SlideInAir(float t, Pose& out) {
     float flutter = 6.0f * std::sin(t * 9.0f);
-    return {{Posed("Torso", {40, 0, 0}), Posed("Head", {-25, 0, 0}, {0, -0.05f, 0.2f}),
+    out.bones.assign({Posed("Torso", {40, 0, 0}), Posed("Head", {-25, 0, 0}, {0, -0.05f, 0.2f}),
              Posed("ArmLeft", {0, 0, -80 + flutter}), Posed("ArmRight", {0, 0, 80 - flutter}),
-             Posed("LegLeft", {20, 0, 0}, {0, 0, -0.15f}), Posed("LegRight", {25, 0, 0}, {0, 0, -0.15f})}};
+             Posed("LegLeft", {20, 0, 0}, {0, 0, -0.15f}), Posed("LegRight", {25, 0, 0}, {0, 0, -0.15f})});
 }
 
-Pose UseJetpack(float t) {
+void UseJetpack(float t, Pose& out) {
     float shake = 2.0f * std::sin(t * 40.0f);
-    return {{Posed("Torso", {60 + shake, 0, 0}), Posed("Head", {-40, 0, 0}, {0, -0.1f, 0.3f}),
+    out.bones.assign({Posed("Torso", {60 + shake, 0, 0}), Posed("Head", {-40, 0, 0}, {0, -0.1f, 0.3f}),
              Posed("ArmLeft", {60, 0, -15}), Posed("ArmRight", {60, 0, 15}), Posed("LegLeft", {70, 0, 0}, {0, 0.05f, -0.3f}),
-             Posed("LegRight", {70, 0, 0}, {0, 0.05f, -0.3f})}};
+             Posed("LegRight", {70, 0, 0}, {0, 0.05f, -0.3f})});
 }
 
-Pose Grounded(float) {
-    return {{Posed("Torso", {-20, 0, 0}, {0, -0.45f, 0}), Posed("Head", {10, 0, 0}, {0, -0.45f, -0.1f}),
+void Grounded(float, Pose& out) {
+    out.bones.assign({Posed("Torso", {-20, 0, 0}, {0, -0.45f, 0}), Posed("Head", {10, 0, 0}, {0, -0.45f, -0.1f}),
              Posed("ArmLeft", {-30, 0, -30}, {0, -0.45f, 0}), Posed("ArmRight", {-30, 0, 30}, {0, -0.45f, 0}),
-             Posed("LegLeft", {-85, 0, 0}, {0, -0.25f, 0.35f}), Posed("LegRight", {-85, 0, 0}, {0, -0.25f, 0.35f})}};
+             Posed("LegLeft", {-85, 0, 0}, {0, -0.25f, 0.35f}), Posed("LegRight", {-85, 0, 0}, {0, -0.25f, 0.35f})});
 }
 
-Pose Celebrate(float t) {
+void Celebrate(float t, Pose& out) {
     float wave = 25.0f * std::sin(t * 8.0f);
     float hop = 0.08f * std::fabs(std::sin(t * 4.0f));
-    return {{Posed("Torso", {0, 0, 0}, {0, hop, 0}), Posed("Head", {-10, 0, 0}, {0, hop, 0}),
+    out.bones.assign({Posed("Torso", {0, 0, 0}, {0, hop, 0}), Posed("Head", {-10, 0, 0}, {0, hop, 0}),
              Posed("ArmLeft", {0, 0, -160 + wave}, {0, hop, 0}), Posed("ArmRight", {0, 0, 160 - wave}, {0, hop, 0}),
-             Posed("LegLeft", {0, 0, -8}, {0, hop, 0}), Posed("LegRight", {0, 0, 8}, {0, hop, 0})}};
+             Posed("LegLeft", {0, 0, -8}, {0, hop, 0}), Posed("LegRight", {0, 0, 8}, {0, hop, 0})});
 }
 
 }  // namespace

@@ -552,11 +552,14 @@ GameObject& BuildIntroCamera(World& world, const GameplaySceneData& data) {
     animator.AddParameter("MoveCamera", engine::AnimatorParameterType::Trigger);
     animator.AddParameter("Menu", engine::AnimatorParameterType::Trigger);
     const CameraPlacement menu = data.menuCamera, run = data.runCamera;
-    animator.AddState("Menu", [menu](float) { return engine::Pose{{{"", menu.position, menu.eulerAngles}}}; });
-    animator.AddState("Move", [menu, run](float t) {
-        const float k = SmoothStep(t / 1.5f);
-        return engine::Pose{{{"", glm::mix(menu.position, run.position, k), glm::mix(menu.eulerAngles, run.eulerAngles, k)}}};
-    });
+    animator.AddState("Menu", engine::PoseWriter([menu](float, engine::Pose& out) {
+                          out.bones.assign({{"", menu.position, menu.eulerAngles}});
+                      }));
+    animator.AddState("Move", engine::PoseWriter([menu, run](float t, engine::Pose& out) {
+                          const float k = SmoothStep(t / 1.5f);
+                          out.bones.assign({{"", glm::mix(menu.position, run.position, k),
+                                             glm::mix(menu.eulerAngles, run.eulerAngles, k)}});
+                      }));
     animator.AddTransition({"", "Move", {{"MoveCamera"}}, 0.0f});
     animator.AddTransition({"", "Menu", {{"Menu"}}, 0.0f});
     object.AddComponent<IntroCameraReset>();

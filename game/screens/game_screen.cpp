@@ -51,15 +51,13 @@ void GameScreen::RestartEntryTweens() {
 bool GameScreen::IsFrontScreen() const {
     auto* controller = ControllerOf(*this);
     if (!controller) return false;
-    auto active = controller->ActiveCanvas();
-    return !active.empty() && active.back() == this;
+    return controller->FrontCanvas() == this;
 }
 
 bool GameScreen::IsListedOpen() const {
     auto* controller = ControllerOf(*this);
     if (!controller) return false;
-    auto active = controller->ActiveCanvas();
-    return std::find(active.begin(), active.end(), this) != active.end();
+    return controller->IsActiveCanvas(*this);
 }
 
 void GameScreen::LateUpdate() { openBeforeKeys_ = IsListedOpen(); }

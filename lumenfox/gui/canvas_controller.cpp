@@ -55,6 +55,13 @@ void CanvasController::setupParentCanvas() {
 std::vector<CanvasView*> CanvasController::ActiveCanvas() const { return Live(activeCanvas_); }
 std::vector<CanvasView*> CanvasController::allCanvasObjects() const { return Live(allCanvasObjects_); }
 
+CanvasView* CanvasController::FrontCanvas() const {
+    for (auto it = activeCanvas_.rbegin(); it != activeCanvas_.rend(); ++it) {
+        if (CanvasView* view = it->Get()) return view;
+    }
+    return nullptr;
+}
+
 CanvasView* CanvasController::GetAnyCanvasByName(std::string_view a_CanvasName) const {
     return FindByName(allCanvasObjects_, a_CanvasName);
 }

@@ -36,6 +36,10 @@ public:
 
     // The open screens, in the order in which they were opened (live views only).
     std::vector<CanvasView*> ActiveCanvas() const;
+    // Whether the view is among the open screens; the last opened of them, or null. Neither makes
+    // a list: every screen asks in every frame.
+    bool IsActiveCanvas(const CanvasView& view) const { return isActive(view); }
+    CanvasView* FrontCanvas() const;
     // Every view found below the controller when it woke.
     std::vector<CanvasView*> allCanvasObjects() const;
     // The views set aside by the push operations, bottom first.

@@ -199,6 +199,43 @@ TEST_F(WorldLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(TakeFrameHooks(), (Journal{"late:Start", "a:Update", "late:Update", "a:LateUpdate", "late:LateUpdate"}));
 }
 
+// Only the hook each type has is called, in enable order, while components without it (most of a
+// scene's) are passed over; a component keeps its hooks across disabling and enabling.
+class OnlyLate : public Component {
+public:
+    explicit OnlyLate(std::vector<std::string>& journal) : journal_(journal) {}
+
+protected:
+    void LateUpdate() override { journal_.push_back(gameObject().Name() + ":LateUpdate"); }
+
+private:
+    std::vector<std::string>& journal_;
+};
+class NoFrameHooks : public Component {};
+
+TEST_F(WorldLifecycle, EachFrameHookReachesTheComponentsThatHaveItInEnableOrder) {
+    Make("A");
+    GameObject& b = world().CreateGameObject("B");
+    b.AddComponent<OnlyLate>(journal);
+    for (int i = 0; i < 50; ++i) world().CreateGameObject("Plain").AddComponent<NoFrameHooks>();
+    Make("C");
+    Step();
+    Take();
+    for (int frame = 0; frame < 2; ++frame) {
+        Step();
+        EXPECT_EQ(TakeFrameHooks(), (std::vector<std::string>{"A:Update", "C:Update", "A:LateUpdate", "B:LateUpdate",
+                                                              "C:LateUpdate"}));
+    }
+    b.SetActive(false);
+    Step();
+    EXPECT_EQ(TakeFrameHooks(), (std::vector<std::string>{"A:Update", "C:Update", "A:LateUpdate", "C:LateUpdate"}));
+    // Enabled again, it comes after those already enabled.
+    b.SetActive(true);
+    Step();
+    EXPECT_EQ(TakeFrameHooks(), (std::vector<std::string>{"A:Update", "C:Update", "A:LateUpdate", "C:LateUpdate",
+                                                          "B:LateUpdate"}));
+}
+
 TEST_F(WorldLifecycle, PauseAndQuitReachActiveObjects) {
     Make("a");
     Recorder& hidden = Make("hidden");

@@ -82,8 +82,13 @@ TEST_F(ImageTest, ASpriteSamplesItsAtlasRegionAndAMissingOneDrawsColourWithOneWa
     image.color({1, 0, 0, 1});
     image.sprite("missing");
     Step(3);
-    EXPECT_EQ(Messages(engine::LogType::Warning).size(), 1u);
+    // Headless, the interface is painted when its draw list is asked for; the warning comes with
+    // the first painting, once however often it is painted.
+    EXPECT_TRUE(Messages(engine::LogType::Warning).empty()) << "painted with nobody to draw it";
     ASSERT_EQ(ui().DrawList().vertices.size(), 4u);
+    Step();
+    ASSERT_EQ(ui().DrawList().vertices.size(), 4u);
+    EXPECT_EQ(Messages(engine::LogType::Warning).size(), 1u);
     EXPECT_EQ(ui().DrawList().vertices[0].r, 255);
     EXPECT_EQ(ui().DrawList().vertices[0].g, 0);
     const float whiteU = ui().DrawList().vertices[0].u;
