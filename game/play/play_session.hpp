@@ -33,6 +33,8 @@ struct PlaySessionOptions {
     std::optional<std::uint64_t> seed;
     // Collects the frame times for a report at the end.
     bool stats = false;
+    // The development keys (T, E, A, O launch, R resets the run) work.
+    bool dev = false;
 };
 
 // The game as `zephyrcraft play` runs it: a world over the save and the desktop's services, the

@@ -19,6 +19,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/foundation/constant.hpp"
+#include "game/foundation/dev_shortcuts.hpp"
 #include "game/foundation/game_manager.hpp"
 #include "game/player/character_animator.hpp"
 #include "game/player/run_hud.hpp"
@@ -173,8 +174,8 @@ void PlayerController::FixedUpdate() {
 }
 
 void PlayerController::Update() {
-    // A development shortcut.
-    if (world().input().GetKeyDown(engine::KeyCode::R)) DoAction(PlayerState::Reset);
+    // A development shortcut, only where the game was started for development.
+    if (DevShortcuts::On(world()) && world().input().GetKeyDown(engine::KeyCode::R)) DoAction(PlayerState::Reset);
 }
 
 void PlayerController::OnCollisionEnter(engine::Collision& collision) {

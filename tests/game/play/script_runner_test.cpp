@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,16 +28,25 @@ protected:
         engine::Debug::SetStderrEnabled(false);
         Zephyrcraft::PlaySessionOptions options;
         options.seed = 5;
+        Start(options);
+    }
+    ~ScriptRunnerTest() override {
+        End();
+        engine::Debug::SetStderrEnabled(stderrWas_);
+    }
+    // A new game (on a fresh save) with these options.
+    void Start(const Zephyrcraft::PlaySessionOptions& options) {
+        End();
+        out_.str("");
         session_.emplace(options);
         report_.emplace(session_->world(), &out_);
         report_->FollowAds(session_->services().ads());
         runner_.emplace(*session_, *report_);
     }
-    ~ScriptRunnerTest() override {
+    void End() {
         runner_.reset();
         report_.reset();
         session_.reset();
-        engine::Debug::SetStderrEnabled(stderrWas_);
     }
 
     bool Run(const std::string& script) { return runner_->Run(Zephyrcraft::ParseScript(script)); }
@@ -87,6 +97,39 @@ TEST_F(ScriptRunnerTest, ClicksThroughTheConsentPopupAndStartsARun) {
     EXPECT_EQ(errors[0]["message"],
               "line 2: click MainMenu/TapToSlideButton: no button \"TapToSlideButton\" became clickable on \"MainMenu\" "
               "within 10 s");
+}
+
+// The consent answered, a run started and the arrow swinging on the HUD.
+constexpr const char* kToTheArrow =
+    "click PersonalizeAd/YesButton\n"
+    "click TapToSlideButton\n"
+    "until run_start 1\n"
+    "wait 1.2\n";
+
+// A player's keys do nothing: a key after the tap leaves the tap's launch, and R in flight resets
+// nothing. A game started for development takes both.
+TEST_F(ScriptRunnerTest, TheDevelopmentKeysWorkOnlyInAGameStartedForThem) {
+    std::string tapped;
+    for (const bool dev : {false, true}) {
+        SCOPED_TRACE(dev ? "--dev" : "a player's game");
+        Zephyrcraft::PlaySessionOptions options;
+        options.seed = 5;
+        options.dev = dev;
+        Start(options);
+        ASSERT_TRUE(Run(std::string(kToTheArrow) + "tap\nkey E\nkey T\nuntil launch 5\nwait 0.5\nkey R\nwait 1\n"))
+            << out_.str();
+        const std::vector<json> launches = Lines("launch");
+        ASSERT_EQ(launches.size(), 1u) << out_.str();
+        const std::string type = launches[0]["launch_type"];
+        if (!dev) {
+            tapped = type;
+            ASSERT_NE(tapped, "Totally_Epic") << "the tap's band must differ from the last key's for the keys to show";
+        } else {
+            EXPECT_EQ(type, "Totally_Epic");
+        }
+        const std::vector<std::string> screens = Screens();
+        EXPECT_EQ(std::count(screens.begin(), screens.end(), "Hud closed"), dev ? 1 : 0) << out_.str();
+    }
 }
 
 TEST_F(ScriptRunnerTest, StepsThatCannotBeDoneSayWhyAndTheRunStops) {
