@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -397,8 +398,13 @@ void PlayerController::groundSnap() {
 }
 
 void PlayerController::resetToInitialState() {
+    // A run reset before its scoring (the development key) earned nothing: it goes back to the
+    // menu, as a game over would offer a reward that is not there.
+    const bool scored = std::exchange(scored_, false);
+    // A reset sooner than the scored run's delayed one stands for it: that one must not reset the next run.
+    CancelInvoke("reset");
     if (auto* canvases = Canvases()) {
-        canvases->LoadScreen(ToString(ECanvasScreen::GameOver), true);
+        canvases->LoadScreen(ToString(scored ? ECanvasScreen::GameOver : ECanvasScreen::MainMenu), true);
         canvases->DestroyScreen(ToString(ECanvasScreen::Hud), true, false);
     }
     GameManager* manager = GameManager::Instance();
@@ -428,7 +434,11 @@ void PlayerController::resetToInitialState() {
     }
     // The last ground snaps may still be running: they would pull the character back down.
     engine::Tweens::Kill(transform());
-    if (engine::Rigidbody* body = myRigidbody.Get()) body->isKinematic(true);
+    if (engine::Rigidbody* body = myRigidbody.Get()) {
+        body->isKinematic(true);
+        // A run reset in flight still moves: the next slide would set off at twenty times that speed.
+        body->velocity(engine::Vector3(0.0f));
+    }
     transform().position(initialPosition);
     transform().rotation(initialRotation);
     engine::Tweens::Move(transform(), initialPosition, 1.0f);
@@ -482,6 +492,7 @@ void PlayerController::setScore() {
     } else {
         engine::Debug::Log("Game Over...");
     }
+    scored_ = true;
     OnGameOver.Invoke(score, isBestScore);
 
     float delay = 2.5f;

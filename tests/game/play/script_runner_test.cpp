@@ -132,6 +132,43 @@ TEST_F(ScriptRunnerTest, TheDevelopmentKeysWorkOnlyInAGameStartedForThem) {
     }
 }
 
+// R in flight (a development key) resets the run before it scored: it earned nothing, so the menu
+// opens, not a game over whose buttons would have nothing to pay; the next run plays and collects.
+TEST_F(ScriptRunnerTest, ARunResetInFlightGoesBackToTheMenuAndTheNextRunCollects) {
+    Zephyrcraft::PlaySessionOptions options;
+    options.seed = 5;
+    options.dev = true;
+    Start(options);
+    ASSERT_TRUE(Run(std::string(kToTheArrow) +
+                    "key O\n"
+                    "until launch 5\n"
+                    "wait 0.5\n"
+                    "key R\n"
+                    "until screen 5\n"
+                    "click MainMenu/TapToSlideButton\n"
+                    "until run_start 1\n"
+                    "wait 1.2\n"
+                    "key O\n"
+                    "until landing 60\n"
+                    "until game_over 30\n"
+                    "click GameOver/CollectButton\n"
+                    "until coins 5\n"))
+        << out_.str();
+    EXPECT_TRUE(Lines("error").empty()) << out_.str();
+    const std::vector<std::string> screens = Screens();
+    // The reset closed the HUD and opened the menu; only the second run's end opened the game over.
+    const auto reset = std::find(screens.begin(), screens.end(), "Hud closed");
+    ASSERT_NE(reset, screens.end()) << out_.str();
+    EXPECT_NE(std::find(reset, screens.end(), "MainMenu open"), screens.end()) << out_.str();
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), "GameOver open"), 1) << out_.str();
+    EXPECT_EQ(Lines("launch").size(), 2u) << out_.str();
+    EXPECT_EQ(Lines("landing").size(), 1u) << "the reset run never landed";
+    EXPECT_EQ(Lines("game_over").size(), 1u);
+    const std::vector<json> collects = Lines("collect");
+    ASSERT_EQ(collects.size(), 1u);
+    EXPECT_EQ(collects[0]["amount"], Lines("game_over")[0]["default_reward"]);
+}
+
 TEST_F(ScriptRunnerTest, StepsThatCannotBeDoneSayWhyAndTheRunStops) {
     struct Case {
         const char* script;
