@@ -13,6 +13,7 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/world.hpp"
+#include "game/play/play_bot.hpp"
 #include "game/play/play_report.hpp"
 #include "game/play/play_session.hpp"
 #include "services/local_services.hpp"
@@ -167,6 +168,30 @@ TEST_F(ScriptRunnerTest, ARunResetInFlightGoesBackToTheMenuAndTheNextRunCollects
     const std::vector<json> collects = Lines("collect");
     ASSERT_EQ(collects.size(), 1u);
     EXPECT_EQ(collects[0]["amount"], Lines("game_over")[0]["default_reward"]);
+}
+
+// An ad network whose every show fails (--ads fail) never holds the bot on the game over: a collect
+// whose interstitial failed pays and goes on, a failed video leaves the plain collect. Past the
+// third game over the interstitials come into it.
+TEST_F(ScriptRunnerTest, TheBotPlaysOnWhenEveryAdFailsToShow) {
+    Zephyrcraft::PlaySessionOptions options;
+    options.seed = 4;
+    options.adMode = Zephyrcraft::AdMode::Fail;
+    Start(options);
+    Zephyrcraft::PlayBot bot(*runner_, 4);
+    int interstitialsFailed = 0;
+    for (int run = 1; run <= 6; ++run) {
+        Zephyrcraft::BotRun done;
+        std::string why;
+        ASSERT_TRUE(bot.PlayRun(run, done, why)) << "run " << run << ": " << why;
+        EXPECT_GT(done.reward, 0) << run;
+    }
+    for (const json& ad : Lines("ad"))
+        if (ad["format"] == "interstitial" && ad["what"] == "failed") ++interstitialsFailed;
+    EXPECT_GT(interstitialsFailed, 0) << "no interstitial came into the runs";
+    const std::vector<json> collects = Lines("collect");
+    ASSERT_EQ(collects.size(), 6u);
+    for (const json& c : collects) EXPECT_FALSE(c["interstitial"].get<bool>()) << c.dump();
 }
 
 TEST_F(ScriptRunnerTest, StepsThatCannotBeDoneSayWhyAndTheRunStops) {
