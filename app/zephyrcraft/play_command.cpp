@@ -48,6 +48,7 @@ struct PlayOptions {
     int runs = 1;
     std::string size;
     bool fullscreen = false;
+    bool dev = false;
 };
 
 // Reads the script named (stdin for "-"); raises std::runtime_error when it cannot be read.
@@ -129,6 +130,7 @@ int Play(const PlayOptions& options) {
         sessionOptions.height = sized.height;
     }
     sessionOptions.fullscreen = options.fullscreen;
+    sessionOptions.dev = options.dev;
     if (options.bot && !sessionOptions.seed) sessionOptions.seed = std::random_device{}();
     std::optional<Zephyrcraft::PlaySession> session;
     try {
@@ -222,6 +224,8 @@ void AddPlayCommand(CLI::App& app) {
     play->add_option("--runs", options->runs, "The bot's number of runs (default: 1)")
         ->check(CLI::PositiveNumber)
         ->needs(bot);
+    play->add_flag("--dev", options->dev,
+                   "Turn on the development keys: T, E, A and O launch with that quality, R resets the run");
     bot->excludes(script);
     frames->excludes(script)->excludes(bot);
     play->callback([options] { ExitCode() = Play(*options); });

@@ -13,6 +13,7 @@
 #include "engine/platform_sdl/window.hpp"
 #include "engine/render/frame_stats.hpp"
 #include "game/play/window_state.hpp"
+#include "game/foundation/dev_shortcuts.hpp"
 #include "game/progression/probablity_calculation.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/splash_scene.hpp"
@@ -47,6 +48,7 @@ PlaySession::PlaySession(const PlaySessionOptions& options) : options_(options) 
                                                               : std::make_unique<engine::ManualClock>(1.0 / 60.0));
     engine::World& world = *world_;
     if (options.stats) stats_ = &world.Extension<engine::FrameStats>();
+    world.Extension<DevShortcuts>().enabled = options.dev;
 
     // The save is left untouched when it cannot be opened; the player decides what to do with it.
     store_ = engine::Preferences::Open(options.save);

@@ -38,6 +38,8 @@ struct PlaySessionOptions {
     // state), else at its default portrait size; every windowed session leaves its state there.
     std::optional<int> width, height;
     bool fullscreen = false;
+    // The development keys (T, E, A, O launch, R resets the run) work.
+    bool dev = false;
 };
 
 // The game as `zephyrcraft play` runs it: a world over the save and the desktop's services, the

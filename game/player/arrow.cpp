@@ -10,6 +10,7 @@
 #include "engine/core/world.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/foundation/constant.hpp"
+#include "game/foundation/dev_shortcuts.hpp"
 #include "game/foundation/game_manager.hpp"
 #include "game/player/player_controller.hpp"
 
@@ -75,7 +76,8 @@ void Arrow::Update() {
         mySequence.Kill(false);
         tapIvaluation();
     }
-    // Development shortcuts, tap or not.
+    // Development shortcuts, tap or not; only where the game was started for development.
+    if (!DevShortcuts::On(world())) return;
     constexpr std::pair<engine::KeyCode, LaunchType> kKeys[] = {{engine::KeyCode::T, LaunchType::Totally_Epic},
                                                                 {engine::KeyCode::E, LaunchType::Epic},
                                                                 {engine::KeyCode::A, LaunchType::Awesome},

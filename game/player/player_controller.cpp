@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -19,6 +20,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/foundation/constant.hpp"
+#include "game/foundation/dev_shortcuts.hpp"
 #include "game/foundation/game_manager.hpp"
 #include "game/player/character_animator.hpp"
 #include "game/player/run_hud.hpp"
@@ -173,8 +175,8 @@ void PlayerController::FixedUpdate() {
 }
 
 void PlayerController::Update() {
-    // A development shortcut.
-    if (world().input().GetKeyDown(engine::KeyCode::R)) DoAction(PlayerState::Reset);
+    // A development shortcut, only where the game was started for development.
+    if (DevShortcuts::On(world()) && world().input().GetKeyDown(engine::KeyCode::R)) DoAction(PlayerState::Reset);
 }
 
 void PlayerController::OnCollisionEnter(engine::Collision& collision) {
@@ -396,8 +398,13 @@ void PlayerController::groundSnap() {
 }
 
 void PlayerController::resetToInitialState() {
+    // A run reset before its scoring (the development key) earned nothing: it goes back to the
+    // menu, as a game over would offer a reward that is not there.
+    const bool scored = std::exchange(scored_, false);
+    // A reset sooner than the scored run's delayed one stands for it: that one must not reset the next run.
+    CancelInvoke("reset");
     if (auto* canvases = Canvases()) {
-        canvases->LoadScreen(ToString(ECanvasScreen::GameOver), true);
+        canvases->LoadScreen(ToString(scored ? ECanvasScreen::GameOver : ECanvasScreen::MainMenu), true);
         canvases->DestroyScreen(ToString(ECanvasScreen::Hud), true, false);
     }
     GameManager* manager = GameManager::Instance();
@@ -427,7 +434,11 @@ void PlayerController::resetToInitialState() {
     }
     // The last ground snaps may still be running: they would pull the character back down.
     engine::Tweens::Kill(transform());
-    if (engine::Rigidbody* body = myRigidbody.Get()) body->isKinematic(true);
+    if (engine::Rigidbody* body = myRigidbody.Get()) {
+        body->isKinematic(true);
+        // A run reset in flight still moves: the next slide would set off at twenty times that speed.
+        body->velocity(engine::Vector3(0.0f));
+    }
     transform().position(initialPosition);
     transform().rotation(initialRotation);
     engine::Tweens::Move(transform(), initialPosition, 1.0f);
@@ -481,6 +492,7 @@ void PlayerController::setScore() {
     } else {
         engine::Debug::Log("Game Over...");
     }
+    scored_ = true;
     OnGameOver.Invoke(score, isBestScore);
 
     float delay = 2.5f;

@@ -173,6 +173,8 @@ private:
     void pauseJetpackSound();
 
     engine::Subscription fuelEndListener_;
+    // The run raised its game over: the reset opens the game over screen, else the menu.
+    bool scored_ = false;
 };
 
 }  // namespace Zephyrcraft

@@ -157,17 +157,21 @@ void UiGameOver::DoubleButton() {
     if (ads && ads->IsRewardedVideoAvailable() &&
         engine::Platform::InternetReachability() != engine::NetworkReachability::NotReachable) {
         engine::Ref<UiGameOver> self = this;
-        ads->ShowRewardedVideo([self] {
-            if (UiGameOver* screen = self.Get()) screen->onRewardedAdComplete();
-        });
+        ads->ShowRewardedVideo(
+            [self] {
+                if (UiGameOver* screen = self.Get()) screen->onRewardedAdComplete();
+            },
+            Constant::MULTIPLIER_VALUE);
     } else {
         Open(ECanvasScreen::NoAdPopup);
     }
 }
 
 void UiGameOver::onInterstitialAdComplete() {
-    // Run within ShowIntertitialAd when it found no ad after all: then none was shown.
-    Collect(CollectKind::Default, !insideInterstitialShow_);
+    // Run within ShowIntertitialAd when it found no ad after all, or when the ad failed to show:
+    // then none was shown.
+    AdManager* ads = AdManager::Instance();
+    Collect(CollectKind::Default, !insideInterstitialShow_ && !(ads && ads->InterstitialShowFailed()));
 }
 
 void UiGameOver::onRewardedAdComplete() { Collect(CollectKind::Multiplied, false); }

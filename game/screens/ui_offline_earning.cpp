@@ -14,6 +14,8 @@ namespace Zephyrcraft {
 using Lumenfox::GUI::Assembly::Gameplay::EOfflineEarning;
 
 void UiOfflineEarning::SetReward(std::int32_t a_Bonus) {
+    rewardPending_ = true;
+    offeredMultiplier_ = Constant::MULTIPLIER_VALUE;
     offlineBonus = a_Bonus;
     offlineMultipleBonus = a_Bonus * Constant::MULTIPLIER_VALUE;
     Write(rewardText, std::to_string(a_Bonus));
@@ -40,19 +42,22 @@ void UiOfflineEarning::OnClickButtonElement(engine::Button& a_Item) {
     if (*button == EOfflineEarning::CollectButton) {
         PressSequence(a_Item, [this] {
             ButtonSound(0);
-            PayCoins(offlineBonus);
+            if (!collect(offlineBonus)) return;
             if (engine::GameObject* burst = coinEffect.Get()) burst->SetActive(true);
-            Close(ECanvasScreen::OfflineEarning);
         });
     } else if (*button == EOfflineEarning::DoubleButton) {
         PressSequence(a_Item, [this] {
             ButtonSound(0);
             AdManager* ads = AdManager::Instance();
+            // Collected already (a press on Collect acted first): nothing is left to multiply.
+            if (!rewardPending_) return;
             if (ads && ads->IsRewardedVideoAvailable()) {
                 engine::Ref<UiOfflineEarning> self = this;
-                ads->ShowRewardedVideo([self] {
-                    if (UiOfflineEarning* screen = self.Get()) screen->multipleCoinCollect();
-                });
+                ads->ShowRewardedVideo(
+                    [self] {
+                        if (UiOfflineEarning* screen = self.Get()) screen->multipleCoinCollect();
+                    },
+                    offeredMultiplier_);
             } else {
                 Open(ECanvasScreen::NoAdPopup);
             }
@@ -60,9 +65,15 @@ void UiOfflineEarning::OnClickButtonElement(engine::Button& a_Item) {
     }
 }
 
-void UiOfflineEarning::multipleCoinCollect() {
-    PayCoins(offlineMultipleBonus);
+void UiOfflineEarning::multipleCoinCollect() { collect(offlineMultipleBonus); }
+
+bool UiOfflineEarning::collect(std::int32_t amount) {
+    // Two quick presses, or a collect and a video's late completion, pay once.
+    if (!rewardPending_) return false;
+    rewardPending_ = false;
+    PayCoins(amount);
     Close(ECanvasScreen::OfflineEarning);
+    return true;
 }
 
 }  // namespace Zephyrcraft

@@ -31,6 +31,9 @@ public:
     // Fills the screen with the plain and the multiplied reward.
     void SetReward(std::int32_t a_Bonus);
 
+    // Whether the reward set is still to be paid.
+    bool RewardPending() const { return rewardPending_; }
+
     void OnClickButtonElement(engine::Button& a_Item) override;
     void OnCompleteEntryAnimation() override;
 
@@ -39,6 +42,12 @@ protected:
 
 private:
     void multipleCoinCollect();
+    // Pays that amount and closes the screen, the first time only; whether it paid.
+    bool collect(std::int32_t amount);
+
+    bool rewardPending_ = false;
+    // The multiplier of the offer the screen shows.
+    std::int32_t offeredMultiplier_ = 0;
 };
 
 }  // namespace Zephyrcraft

@@ -1,6 +1,7 @@
 #include "services/ads/ad_manager.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/debug.hpp"
@@ -130,6 +131,8 @@ void AdManager::ShowIntertitialAd(Action a_Callback) {
     Log("ShowIntertitialAd");
     if (IsIntertitialReady()) {
         intersititialCallback = std::move(a_Callback);
+        interstitialPending_ = true;
+        interstitialShowFailed_ = false;
         network_->ShowInterstitial();
         return;
     }
@@ -137,7 +140,7 @@ void AdManager::ShowIntertitialAd(Action a_Callback) {
     if (a_Callback) a_Callback();
 }
 
-void AdManager::ShowRewardedVideo(Action a_Callback) {
+void AdManager::ShowRewardedVideo(Action a_Callback, int a_Multiplier) {
     Log("ShowRewardedVideo");
     if (!IsRewardedVideoAvailable()) {
         Log("video not available");
@@ -145,7 +148,7 @@ void AdManager::ShowRewardedVideo(Action a_Callback) {
     }
     isRewarded = false;
     callback = std::move(a_Callback);
-    network_->ShowRewardedVideo();
+    network_->ShowRewardedVideo(a_Multiplier);
 }
 
 bool AdManager::IsRewardedVideoAvailable() { return network_ && network_->IsRewardedVideoAvailable(); }
@@ -162,7 +165,11 @@ void AdManager::InterstitialAdShowSucceededEvent() { Log("InterstitialAdShowSucc
 
 void AdManager::InterstitialAdShowFailedEvent(const AdError& error) {
     Log("InterstitialAdShowFailedEvent" + error.description);
-    OpenNoAdPopup();
+    // The player asked for no ad: what waited on it goes on without one, once, and no popup
+    // tells of a video nobody wanted.
+    if (!std::exchange(interstitialPending_, false)) return;
+    interstitialShowFailed_ = true;
+    if (intersititialCallback) intersititialCallback();
 }
 
 void AdManager::InterstitialAdClickedEvent() { Log("InterstitialAdClickedEvent"); }
@@ -174,6 +181,7 @@ void AdManager::InterstitialAdOpenedEvent() {
 
 void AdManager::InterstitialAdClosedEvent() {
     Log("InterstitialAdClosedEvent");
+    interstitialPending_ = false;
     DestroyNoAdPopup();
     RestoreAfterAd();
     LoadIntertitialAd();

@@ -51,11 +51,14 @@ public:
     // Asks the network whether an interstitial is ready, requests one when not, and answers the
     // network's second answer.
     bool IsIntertitialReady();
-    // Shows an interstitial and runs the callback when it closes; without a ready ad, requests one
-    // and runs the callback at once.
+    // Shows an interstitial and runs the callback when it closes, or when it fails to show;
+    // without a ready ad, requests one and runs the callback at once.
     void ShowIntertitialAd(Action callback);
+    // Whether the last interstitial asked for failed to show (its callback ran without an ad).
+    bool InterstitialShowFailed() const { return interstitialShowFailed_; }
     // Shows a rewarded video; the callback runs on close only when the reward was earned first.
-    void ShowRewardedVideo(Action callback);
+    // The video announces the multiplier the caller offers (0: none, as for an upgrade).
+    void ShowRewardedVideo(Action callback, int a_Multiplier = 0);
     bool IsRewardedVideoAvailable();
 
     // Whether the network was started (a live network and a valid key).
@@ -100,6 +103,9 @@ private:
     std::optional<float> volumeBeforeAd_;
     bool duplicate_ = false;
     bool started_ = false;
+    // An interstitial was asked to show and has neither closed nor failed.
+    bool interstitialPending_ = false;
+    bool interstitialShowFailed_ = false;
 };
 
 }  // namespace Zephyrcraft

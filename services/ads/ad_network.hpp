@@ -63,8 +63,9 @@ public:
     virtual bool IsInterstitialReady() = 0;
     virtual void ShowInterstitial() = 0;
     virtual bool IsRewardedVideoAvailable() = 0;
-    // Shows a rewarded video at the default placement.
-    virtual void ShowRewardedVideo() = 0;
+    // Shows a rewarded video at the default placement; it announces the multiplier it pays the
+    // reward by (0: it offers none, as for an upgrade).
+    virtual void ShowRewardedVideo(int multiplier) = 0;
     // The application was paused (true) or resumed.
     virtual void OnApplicationPause(bool paused) = 0;
 

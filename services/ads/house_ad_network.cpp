@@ -63,6 +63,8 @@ void HouseAdNetwork::ShowInterstitial() {
         return;
     }
     if (mode_ == AdMode::Fail) {
+        // The ad that would not play is gone: the next show needs another load.
+        interstitialReady_ = false;
         Notify([this] { events().interstitialShowFailed.Invoke(kShowFailed); });
         return;
     }
@@ -73,17 +75,22 @@ void HouseAdNetwork::ShowInterstitial() {
     Notify([this] { events().interstitialShowSucceeded.Invoke(); });
 }
 
-void HouseAdNetwork::ShowRewardedVideo() {
+void HouseAdNetwork::ShowRewardedVideo(int multiplier) {
     if (showing_ != Showing::Nothing) return;
     if (!rewardedAvailable_) {
         Notify([this] { events().rewardedShowFailed.Invoke(kNotReady); });
         return;
     }
     if (mode_ == AdMode::Fail) {
+        // The video that would not play is gone; the network loads the next one itself.
+        rewardedAvailable_ = false;
+        Notify([this] { events().rewardedAvailabilityChanged.Invoke(false); });
         Notify([this] { events().rewardedShowFailed.Invoke(kShowFailed); });
+        LoadRewarded();
         return;
     }
     rewardedAvailable_ = false;
+    rewardedMultiplier_ = multiplier;
     showing_ = Showing::Rewarded;
     elapsed_ = 0.0f;
     Notify([this] { events().rewardedAvailabilityChanged.Invoke(false); });

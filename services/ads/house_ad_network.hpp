@@ -17,7 +17,8 @@ namespace Zephyrcraft {
 
 // How the house ad network behaves, so that every path of the game's ad handling can be seen by
 // hand: ok (loads take half a second), slow (loads take two seconds), none (nothing ever loads:
-// every load fails with an error), fail (loads succeed, every show fails).
+// every load fails with an error), fail (loads succeed, every show fails and spends the ad: the
+// network is not ready again until another has loaded).
 enum class AdMode { Ok, Slow, None, Fail };
 
 std::string_view ToString(AdMode mode);
@@ -57,7 +58,7 @@ public:
     bool IsInterstitialReady() override { return interstitialReady_; }
     void ShowInterstitial() override;
     bool IsRewardedVideoAvailable() override { return rewardedAvailable_; }
-    void ShowRewardedVideo() override;
+    void ShowRewardedVideo(int multiplier) override;
     void OnApplicationPause(bool paused) override { paused_ = paused; }
 
     // Advances loads and the ad on screen by dt seconds of real time and raises what is due.
@@ -75,6 +76,8 @@ public:
     bool CanClose() const;
     // Seconds left of the rewarded video on screen (0 when none).
     float RewardedRemaining() const;
+    // The multiplier the rewarded video on screen (or the last one) offers; 0 for none.
+    int rewardedMultiplier() const { return rewardedMultiplier_; }
     bool BannerVisible() const { return bannerLoaded_ && bannerWanted_ && !paused_; }
     bool consent() const { return consent_; }
     const std::string& appKey() const { return appKey_; }
@@ -106,6 +109,7 @@ private:
 
     Showing showing_ = Showing::Nothing;
     float elapsed_ = 0.0f;
+    int rewardedMultiplier_ = 0;
     std::vector<std::function<void()>> due_;
 };
 

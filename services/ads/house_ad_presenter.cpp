@@ -20,8 +20,10 @@ namespace {
 using engine::Color;
 using engine::Vector2;
 
-// The house ads' own look: a deep night-blue backdrop, the game's warm orange and gold.
-constexpr Color kBackdrop{0.05f, 0.07f, 0.20f, 0.92f};
+// The house ads' own look: a deep night-blue backdrop, the game's warm orange and gold. The
+// backdrop is opaque: a full-screen ad covers the game, whose titles would otherwise show through
+// round the card's corners.
+constexpr Color kBackdrop{0.05f, 0.07f, 0.20f, 1.0f};
 constexpr Color kCardTop{0.30f, 0.62f, 1.0f, 1.0f};
 constexpr Color kCardBottom{0.12f, 0.36f, 0.85f, 1.0f};
 constexpr Color kCardEdge{0.06f, 0.20f, 0.52f, 1.0f};
@@ -159,8 +161,9 @@ void HouseAdPresenter::Build() {
     Fill(video, kBackdrop, true);
     engine::GameObject& vcard = Rect(w, "Card", video, {0, 40}, {920, 1340}).gameObject();
     Panel(vcard, kVideoTop, kVideoBottom, kVideoEdge, 70.0f, 12.0f);
-    Caption(w, vcard, "COLLECT 5X", 128, kGold, {0, 480}, {900, 180});
-    Caption(w, vcard, "coins with the new jetpack", 52, kWhite, {0, 360});
+    // The offer's texts follow the multiplier of the video on screen (Refresh).
+    rewardedTitle_ = &Caption(w, vcard, "COLLECT 2X", 128, kGold, {0, 480}, {900, 180});
+    rewardedSubtitle_ = &Caption(w, vcard, "coins with the new jetpack", 52, kWhite, {0, 360});
     // The progress ring: beads round the countdown that light up one by one.
     auto& hole = Fill(Rect(w, "RingHole", vcard, {0, 20}, {380, 380}).gameObject(), kVideoBottom);
     hole.gradient(kVideoTop);
@@ -179,9 +182,11 @@ void HouseAdPresenter::Build() {
     Icon(w, vcard, "jetpack", {0, 110}, 130);
     countdown_ = &Caption(w, vcard, "5", 150, kWhite, {0, -30}, {360, 200});
     rewardedHint_ = &Caption(w, vcard, "Reward in 5 s", 54, kWhite, {0, -350}, {820, 100});
-    Icon(w, vcard, "coin", {-300, -480}, 110);
-    Icon(w, vcard, "coin", {300, -480}, 110);
-    Caption(w, vcard, "x5", 90, kGold, {0, -480}, {300, 130});
+    engine::GameObject& times = Rect(w, "Multiplier", vcard, {0, -480}, {720, 130}).gameObject();
+    Icon(w, times, "coin", {-300, 0}, 110);
+    Icon(w, times, "coin", {300, 0}, 110);
+    rewardedTimes_ = &Caption(w, times, "x2", 90, kGold, {0, 0}, {300, 130});
+    rewardedMultiplier_ = &times;
     auto& vclose = PressButton(w, "Close", video, "", "close", {430, 830}, {130, 130}, {0.35f, 0.35f, 0.45f, 1.0f},
                                {0.18f, 0.18f, 0.26f, 1.0f});
     clicks_.push_back(vclose.onClick.Subscribe([this] {
@@ -239,6 +244,18 @@ void HouseAdPresenter::Refresh() {
             if (engine::Image* bead = ringBeads_[i].Get())
                 bead->color(i < lit ? kPink : engine::Color{1.0f, 1.0f, 1.0f, 0.22f});
         }
+        // The multiplier the caller offered; a video that multiplies nothing (an upgrade) offers a reward.
+        const int multiplier = network->rewardedMultiplier();
+        const bool multiplies = multiplier > 1;
+        if (auto* title = rewardedTitle_.Get()) {
+            title->text(multiplies ? "COLLECT " + std::to_string(multiplier) + "X" : std::string("FREE REWARD"));
+            // The longer title keeps to one line.
+            title->fontSize(multiplies ? 128 : 104);
+        }
+        if (auto* subtitle = rewardedSubtitle_.Get())
+            subtitle->text(multiplies ? "coins with the new jetpack" : "with the new jetpack");
+        if (auto* times = rewardedTimes_.Get(); times && multiplies) times->text("x" + std::to_string(multiplier));
+        show(rewardedMultiplier_, multiplies);
         int seconds = static_cast<int>(std::ceil(remaining));
         if (auto* text = countdown_.Get()) text->text(std::to_string(seconds));
         if (auto* hint = rewardedHint_.Get()) hint->text("Reward in " + std::to_string(seconds) + " s");

@@ -36,6 +36,9 @@ private:
     // The beads of the rewarded video's progress ring, clockwise from the top.
     std::vector<engine::Ref<engine::Image>> ringBeads_;
     engine::Ref<engine::Text> countdown_, rewardedHint_;
+    // The rewarded video's offer: its title, the line under it and the coins' multiplier row.
+    engine::Ref<engine::Text> rewardedTitle_, rewardedSubtitle_, rewardedTimes_;
+    engine::Ref<engine::GameObject> rewardedMultiplier_;
     std::vector<engine::Subscription> clicks_;
 };
 

@@ -18,6 +18,8 @@ public:
     bool interstitialReady = false;
     std::deque<bool> interstitialReadyAnswers;
     bool rewardedAvailable = false;
+    // The multiplier the last rewarded video was shown with.
+    int rewardedMultiplier = 0;
 
     void Init(const std::string& appKey) override { calls.push_back("Init:" + appKey); }
     void SetConsent(bool consent) override { calls.push_back(std::string("SetConsent:") + (consent ? "True" : "False")); }
@@ -34,7 +36,10 @@ public:
     }
     void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
     bool IsRewardedVideoAvailable() override { return rewardedAvailable; }
-    void ShowRewardedVideo() override { calls.push_back("ShowRewardedVideo"); }
+    void ShowRewardedVideo(int multiplier) override {
+        calls.push_back("ShowRewardedVideo");
+        rewardedMultiplier = multiplier;
+    }
     void OnApplicationPause(bool paused) override { calls.push_back(std::string("Pause:") + (paused ? "True" : "False")); }
 
     // How many recorded calls equal this one.

@@ -134,27 +134,39 @@ TEST_F(AdManagerTest, ReadyInterstitialRunsTheCallbackOnlyAfterCloseAndTheNextLo
     EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
 }
 
-TEST_F(AdManagerTest, ShowFailuresOpenTheNoAdPopupAndNeverRunTheCallback) {
+// What waited on an interstitial never waits on one that failed: it goes on without it, once, and
+// no popup tells of a video nobody asked for. A rewarded video's failure opens the popup and pays nothing.
+TEST_F(AdManagerTest, AFailedInterstitialGoesOnWithoutItAFailedVideoOpensTheNoAdPopup) {
     network->interstitialReady = true;
     network->rewardedAvailable = true;
     int ran = 0;
     manager->ShowIntertitialAd([&] { ++ran; });
-    network->events().interstitialShowFailed.Invoke(AdError{1, "no fill"});
-    Step(60);
-    EXPECT_TRUE(PopupOpen());
     EXPECT_EQ(ran, 0);
-    EXPECT_EQ(engine::AudioListener::volume(), 1.0f) << "a failed show leaves the volume alone";
-
-    // Closing an ad always tries to take the popup down.
-    network->events().interstitialClosed.Invoke();
+    EXPECT_FALSE(manager->InterstitialShowFailed());
+    network->events().interstitialShowFailed.Invoke(AdError{1, "no fill"});
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(manager->InterstitialShowFailed());
+    network->events().interstitialShowFailed.Invoke(AdError{1, "no fill"});
+    EXPECT_EQ(ran, 1) << "a second failure notice runs nothing more";
     Step(60);
     EXPECT_FALSE(PopupOpen());
+    EXPECT_EQ(engine::AudioListener::volume(), 1.0f) << "a failed show leaves the volume alone";
+
+    // The next interstitial that shows is no failure.
+    manager->ShowIntertitialAd([&] { ++ran; });
+    EXPECT_FALSE(manager->InterstitialShowFailed());
+    network->events().interstitialClosed.Invoke();
+    EXPECT_EQ(ran, 2);
 
     manager->ShowRewardedVideo([&] { ++ran; });
     network->events().rewardedShowFailed.Invoke(AdError{2, "expired"});
     Step(60);
     EXPECT_TRUE(PopupOpen());
-    EXPECT_EQ(ran, 1) << "only the interstitial close ran the interstitial's callback";
+    EXPECT_EQ(ran, 2) << "a failed video pays nothing";
+    // Closing an ad always tries to take the popup down.
+    network->events().interstitialClosed.Invoke();
+    Step(60);
+    EXPECT_FALSE(PopupOpen());
     auto lines = Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "InterstitialAdShowFailedEventno fill"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "RewardedVideoAdShowFailedEventexpired"), lines.end());

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/audio/audio_listener.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "services/ads/ad_manager.hpp"
 #include "tests/support/screen_fixture.hpp"
@@ -154,19 +156,93 @@ TEST_F(HouseAdsTest, NoneModeFailsEveryLoadAndTheGameStillCollects) {
               errors.end());
 }
 
-TEST_F(HouseAdsTest, FailModeLoadsButEveryShowFails) {
+// Every show fails and spends its ad: the network says nothing is ready until another has loaded,
+// and the plain collect that waited on the interstitial goes on without it.
+TEST_F(HouseAdsTest, FailModeLoadsButEveryShowFailsAndSpendsItsAd) {
     Start(AdMode::Fail);
     Seconds(1.0f);
     ASSERT_TRUE(manager->IsIntertitialReady());
-    int collected = 0;
+    ASSERT_TRUE(manager->IsRewardedVideoAvailable());
+    int collected = 0, paid = 0;
     manager->ShowIntertitialAd([&] { ++collected; });
-    manager->ShowRewardedVideo([&] { ++collected; });
+    manager->ShowRewardedVideo([&] { ++paid; });
+    EXPECT_FALSE(network->IsInterstitialReady());
+    EXPECT_FALSE(manager->IsRewardedVideoAvailable());
     Step(2);
     EXPECT_TRUE(Heard("interstitial show failed"));
     EXPECT_TRUE(Heard("rewarded show failed"));
-    EXPECT_EQ(collected, 0);
+    EXPECT_EQ(collected, 1);
+    EXPECT_EQ(paid, 0);
     EXPECT_FALSE(Visible("HouseInterstitial"));
+    EXPECT_FALSE(Visible("HouseRewarded"));
     EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
+    // Loads still succeed: asked again, both come back.
+    EXPECT_FALSE(manager->IsIntertitialReady());
+    Seconds(1.0f);
+    EXPECT_TRUE(manager->IsIntertitialReady());
+    EXPECT_TRUE(manager->IsRewardedVideoAvailable());
+}
+
+// The video names the multiplier its caller offers; one that multiplies nothing offers a reward.
+TEST_F(HouseAdsTest, TheRewardedVideoShowsTheMultiplierOffered) {
+    struct Case {
+        int multiplier;
+        const char* title;
+        const char* times;  // null: no multiplier row
+    };
+    Start(AdMode::Ok);
+    for (const Case& c : {Case{3, "COLLECT 3X", "x3"}, Case{2, "COLLECT 2X", "x2"}, Case{5, "COLLECT 5X", "x5"},
+                          Case{0, "FREE REWARD", nullptr}}) {
+        SCOPED_TRACE(c.multiplier);
+        Seconds(1.0f);
+        ASSERT_TRUE(manager->IsRewardedVideoAvailable());
+        manager->ShowRewardedVideo([] {}, c.multiplier);
+        Step(2);
+        ASSERT_TRUE(Visible("HouseRewarded"));
+        std::vector<std::string> texts;
+        for (auto* text : world().Find("HouseAds/HouseRewarded")->GetComponentsInChildren<engine::Text>(false))
+            texts.push_back(text->text());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.title), texts.end()) << testing::PrintToString(texts);
+        EXPECT_EQ(Visible("HouseRewarded/Card/Multiplier"), c.times != nullptr);
+        if (c.times) {
+            EXPECT_NE(std::find(texts.begin(), texts.end(), c.times), texts.end()) << testing::PrintToString(texts);
+        }
+        if (c.multiplier != 5) {
+            for (const char* stale : {"COLLECT 5X", "x5"})
+                EXPECT_EQ(std::find(texts.begin(), texts.end(), stale), texts.end()) << stale;
+        }
+        Seconds(5.2f);
+        ASSERT_FALSE(Visible("HouseRewarded"));
+    }
+}
+
+// A full-screen ad covers the game: nothing behind it shows through round its card.
+TEST_F(HouseAdsTest, TheFullScreenAdsCoverTheWholeScreenOpaquely) {
+    Start(AdMode::Ok);
+    for (const char* ad : {"HouseInterstitial", "HouseRewarded"}) {
+        SCOPED_TRACE(ad);
+        Seconds(1.0f);
+        if (std::string(ad) == "HouseInterstitial") {
+            manager->ShowIntertitialAd([] {});
+        } else {
+            manager->ShowRewardedVideo([] {}, 2);
+        }
+        Step(2);
+        engine::GameObject* object = world().Find(std::string("HouseAds/") + ad);
+        ASSERT_NE(object, nullptr);
+        const auto* backdrop = object->GetComponent<engine::Image>();
+        ASSERT_NE(backdrop, nullptr);
+        EXPECT_EQ(backdrop->color().a, 1.0f);
+        const engine::Rect r = static_cast<engine::RectTransform&>(object->transform()).screenRect();
+        EXPECT_LE(r.x, 0.0f);
+        EXPECT_LE(r.y, 0.0f);
+        EXPECT_GE(r.x + r.width, 1080.0f);
+        EXPECT_GE(r.y + r.height, 1920.0f);
+        Seconds(5.2f);  // the video ends by itself; the interstitial waits for its close
+        if (Visible(std::string(ad) + "/Close")) ClickOn(std::string(ad) + "/Close");
+        Step(2);
+        ASSERT_FALSE(Visible(ad));
+    }
 }
 
 TEST_F(HouseAdsTest, APausedGameFreezesTheNetwork) {

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/foundation/constant.hpp"
+#include "game/foundation/dev_shortcuts.hpp"
 #include "services/analytics/analytics_handler.hpp"
 #include "services/analytics/scripted_analytics_service.hpp"
 #include "tests/game/player/run_scene.hpp"
@@ -213,6 +214,7 @@ TEST_F(ArrowTest, TheDevelopmentKeysLaunchWithTheirTypeTapOrNot) {
         engine::KeyCode key;
         LaunchType type;
     };
+    world().Extension<Zephyrcraft::DevShortcuts>().enabled = true;
     Show(true);
     Step();
     for (const Case& c : {Case{engine::KeyCode::T, LaunchType::Totally_Epic}, Case{engine::KeyCode::E, LaunchType::Epic},
@@ -226,6 +228,28 @@ TEST_F(ArrowTest, TheDevelopmentKeysLaunchWithTheirTypeTapOrNot) {
     EXPECT_TRUE(arrow->canTap) << "the keys leave the tap alone";
     Seconds(1.4f);
     EXPECT_TRUE(SlideEventSent());
+}
+
+// A player's Ok tap stays Ok whatever keys follow; only a game started for development takes them.
+TEST_F(ArrowTest, ThePlayersKeysLaunchNothingUnlessTheDevelopmentKeysAreOn) {
+    for (const bool dev : {false, true}) {
+        SCOPED_TRACE(dev ? "development keys on" : "a player's game");
+        world().Extension<Zephyrcraft::DevShortcuts>().enabled = dev;
+        Show(false);
+        Step();
+        Show(true);
+        Step();
+        rect->localEulerAngles({0.0f, 0.0f, 5.0f});
+        Tap();
+        ASSERT_STREQ(Name(scene.player->launchType), "Ok");
+        for (const engine::KeyCode key : {engine::KeyCode::T, engine::KeyCode::E, engine::KeyCode::A}) {
+            input().QueueKey(key, true);
+            Step();
+            input().QueueKey(key, false);
+            Step();
+        }
+        EXPECT_STREQ(Name(scene.player->launchType), dev ? "Awesome" : "Ok");
+    }
 }
 
 TEST_F(ArrowTest, TheTurnedArrowIsHitWhereItIsDrawn) {

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/core/player_prefs.hpp"
 #include "game/progression/environment_manager.hpp"
@@ -242,6 +245,52 @@ TEST_F(BetweenRuns, OfflineEarningsPayWholeIntervalsOnTheScreenASecondAfterStart
     auto lines = Messages(engine::LogType::Info);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Show Offline Reward..."), lines.end());
 }
+
+// Two taps on the offline earning screen before the first has acted pay its reward once, however
+// they are made: two Collects, a Collect then the video, the video's reward then a Collect.
+struct OfflineTaps {
+    const char* name;
+    std::vector<const char*> buttons;
+    bool videoPays;  // the video earns its reward after the taps
+    std::int32_t paid;
+};
+void PrintTo(const OfflineTaps& taps, std::ostream* os) { *os << taps.name; }
+class OfflineEarningPaysOnce : public BetweenRuns, public testing::WithParamInterface<OfflineTaps> {};
+
+TEST_P(OfflineEarningPaysOnce, WhateverTheTaps) {
+    using namespace std::chrono;
+    auto now = system_clock::time_point{} + hours(24 * 20000);
+    engine::Platform::SetClock([now] { return now; });
+    PlayerPrefs::SetString(Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, Constant::TRUE);
+    PlayerPrefs::SetString(Constant::LAST_PLAY_TIME, PackedDateTime::ToText(now - minutes(95)));
+    ads->rewardedAvailable = true;
+    Build();
+    Step(65);
+    ASSERT_EQ(ActiveNames(), (std::vector<std::string>{"MainMenu", "OfflineEarning"}));
+    ASSERT_EQ(offline->offlineBonus, 600);
+    const std::int32_t before = PlayerPrefs::GetInt(Constant::TOTAL_COIN, 0);
+    for (const char* button : GetParam().buttons) ClickOffline(button);
+    Step(20);
+    if (GetParam().videoPays) {
+        ads->events().rewardedRewarded.Invoke(AdPlacement{});
+        ads->events().rewardedClosed.Invoke();
+    }
+    Step(20);
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::TOTAL_COIN, 0) - before, GetParam().paid);
+    EXPECT_FALSE(offline->RewardPending());
+    EXPECT_EQ(ActiveNames(), (std::vector<std::string>{"MainMenu"}));
+    // A video of that screen that pays later pays nothing more.
+    ads->events().rewardedRewarded.Invoke(AdPlacement{});
+    ads->events().rewardedClosed.Invoke();
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::TOTAL_COIN, 0) - before, GetParam().paid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, OfflineEarningPaysOnce,
+                         testing::Values(OfflineTaps{"TwoCollects", {"CollectButton", "CollectButton"}, false, 600},
+                                         OfflineTaps{"CollectThenVideo", {"CollectButton", "DoubleButton"}, true, 600},
+                                         OfflineTaps{"VideoThenCollect", {"DoubleButton", "CollectButton"}, false, 600},
+                                         OfflineTaps{"TheVideoAlone", {"DoubleButton"}, true, 1200}),
+                         [](const testing::TestParamInfo<OfflineTaps>& info) { return std::string(info.param.name); });
 
 TEST_F(BetweenRuns, AClockSetBackOrAFirstStartPaysNothingAndPauseSavesTheMoment) {
     using namespace std::chrono;

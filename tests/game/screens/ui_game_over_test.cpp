@@ -411,6 +411,32 @@ TEST_F(GameOverTest, AnAdThatIsGoneByTheTimeItShouldShowCollectsAtOnceWithoutOne
     EXPECT_FALSE(paid[0].interstitial);
 }
 
+// A collect never waits on an ad that failed to show: the interstitial's failure pays the plain
+// reward, the menu opens, and the report says no interstitial came between.
+TEST_F(GameOverTest, AnInterstitialThatFailsToShowStillCollectsAndOpensTheMenu) {
+    for (int run = 1; run <= 3; ++run) probability->CalculatingProbablity();  // three game overs ago
+    EndRun(30.0f, false);
+    ASSERT_TRUE(Constant::CAN_SHOW_INTERSTITIAL_ADS);
+    ads->interstitialReady = true;
+    const std::int32_t before = Total();
+    Press("CollectButton");
+    EXPECT_TRUE(LogHas("Show Intertitial Ad.........."));
+    ASSERT_EQ(ads->Count("ShowInterstitial"), 1);
+    EXPECT_EQ(Total(), before) << "the reward waits for the ad";
+    ads->events().interstitialShowFailed.Invoke(Zephyrcraft::AdError{509, "Show Fail"});
+    EXPECT_EQ(Total(), before + screen->defaultCoinReward);
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].kind, CollectKind::Default);
+    EXPECT_FALSE(paid[0].interstitial);
+    EXPECT_EQ(CoinCollectedEvents(), 1);
+    Step(30);
+    EXPECT_EQ(OpenScreens(), std::vector<std::string>{"MainMenu"});
+    // A late close of that ad pays nothing more.
+    ads->events().interstitialClosed.Invoke();
+    EXPECT_EQ(Total(), before + screen->defaultCoinReward);
+    EXPECT_EQ(paid.size(), 1u);
+}
+
 TEST_F(GameOverTest, DoubleWithAVideoPaysTheMultipliedRewardOnlyWhenTheVideoEarnedIt) {
     FixMultiplier(3);
     ads->rewardedAvailable = true;
@@ -421,6 +447,7 @@ TEST_F(GameOverTest, DoubleWithAVideoPaysTheMultipliedRewardOnlyWhenTheVideoEarn
     // Closed early: nothing is paid, the screen stays with both buttons usable.
     Press("DoubleButton");
     EXPECT_EQ(ads->Count("ShowRewardedVideo"), 1);
+    EXPECT_EQ(ads->rewardedMultiplier, 3) << "the video offers the screen's multiplier";
     ads->events().rewardedOpened.Invoke();
     ads->events().rewardedClosed.Invoke();
     Step(20);

@@ -116,6 +116,9 @@ protected:
         offline->multiplierText = &Child<engine::Text>("Multiplier", offline->gameObject());
         offline->multipleCoinText = &Child<engine::Text>("Multiple", offline->gameObject());
         offline->defaultCoinText = &Child<engine::Text>("Default", offline->gameObject());
+        // Clear of the menu's buttons, which lie under the screen.
+        MakeButton("CollectButton", offline->gameObject(), {0, -600});
+        MakeButton("DoubleButton", offline->gameObject(), {0, -750});
         offlineController = &offline->gameObject().AddComponent<Zephyrcraft::OfflineBonusController>();
         // A view binds the controls below it when it is enabled: switch the screens off and on
         // now that their controls exist, as a scene that builds them inactive does.
@@ -183,6 +186,16 @@ protected:
     void ClickMenu(const std::string& name) {
         engine::GameObject* object = nullptr;
         for (engine::GameObject* child : menu->gameObject().children())
+            if (child->Name() == name) object = child;
+        ASSERT_NE(object, nullptr) << name;
+        engine::Rect r = static_cast<engine::RectTransform&>(object->transform()).screenRect();
+        Click({r.x + r.width / 2, r.y + r.height / 2});
+    }
+
+    // Clicks a button of the offline earning screen by its object name.
+    void ClickOffline(const std::string& name) {
+        engine::GameObject* object = nullptr;
+        for (engine::GameObject* child : offline->gameObject().children())
             if (child->Name() == name) object = child;
         ASSERT_NE(object, nullptr) << name;
         engine::Rect r = static_cast<engine::RectTransform&>(object->transform()).screenRect();
