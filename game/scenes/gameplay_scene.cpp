@@ -632,6 +632,10 @@ void BuildGameplayScene(World& world) {
     GameObject& box = Place(world, "Gear Box", nullptr, {0.0f, data.groundTop + 0.7f, 0.0f});
     box.SetActive(false);
     Draw(box, RevealBoxMesh(), looks.props);
+    // Solid, so that the follow camera keeps clear of it and nothing it stands in front of passes unseen.
+    auto& boxBody = box.AddComponent<engine::BoxCollider>();
+    boxBody.size({1.6f, 1.2f, 1.6f});
+    boxBody.center({0.0f, 0.6f, 0.0f});
     box.AddComponent<engine::AudioSource>();
     auto& boxAnimator = box.AddComponent<engine::Animator>();
     boxAnimator.AddParameter("JetCollect", engine::AnimatorParameterType::Trigger);
