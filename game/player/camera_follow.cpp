@@ -131,12 +131,19 @@ void CameraFollow::changeCameraRotation() {
     kickLeft_ = kKickSeconds;
     offset.x = 1.5f;
     offset.y = 8.0f;
-    engine::Tweens::Rotate(transform(), {25.0f, transform().localEulerAngles().y, 0.0f}, kTiltSeconds);
+    engine::Tweens::Rotate(transform(), {25.0f, facingYaw(), 0.0f}, kTiltSeconds);
 }
 
 void CameraFollow::changeCameraRotationForGrounded() {
     offset.y = 8.0f;
-    engine::Tweens::Rotate(transform(), {18.0f, transform().localEulerAngles().y, 0.0f}, kTiltSeconds);
+    engine::Tweens::Rotate(transform(), {18.0f, facingYaw(), 0.0f}, kTiltSeconds);
+}
+
+// Beside the character, a camera looking straight ahead would show it off centre: it turns
+// towards the character's line of flight.
+float CameraFollow::facingYaw() const {
+    if (std::abs(offset.x) < 1e-4f || offset.z >= 0.0f) return transform().localEulerAngles().y;
+    return glm::degrees(std::atan2(-offset.x, -offset.z));
 }
 
 }  // namespace Zephyrcraft

@@ -62,6 +62,7 @@ private:
     // Where the camera may stand on its way from the character's centre to `wanted`.
     engine::Vector3 clear(const engine::Vector3& from, const engine::Vector3& wanted) const;
     void kick();
+    float facingYaw() const;
     void changeCameraRotation();
     void changeCameraRotationForGrounded();
 

@@ -52,9 +52,9 @@ using Lumenfox::GUI::Assembly::Gameplay::ToString;
 constexpr float kDegreesToRadians = 0.017453292f;
 // The upward part of a launch never exceeds this; the excess goes forward.
 constexpr float kMaxLaunchUp = 100.0f;
-// The reveal box stands beside the character and a little ahead, on the far side from the follow
-// camera's side offset: behind the character it would stand between the camera and the character.
-constexpr float kBoxBeside = -2.5f;
+// The reveal box stands beside the character and a little ahead, on the follow camera's side and
+// clear of the HUD's fuel gauge: behind the character it would stand between the camera and it.
+constexpr float kBoxBeside = 3.0f;
 constexpr float kBoxAhead = 4.0f;
 // A score above this is past the end of the world.
 constexpr float kWorldEnd = 22100.0f;

@@ -440,7 +440,7 @@ TEST_P(Reveal, UnlocksWhatTheRunPassedAndResetsAfterItsDelay) {
     const bool any = c.gears + c.jetpacks > 0;
     EXPECT_EQ(scene.gearBox->activeSelf(), any);
     if (any) {
-        EXPECT_EQ(scene.gearBox->transform().position(), Vector3(at.x - 2.5f, -3.5f, at.z + 4.0f));
+        EXPECT_EQ(scene.gearBox->transform().position(), Vector3(at.x + 3.0f, -3.5f, at.z + 4.0f));
     }
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Constant::COLLECTED_GEAR, 0), c.gears);
     if (c.gears && c.jetpacks) {
