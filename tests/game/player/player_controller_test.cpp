@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/platform.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/preferences.hpp"
@@ -257,6 +258,20 @@ TEST_F(Run, HoldingTheScreenBurnsTheFuelOverItsTimeAndEndsItOnce) {
     const std::size_t bars = bar.size();
     Frame();
     EXPECT_EQ(bar.size(), bars) << "no fuel burnt after the end";
+}
+
+TEST_F(Run, TheJetpacksSoundLoopsWhileItFires) {
+    Build();
+    Launch();
+    ASSERT_TRUE(Until([this] { return state() == PlayerState::CanUseJetpack; }, 5));
+    Pointer(true);
+    Frame();
+    ASSERT_EQ(state(), PlayerState::UsingJetPack);
+    const engine::AudioSource* jet = player().WaterJetPack.Get();
+    ASSERT_NE(jet, nullptr);
+    // A firing longer than the clip keeps sounding: the channel wraps instead of falling silent.
+    EXPECT_TRUE(jet->loop());
+    EXPECT_TRUE(jet->isPlaying());
 }
 
 TEST_F(Run, TheHudsFuelEndReachesTheControllerOnlyWhileItIsEnabled) {
