@@ -24,6 +24,7 @@
 #include "game/play/play_report.hpp"
 #include "game/play/play_script.hpp"
 #include "game/play/play_session.hpp"
+#include "game/play/play_trace.hpp"
 #include "game/play/script_runner.hpp"
 #include "services/local_services.hpp"
 
@@ -43,6 +44,7 @@ struct PlayOptions {
     std::string ads = "ok";
     std::string script;
     std::string report;
+    std::string trace;
     std::optional<std::uint64_t> seed;
     bool bot = false;
     int runs = 1;
@@ -141,6 +143,16 @@ int Play(const PlayOptions& options) {
     }
     engine::World& world = session->world();
     engine::Window* window = session->window();
+    std::ofstream traceFile;
+    std::optional<Zephyrcraft::PlayTrace> trace;
+    if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            std::cerr << "play: the trace " << options.trace << " cannot be written\n";
+            return 1;
+        }
+        trace.emplace(world, &traceFile);
+    }
 
     if (screenshot) ClearScreenshot(options.screenshot);  // a stale file must not pass for this run's
     int result = 0;
@@ -219,6 +231,9 @@ void AddPlayCommand(CLI::App& app) {
                                     "at a step that cannot be done");
     play->add_option("--report", options->report,
                      "Write what happened as JSON Lines to this file (- for stdout), one event a line");
+    play->add_option("--trace", options->trace,
+                     "Write one JSON line a frame, from each start button to its game over, to this file: time, "
+                     "player state, camera, character, its box on the screen, camera inside a collider, view blocked");
     play->add_option("--seed", options->seed, "Seed the game's chance (and the bot's), so that a run plays again");
     auto* bot = play->add_flag("--bot", options->bot, "Let the bot play whole runs, one line a run");
     play->add_option("--runs", options->runs, "The bot's number of runs (default: 1)")

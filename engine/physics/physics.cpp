@@ -45,6 +45,11 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
     return physics ? physics->OverlapSphere(center, radius, layerMask) : std::vector<Collider*>{};
 }
 
+std::vector<Collider*> Physics::OverlapPoint(const Vector3& point, int layerMask) {
+    PhysicsWorld* physics = CurrentPhysics();
+    return physics ? physics->OverlapPoint(point, layerMask) : std::vector<Collider*>{};
+}
+
 void Physics::SyncTransforms() {
     if (PhysicsWorld* physics = CurrentPhysics()) physics->SyncTransforms();
 }

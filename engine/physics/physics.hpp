@@ -32,6 +32,8 @@ public:
                                              int layerMask = LayerMask::Everything);
     // The colliders that overlap a sphere, in creation order.
     static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = LayerMask::Everything);
+    // The solid colliders whose volume holds a point (see PhysicsWorld::OverlapPoint).
+    static std::vector<Collider*> OverlapPoint(const Vector3& point, int layerMask = LayerMask::Everything);
     // Brings the current world's simulation up to date with the scene.
     static void SyncTransforms();
 };

@@ -13,6 +13,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
+#include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/physics_registry.hpp"
 #include "engine/physics/rigidbody.hpp"
 
@@ -942,4 +943,69 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     return Impl::InJoinOrder(std::move(entries));
 }
 
+namespace {
+
+// Whether a ray from origin along dir crosses the triangle (a, b, c) ahead of the origin.
+bool RayCrosses(const Vector3& origin, const Vector3& dir, const Vector3& a, const Vector3& b, const Vector3& c) {
+    const Vector3 e1 = b - a, e2 = c - a;
+    const Vector3 p = glm::cross(dir, e2);
+    const float det = glm::dot(e1, p);
+    if (std::abs(det) < 1e-12f) return false;
+    const float inv = 1.0f / det;
+    const Vector3 s = origin - a;
+    const float u = glm::dot(s, p) * inv;
+    if (u < 0.0f || u > 1.0f) return false;
+    const Vector3 q = glm::cross(s, e1);
+    const float v = glm::dot(dir, q) * inv;
+    if (v < 0.0f || u + v > 1.0f) return false;
+    return glm::dot(e2, q) * inv > 0.0f;
+}
+
+// A triangle mesh encloses a point its faces surround: a ray out of it crosses them an odd number
+// of times. The ray leans off the axes, so that it does not run along the faces of an extrusion.
+bool MeshEncloses(const MeshCollider& mesh, const Vector3& point) {
+    const Matrix4& toWorld = mesh.transform().localToWorldMatrix();
+    const Vector3 local = Vector3(glm::inverse(toWorld) * glm::vec4(point, 1.0f));
+    const Bounds box = mesh.meshBounds();
+    const Vector3 lo = box.min(), hi = box.max();
+    if (local.x < lo.x || local.y < lo.y || local.z < lo.z || local.x > hi.x || local.y > hi.y || local.z > hi.z)
+        return false;
+    const Vector3 dir = glm::normalize(Vector3(0.0123f, 1.0f, 0.0371f));
+    const std::vector<Vector3>& v = mesh.vertices();
+    const std::vector<int>& t = mesh.triangles();
+    const int count = static_cast<int>(v.size());
+    int crossings = 0;
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const int a = t[i], b = t[i + 1], c = t[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+        if (RayCrosses(local, dir, v[static_cast<std::size_t>(a)], v[static_cast<std::size_t>(b)], v[static_cast<std::size_t>(c)]))
+            ++crossings;
+    }
+    return crossings % 2 == 1;
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapPoint(const Vector3& point, int layerMask) {
+    if (!Finite(point)) {
+        Debug::LogError("A point overlap needs a finite point");
+        return {};
+    }
+    // A probe too small to see: the convex shapes and planes that hold it touch it.
+    std::vector<Collider*> touched = OverlapSphere(point, 1e-3f, layerMask);
+    std::vector<Impl::ColliderEntry*> entries;
+    for (const auto& entry : impl_->colliders) {
+        Collider* collider = entry->collider;
+        if (collider->isTrigger() || !LayerMask::Contains(layerMask, collider->gameObject().layer())) continue;
+        const auto* mesh = dynamic_cast<const MeshCollider*>(collider);
+        // A triangle mesh is only its faces to the probe: inside it, nothing touches.
+        const bool holds = mesh && !mesh->convex() && !entry->part
+                               ? MeshEncloses(*mesh, point)
+                               : std::find(touched.begin(), touched.end(), collider) != touched.end();
+        if (holds) entries.push_back(entry.get());
+    }
+    return Impl::InJoinOrder(std::move(entries));
+}
+
 }  // namespace engine
+

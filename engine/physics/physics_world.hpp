@@ -57,6 +57,11 @@ public:
                                       int layerMask = LayerMask::Everything);
     // The colliders on the layers of layerMask that overlap a sphere, in creation order.
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = LayerMask::Everything);
+    // The solid colliders (triggers left out) on the layers of layerMask whose volume holds a
+    // point, in creation order: a point inside a box, a ball or under a plane, and one enclosed
+    // by a triangle mesh (an odd number of its faces crossed on the way out), not only one on a
+    // surface. A mesh that is not closed encloses nothing it does not surround.
+    std::vector<Collider*> OverlapPoint(const Vector3& point, int layerMask = LayerMask::Everything);
 
     // Brings the simulation up to date with the scene: colliders and bodies added, changed,
     // moved by code or removed. Each fixed step and each query does this first.

@@ -1,17 +1,54 @@
 #include "game/player/move_blob_shadow.hpp"
 
+#include <algorithm>
+
+#include <glm/gtx/quaternion.hpp>
+
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/fx/particle_textures.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/world/palette.hpp"
 
 namespace Zephyrcraft {
 
+namespace {
+
+// Farther below than this there is no surface to speak of.
+constexpr float kReach = 500.0f;
+
+bool Within(const engine::Collider& collider, const engine::GameObject& root) {
+    for (const engine::Transform* t = &collider.transform(); t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+
+}  // namespace
+
+void MoveBlobShadow::Awake() {
+    if (auto* renderer = GetComponent<engine::MeshRenderer>()) alpha_ = renderer->material().color().a;
+}
+
 void MoveBlobShadow::Update() {
     engine::GameObject* followed = player.Get();
     if (!followed) return;
     const engine::Vector3 at = followed->transform().position();
+    const engine::Vector3 up(0.0f, 1.0f, 0.0f);
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(at, -up, kReach)) {
+        const engine::Collider* collider = hit.collider();
+        if (!collider || collider->isTrigger() || Within(*collider, *followed)) continue;
+        const engine::Vector3 normal = glm::normalize(hit.normal);
+        transform().position(hit.point + normal * kLift);
+        transform().rotation(glm::rotation(up, normal));
+        if (auto* renderer = GetComponent<engine::MeshRenderer>()) {
+            engine::Color color = renderer->material().color();
+            color.a = alpha_ * std::clamp(1.0f - hit.distance / kFadeHeight, 0.0f, 1.0f);
+            renderer->material().color(color);
+        }
+        return;
+    }
     transform().position({at.x, transform().position().y, at.z});
 }
 

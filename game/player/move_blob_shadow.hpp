@@ -10,10 +10,17 @@ class World;
 
 namespace Zephyrcraft {
 
-// Keeps a flat shadow object under the character: each frame the shadow takes the player's x and
-// z and keeps its own height, so it follows over the ground at a constant height.
+// Keeps a flat shadow object under the character: each frame a ray straight down from the player
+// finds the first solid surface below it (the platform, the ramp's slope, the ground), and the
+// shadow lies on it, turned to its slope, fading out as the player rises above it (gone at
+// kFadeHeight). With nothing solid below, it takes the player's x and z and keeps its own height.
 class MoveBlobShadow : public engine::Component {
 public:
+    // Height above the surface at which the shadow has faded out.
+    static constexpr float kFadeHeight = 24.0f;
+    // How far the shadow floats over the surface, so that it never sinks into it.
+    static constexpr float kLift = 0.03f;
+
     // The object followed; the game manager's player controller's in the game.
     engine::Ref<engine::GameObject> player;
 
@@ -21,7 +28,11 @@ public:
     static engine::GameObject& CreateShadow(engine::World& world, float diameter, float y);
 
 protected:
+    void Awake() override;
     void Update() override;
+
+private:
+    float alpha_ = 1.0f;
 };
 
 }  // namespace Zephyrcraft

@@ -1,6 +1,8 @@
 #include "game/player/player_controller.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -18,6 +20,7 @@
 #include "engine/physics/collision.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/physics/sphere_collider.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/dev_shortcuts.hpp"
@@ -51,6 +54,10 @@ using Lumenfox::GUI::Assembly::Gameplay::ToString;
 constexpr float kDegreesToRadians = 0.017453292f;
 // The upward part of a launch never exceeds this; the excess goes forward.
 constexpr float kMaxLaunchUp = 100.0f;
+// The reveal box stands beside the character and a little ahead, on the follow camera's side and
+// clear of the HUD's fuel gauge: behind the character it would stand between the camera and it.
+constexpr float kBoxBeside = 3.0f;
+constexpr float kBoxAhead = 4.0f;
 // A score above this is past the end of the world.
 constexpr float kWorldEnd = 22100.0f;
 
@@ -196,7 +203,11 @@ void PlayerController::DoAction(PlayerState a_State) {
             break;
         case PlayerState::CanUseJetpack: {
             if (playerCurrentState != PlayerState::Launch && playerCurrentState != PlayerState::UsingJetPack) break;
-            if (engine::AudioSource* jet = WaterJetPack.Get()) jet->clip(At(jetPackAudioClips, activeJetpack()));
+            // The jetpack's sound runs as long as it fires: a firing outlasts its clip.
+            if (engine::AudioSource* jet = WaterJetPack.Get()) {
+                jet->clip(At(jetPackAudioClips, activeJetpack()));
+                jet->loop(true);
+            }
             pauseJetpackSound();
             playerCurrentState = PlayerState::CanUseJetpack;
             trailParticles(false);
@@ -308,7 +319,13 @@ engine::Coroutine PlayerController::StartSlide() {
     playTrigger("Jump");
     co_await engine::WaitSeconds{0.6f};
     if (!self) co_return;
-    engine::Tweens::Move(transform(), startPos, 0.5f);
+    // The intro camera's move looks at the platform from behind its edge, which hides the slope:
+    // a hop before its hand-over brings the follow camera in now.
+    if (engine::GameObject* intro = animatedCamera.Get(); intro && intro->activeSelf()) {
+        SetActive(animatedCamera, false);
+        SetActive(mainCamera, true);
+    }
+    hop(startPos, 0.5f);
     co_await engine::WaitSeconds{0.4f};
     if (!self) co_return;
     if (engine::Rigidbody* body = myRigidbody.Get()) body->isKinematic(false);
@@ -323,6 +340,46 @@ engine::Coroutine PlayerController::StartSlide() {
     }
     engine::GameObject* trail = activeTrail();
     AnalyticsHandler::CustomEvents("UsingJetpack: " + (trail ? trail->Name() : std::string()));
+}
+
+float PlayerController::hopLift(const engine::Vector3& from, const engine::Vector3& to) {
+    // The surfaces under the way, sampled from high above: the arc's peak is raised until the
+    // character's ball passes over each of them with room to spare.
+    constexpr int kSamples = 24;
+    constexpr float kRoom = 0.3f;
+    const float radius = GetComponent<engine::SphereCollider>() ? GetComponent<engine::SphereCollider>()->radius() : 0.5f;
+    const float above = std::max(from.y, to.y) + 50.0f;
+    float lift = 0.0f;
+    for (int i = 1; i < kSamples; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(kSamples);
+        const engine::Vector3 on = glm::mix(from, to, t);
+        for (const engine::RaycastHit& hit :
+             engine::Physics::RaycastAll({on.x, above, on.z}, engine::Vector3(0.0f, -1.0f, 0.0f), above - on.y + 10.0f)) {
+            const engine::Collider* collider = hit.collider();
+            if (!collider || collider->isTrigger() || &collider->gameObject() == &gameObject()) continue;
+            lift = std::max(lift, (hit.point.y + radius + kRoom - on.y) / (4.0f * t * (1.0f - t)));
+            break;
+        }
+    }
+    return lift;
+}
+
+void PlayerController::hop(const engine::Vector3& to, float seconds) {
+    // A straight line from the platform to the slope would cut under the platform's edge: the
+    // hop rises over an arc whose peak clears every surface below the way.
+    const engine::Vector3 from = transform().position();
+    const float lift = hopLift(from, to);
+    const engine::Ref<engine::Transform> body(&transform());
+    auto progress = std::make_shared<float>(0.0f);
+    engine::Tweens::To<float>(
+        [progress] { return *progress; },
+        [body, progress, from, to, lift](float t) {
+            *progress = t;
+            if (engine::Transform* at = body.Get())
+                at->position(glm::mix(from, to, t) + engine::Vector3(0.0f, 4.0f * lift * t * (1.0f - t), 0.0f));
+        },
+        1.0f, seconds)
+        .SetTarget(transform());
 }
 
 engine::Coroutine PlayerController::WaitForFrameandThenApplyVelocity() {
@@ -545,7 +602,7 @@ void PlayerController::placeBox() {
     GameManager* manager = GameManager::Instance();
     if (engine::GameObject* box = manager ? manager->gearBox.Get() : nullptr) {
         const engine::Vector3 at = transform().position();
-        box->transform().position({at.x, -3.5f, at.z - 5.0f});
+        box->transform().position({at.x + kBoxBeside, -3.5f, at.z + kBoxAhead});
     }
 }
 

@@ -153,6 +153,10 @@ private:
 
     void grounded();
     void groundSnap();
+    // The hop to `to` over an arc clear of the surfaces below, and the height of its peak above
+    // the straight line.
+    void hop(const engine::Vector3& to, float seconds);
+    float hopLift(const engine::Vector3& from, const engine::Vector3& to);
     void resetToInitialState();
     void reset() { DoAction(PlayerState::Reset); }
     void vibrateOff() { isVibrate = false; }

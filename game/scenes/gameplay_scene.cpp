@@ -41,6 +41,7 @@
 #include "game/player/move_blob_shadow.hpp"
 #include "game/player/player_child_object.hpp"
 #include "game/player/player_controller.hpp"
+#include "game/player/speed_lines.hpp"
 #include "game/progression/bonus_controller.hpp"
 #include "game/progression/boost_controller.hpp"
 #include "game/progression/coin_controller.hpp"
@@ -427,6 +428,13 @@ engine::ParticleSystem& Sparkles(GameObject& object, Color color, int most) {
     return p;
 }
 
+// The most vivid of a jetpack's body and accent colours (the flame's when both are pale or grey).
+Color Vivid(const JetpackScheme& scheme) {
+    auto chroma = [](const Color& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); };
+    const Color& best = chroma(scheme.accent) >= chroma(scheme.body) ? scheme.accent : scheme.body;
+    return chroma(best) >= 0.3f ? best : scheme.flame;
+}
+
 constexpr float kCharacterRadius = 0.5f;
 constexpr int kFlameParticles = 160;
 
@@ -484,28 +492,55 @@ Character BuildCharacter(World& world, const GameplaySceneData& data) {
     player.revealJetPackAnimationAudio = audio.LoadClip("jetpack_reveal");
     player.gearApearAudioClip = audio.LoadClip("gear_reveal");
 
-    // One trail per jetpack, in its flame colour, from the nozzles on the character's back; shown
-    // while it fires, its flames switched by the particle controller.
+    // One trail per jetpack from the nozzles on the character's back, shown while it fires, its
+    // flames switched by the particle controller: a jet of flame in the jetpack's flame colour
+    // streaming back from the nozzles, and a ribbon from that colour into the jetpack's most vivid
+    // one, so that neither reads as the pale lane below or the sky.
     for (std::size_t j = 0; j < data.jetpacks.size(); ++j) {
         GameObject& trail = Place(world, "Jetpack Trail " + std::to_string(j), &object, {0.0f, 0.15f, -0.45f});
-        const Color flame = data.jetpacks[j].flame;
+        const JetpackScheme& scheme = data.jetpacks[j];
+        const Color flame = scheme.flame, tail = Vivid(scheme);
         auto& ribbon = trail.AddComponent<engine::TrailRenderer>();
-        ribbon.time(0.6f);
-        ribbon.startWidth(0.7f);
+        ribbon.time(0.7f);
+        ribbon.startWidth(1.0f);
         ribbon.minVertexDistance(0.3f);
-        ribbon.widthOverLength() = {{0.0f, 1.0f}, {1.0f, 0.1f}};
-        ribbon.colorOverLength() = {{0.0f, Color::White()}, {0.15f, flame}, {1.0f, {flame.r, flame.g, flame.b, 0.0f}}};
+        ribbon.widthOverLength() = {{0.0f, 1.0f}, {1.0f, 0.25f}};
+        ribbon.colorOverLength() = {{0.0f, flame}, {0.35f, {tail.r, tail.g, tail.b, 0.9f}}, {1.0f, {tail.r, tail.g, tail.b, 0.0f}}};
         auto& fire = Sparkles(trail, flame, kFlameParticles);
         fire.shape().kind = engine::ParticleShapeKind::Cone;
+        fire.shape().angle = 12.0f;
+        fire.shape().radius = 0.12f;
+        // Backwards out of the nozzles, moving with the character as a jet flame does.
+        fire.velocity({0.0f, 0.0f, -1.0f});
+        fire.simulationSpace(engine::ParticleSpace::Local);
         fire.texture(engine::ParticleTextures::SoftRound());
-        fire.emissionRate(90.0f);
-        fire.main().startLifetime = {0.2f, 0.45f};
-        fire.main().startSize = {0.35f, 0.7f};
+        fire.emissionRate(220.0f);
+        fire.main().startSpeed = {5.0f, 8.0f};
+        fire.main().startLifetime = {0.12f, 0.28f};
+        fire.main().startSize = {0.55f, 0.95f};
+        // A white-hot core at the nozzle, the flame's colour along the jet, thinning out.
+        fire.colorOverLifetime() = {{0.0f, Color::White()}, {0.6f, Color::White()}, {1.0f, {1.0f, 1.0f, 1.0f, 0.0f}}};
+        fire.sizeOverLifetime() = {{0.0f, 0.6f}, {0.3f, 1.0f}, {1.0f, 0.3f}};
         trail.AddComponent<ParticleEffectMaxParticleHandler>().maxParticleLimit = kFlameParticles;
         trail.AddComponent<ParticleEffectController>().childParticleObj = {&fire};
         trail.SetActive(false);
         player.jetpackTrail.emplace_back(&trail);
         player.jetPackAudioClips.push_back(audio.LoadClip("jetpack_" + std::to_string(j)));
+    }
+    // Wind streaks at flight speed, from points round the character out of the follow camera's way.
+    GameObject& wind = Place(world, "Speed Lines", &object, Vector3(0.0f));
+    auto& lines = wind.AddComponent<SpeedLines>();
+    constexpr Vector3 kStreaks[] = {{-3.2f, 1.6f, 0.5f}, {3.4f, 0.9f, -0.5f}, {-2.4f, -1.8f, 1.0f},
+                                    {2.6f, -1.4f, 0.0f}, {-4.4f, 0.0f, -1.0f}, {4.2f, 2.6f, 1.5f},
+                                    {0.9f, 3.4f, 0.5f}, {-1.2f, -3.0f, -0.5f}};
+    for (const Vector3& at : kStreaks) {
+        auto& streak = Place(world, "Streak", &wind, at).AddComponent<engine::TrailRenderer>();
+        streak.time(0.12f);
+        streak.minVertexDistance(0.5f);
+        streak.emitting(false);
+        streak.widthOverLength() = {{0.0f, 1.0f}, {1.0f, 0.4f}};
+        streak.colorOverLength() = {{0.0f, {1.0f, 1.0f, 1.0f, 0.0f}}, {0.3f, {1.0f, 1.0f, 1.0f, 0.55f}}, {1.0f, {1.0f, 1.0f, 1.0f, 0.0f}}};
+        lines.lines.emplace_back(&streak);
     }
     GameObject& dust = Place(world, "Dust", &object, {0.0f, -0.4f, -0.3f});
     // A wake of puffs left behind on the ground, thick enough to read from the follow camera.
@@ -635,6 +670,10 @@ void BuildGameplayScene(World& world) {
     GameObject& box = Place(world, "Gear Box", nullptr, {0.0f, data.groundTop + 0.7f, 0.0f});
     box.SetActive(false);
     Draw(box, RevealBoxMesh(), looks.props);
+    // Solid, so that the follow camera keeps clear of it and nothing it stands in front of passes unseen.
+    auto& boxBody = box.AddComponent<engine::BoxCollider>();
+    boxBody.size({1.6f, 1.2f, 1.6f});
+    boxBody.center({0.0f, 0.6f, 0.0f});
     box.AddComponent<engine::AudioSource>();
     auto& boxAnimator = box.AddComponent<engine::Animator>();
     boxAnimator.AddParameter("JetCollect", engine::AnimatorParameterType::Trigger);

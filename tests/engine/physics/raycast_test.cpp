@@ -137,3 +137,50 @@ TEST_F(PhysicsRaycast, HitsFollowBodiesAndCollidersMovedBetweenSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Solids of every kind round the origin for the point query: a closed triangle mesh (a cube,
+// stretched by its object's scale), a static box, a ball on a body, a plane and a trigger.
+class PhysicsPointQuery : public physicstest::PhysicsFixture {
+protected:
+    PhysicsPointQuery() {
+        StaticBox("zone", {0, 15, 0}, {4, 2, 4}, "Finish", true);
+        Ball("ball", {0, 10, 0}, false);
+        StaticBox("crate", {0, 6, 0}, {2, 2, 2});
+        Object("plane", {0, 0, 0}).AddComponent<engine::PlaneCollider>();
+        GameObject& hull = Object("hull", {10, 5, 0});
+        hull.transform().localScale({2, 3, 1});
+        std::vector<Vector3> corners;
+        for (int i = 0; i < 8; ++i) corners.push_back({i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
+        hull.AddComponent<engine::MeshCollider>().SetMesh(
+            corners, {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3});
+    }
+};
+
+struct PointCase {
+    const char* what;
+    Vector3 point;
+    std::vector<std::string> holders;
+};
+
+TEST_F(PhysicsPointQuery, NamesTheSolidsWhoseVolumeHoldsThePoint) {
+    const PointCase cases[] = {
+        {"the middle of a closed mesh", {10, 5, 0}, {"hull"}},
+        {"deep in a mesh, far from its faces, where its scale reaches", {10.5f, 7.5f, 0.2f}, {"hull"}},
+        {"beside a mesh", {10, 8.5f, 0}, {}},
+        {"inside a box", {0.4f, 6.3f, -0.2f}, {"crate"}},
+        {"inside a ball", {0, 10.2f, 0}, {"ball"}},
+        {"under a plane", {3, -1, 2}, {"plane"}},
+        {"inside a trigger only", {0, 15, 0}, {}},
+        {"in the open air", {0, 3, 0}, {}},
+    };
+    for (const PointCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> names;
+        for (const Collider* collider : physics().OverlapPoint(c.point)) names.push_back(collider->gameObject().Name());
+        EXPECT_EQ(names, c.holders);
+    }
+}
+
+}  // namespace

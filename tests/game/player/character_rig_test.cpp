@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/box_collider.hpp"
+
 #include <string>
 
 #include "engine/core/transform.hpp"
@@ -53,6 +58,41 @@ TEST_F(CharacterRigTest, TriggersMoveItThroughItsStates) {
     animator.SetBool("IsUseBoost", true);
     Step();
     EXPECT_EQ(animator.currentState(), "UseJetpack");
+}
+
+TEST_F(CharacterRigTest, BlobShadowLiesOnTheSurfaceBelowAndFadesWithHeight) {
+    // A floor whose top is at y 2, and a slope turned 30 degrees round x further on.
+    engine::GameObject& floor = world().CreateGameObject("Floor");
+    floor.transform().position({0.0f, 1.5f, 0.0f});
+    floor.AddComponent<engine::BoxCollider>().size({20.0f, 1.0f, 20.0f});
+    engine::GameObject& slope = world().CreateGameObject("Slope");
+    slope.transform().position({0.0f, 0.0f, 100.0f});
+    slope.transform().eulerAngles({30.0f, 0.0f, 0.0f});
+    slope.AddComponent<engine::BoxCollider>().size({20.0f, 1.0f, 20.0f});
+    engine::GameObject& shadow = Zephyrcraft::MoveBlobShadow::CreateShadow(world(), 1.5f, 50.0f);
+    shadow.AddComponent<Zephyrcraft::MoveBlobShadow>().player = &model;
+    const auto* renderer = shadow.GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    const float fullAlpha = renderer->sharedMaterial()->color().a;
+    struct Case {
+        float height;  // above the floor's top
+        float alpha;   // of the full shadow
+    };
+    for (const Case& c : {Case{0.5f, 1.0f - 0.5f / 24.0f}, Case{12.0f, 0.5f}, Case{30.0f, 0.0f}}) {
+        SCOPED_TRACE(c.height);
+        model.transform().position({1.0f, 2.0f + c.height, 3.0f});
+        Step();
+        const engine::Vector3 at = shadow.transform().position();
+        EXPECT_NEAR(at.x, 1.0f, 1e-4f);
+        EXPECT_NEAR(at.y, 2.0f + Zephyrcraft::MoveBlobShadow::kLift, 1e-3f) << "on the floor, not at its own height";
+        EXPECT_NEAR(at.z, 3.0f, 1e-4f);
+        EXPECT_NEAR(renderer->sharedMaterial()->color().a, fullAlpha * c.alpha, 1e-3f);
+    }
+    // Over the slope it lies along it.
+    model.transform().position({0.0f, 10.0f, 100.0f});
+    Step();
+    const engine::Vector3 up = shadow.transform().rotation() * engine::Vector3(0.0f, 1.0f, 0.0f);
+    EXPECT_NEAR(glm::degrees(std::acos(std::clamp(up.y, -1.0f, 1.0f))), 30.0f, 0.1f);
 }
 
 TEST_F(CharacterRigTest, BlobShadowFollowsOverTheGroundAtItsOwnHeight) {

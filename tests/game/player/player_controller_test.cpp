@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/platform.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/preferences.hpp"
@@ -259,6 +260,20 @@ TEST_F(Run, HoldingTheScreenBurnsTheFuelOverItsTimeAndEndsItOnce) {
     EXPECT_EQ(bar.size(), bars) << "no fuel burnt after the end";
 }
 
+TEST_F(Run, TheJetpacksSoundLoopsWhileItFires) {
+    Build();
+    Launch();
+    ASSERT_TRUE(Until([this] { return state() == PlayerState::CanUseJetpack; }, 5));
+    Pointer(true);
+    Frame();
+    ASSERT_EQ(state(), PlayerState::UsingJetPack);
+    const engine::AudioSource* jet = player().WaterJetPack.Get();
+    ASSERT_NE(jet, nullptr);
+    // A firing longer than the clip keeps sounding: the channel wraps instead of falling silent.
+    EXPECT_TRUE(jet->loop());
+    EXPECT_TRUE(jet->isPlaying());
+}
+
 TEST_F(Run, TheHudsFuelEndReachesTheControllerOnlyWhileItIsEnabled) {
     Build();
     Launch();
@@ -440,7 +455,7 @@ TEST_P(Reveal, UnlocksWhatTheRunPassedAndResetsAfterItsDelay) {
     const bool any = c.gears + c.jetpacks > 0;
     EXPECT_EQ(scene.gearBox->activeSelf(), any);
     if (any) {
-        EXPECT_EQ(scene.gearBox->transform().position(), Vector3(at.x, -3.5f, at.z - 5.0f));
+        EXPECT_EQ(scene.gearBox->transform().position(), Vector3(at.x + 3.0f, -3.5f, at.z + 4.0f));
     }
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Constant::COLLECTED_GEAR, 0), c.gears);
     if (c.gears && c.jetpacks) {
