@@ -162,6 +162,9 @@ void BuildSkyAndSun(World& world) {
 void BuildRamp(World& world, const GameplaySceneData& data) {
     GameObject& ramp = Place(world, "Ramp", nullptr, data.rampPosition, 0.0f, data.rampSize);
     auto& renderer = Draw(ramp, RampProfile::Shared(), NewMaterial("Ramp", 0.25f));
+    // The slope faces away from the sun, and the slide looks straight down it: a warm glow keeps
+    // it the ramp's orange in its own shade rather than a dull brown.
+    renderer.material().emission({0.15f, 0.06f, 0.0f, 1.0f});
     // Lane lines along the top (the ramp's v runs across its width there).
     auto lanes = std::make_shared<engine::Texture>(1, 32, Palette::RampOrange);
     for (int v : {3, 4, 27, 28}) lanes->SetPixel(0, v, Palette::RampStripe);
