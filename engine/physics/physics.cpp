@@ -34,6 +34,12 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     return physics ? physics->RaycastAll(origin, direction, maxDistance, layerMask) : std::vector<RaycastHit>{};
 }
 
+void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                         std::vector<RaycastHit>& hits, int layerMask) {
+    hits.clear();
+    if (PhysicsWorld* physics = CurrentPhysics()) physics->RaycastAll(origin, direction, maxDistance, hits, layerMask);
+}
+
 std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                            int layerMask) {
     PhysicsWorld* physics = CurrentPhysics();

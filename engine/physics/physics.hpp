@@ -26,6 +26,9 @@ public:
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                               float maxDistance = std::numeric_limits<float>::infinity(),
                                               int layerMask = LayerMask::Everything);
+    // The same into hits, reusing its room (see PhysicsWorld::RaycastAll).
+    static void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           std::vector<RaycastHit>& hits, int layerMask = LayerMask::Everything);
     // The nearest collider the ray meets, if any.
     static std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
                                              float maxDistance = std::numeric_limits<float>::infinity(),

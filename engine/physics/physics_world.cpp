@@ -712,7 +712,7 @@ struct PhysicsWorld::Impl : PhysicsRegistry<Collider, ColliderEntry3D, Rigidbody
             btVector3 normal;
         };
 
-        explicit RayCollector(int mask) : mask_(mask) {}
+        RayCollector(int mask, std::vector<Hit>& into) : hits(into), mask_(mask) { hits.clear(); }
 
         bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
 
@@ -728,11 +728,14 @@ struct PhysicsWorld::Impl : PhysicsRegistry<Collider, ColliderEntry3D, Rigidbody
             return m_closestHitFraction;
         }
 
-        std::vector<Hit> hits;
+        std::vector<Hit>& hits;
 
     private:
         int mask_;
     };
+    // A ray cast's hits and the colliders already reported, kept with their room between casts.
+    std::vector<RayCollector::Hit> rayHits;
+    std::vector<const ColliderEntry*> raySeen;
 
     // Gathers the colliders a probe object overlaps.
     struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
@@ -883,24 +886,36 @@ void PhysicsWorld::VelocityChanged(Rigidbody& body) {
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                  int layerMask) {
+    std::vector<RaycastHit> out;
+    RaycastAll(origin, direction, maxDistance, out, layerMask);
+    return out;
+}
+
+void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                              std::vector<RaycastHit>& out, int layerMask) {
+    out.clear();
     if (!Finite(origin) || !Finite(direction) || glm::length(direction) < 1e-12f || !(maxDistance >= 0.0f)) {
         Debug::LogError("A ray needs a finite origin, a direction other than zero and a distance of 0 or more");
-        return {};
+        return;
     }
     const float distance = std::min(maxDistance, kMaxRayDistance);
-    if (distance <= 0.0f) return {};
+    if (distance <= 0.0f) return;
     SyncTransforms();
 
     const Vector3 dir = glm::normalize(direction);
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * distance);
-    Impl::RayCollector collector(layerMask);
+    Impl::RayCollector collector(layerMask, impl_->rayHits);
     impl_->world.rayTest(from, to, collector);
 
+    // Stable, nearest first; an insertion sort, as a ray meets a handful of colliders and
+    // std::stable_sort would take a buffer from the heap.
     using Hit = Impl::RayCollector::Hit;
-    std::stable_sort(collector.hits.begin(), collector.hits.end(),
-                     [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
-    std::vector<RaycastHit> out;
-    std::vector<const Impl::ColliderEntry*> seen;
+    std::vector<Hit>& hits = collector.hits;
+    for (std::size_t i = 1; i < hits.size(); ++i) {
+        for (std::size_t j = i; j > 0 && hits[j].fraction < hits[j - 1].fraction; --j) std::swap(hits[j], hits[j - 1]);
+    }
+    std::vector<const Impl::ColliderEntry*>& seen = impl_->raySeen;
+    seen.clear();
     for (const Hit& h : collector.hits) {
         // One hit per collider: the nearest (a triangle mesh can be met more than once).
         if (std::find(seen.begin(), seen.end(), h.entry) != seen.end()) continue;
@@ -913,7 +928,6 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
         hit.collider_ = Ref<Collider>(h.entry->collider);
         out.push_back(std::move(hit));
     }
-    return out;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,

@@ -51,6 +51,10 @@ public:
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                        float maxDistance = std::numeric_limits<float>::infinity(),
                                        int layerMask = LayerMask::Everything);
+    // The same into hits (emptied first), reusing its room and the world's own: a ray cast every
+    // frame takes nothing from the heap once warm.
+    void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, std::vector<RaycastHit>& hits,
+                    int layerMask = LayerMask::Everything);
     // The nearest hit of RaycastAll, if any.
     std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "engine/core/component.hpp"
 
 namespace engine {
@@ -16,7 +18,13 @@ public:
     void interactable(bool value) { interactable_ = value; }
     // Stops the settings of groups above from reaching this subtree.
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void ignoreParentGroups(bool value) { ignoreParentGroups_ = value; }
+    void ignoreParentGroups(bool value);
+    // Whether any group anywhere ignores its parents: only then can a subtree that a group hides
+    // (transparent, letting the pointer through) hold something seen. The layout skips hidden
+    // subtrees otherwise.
+    static bool AnyIgnoresParents() { return ignoringParents_.load(std::memory_order_relaxed) > 0; }
+
+    ~CanvasGroup() override;
 
 protected:
     void Awake() override;
@@ -27,6 +35,7 @@ private:
     bool blocksRaycasts_ = true;
     bool interactable_ = true;
     bool ignoreParentGroups_ = false;
+    static inline std::atomic<int> ignoringParents_{0};
 };
 
 }  // namespace engine

@@ -70,6 +70,7 @@ void UiLayout::Build(const std::vector<Canvas*>& canvases, Vector2 screen) {
         for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i] = rootKeys_[i].second;
     }
 
+    skipHidden_ = !CanvasGroup::AnyIgnoresParents();
     for (Canvas* canvas : roots_) {
         auto& rect = static_cast<RectTransform&>(canvas->transform());
         const float scale = canvas->ScaleFor(screen);
@@ -176,6 +177,9 @@ void UiLayout::Walk(GameObject& object, const Node& parent, std::size_t run) {
 
         std::size_t childRun = run;
         if (!Visit(*rect, node, childRun, false)) continue;
+        // A subtree its groups make transparent and pass the pointer through is neither drawn nor
+        // reached: it keeps its last layout (a closed screen, most of the interface at any time).
+        if (skipHidden_ && node.alpha <= 0.0f && !node.blocks) continue;
         // The group places the children before they are walked, so that they are drawn where it put them.
         if (LayoutGroup* group = rect->parts_.layoutGroup; group && group->enabled()) group->Arrange(*rect, node.size);
         if (!child->children().empty()) Walk(*child, node, childRun);

@@ -74,6 +74,8 @@ private:
     std::size_t runCount_ = 0;
     std::vector<const Run*> order_;
     std::vector<Canvas*> roots_;
+    // Whether this build passes over subtrees hidden by their groups.
+    bool skipHidden_ = false;
     // The roots' hierarchy paths, for ordering them; kept between frames with their room.
     std::vector<std::pair<std::vector<int>, Canvas*>> rootKeys_;
     std::size_t elements_ = 0;

@@ -80,7 +80,8 @@ engine::Quaternion CameraFollow::surfaceTurn() const {
     const engine::Transform* followed = target.Get();
     if (!followed) return {1.0f, 0.0f, 0.0f, 0.0f};
     const engine::Vector3 up(0.0f, 1.0f, 0.0f);
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(followed->position(), -up, kSurfaceReach)) {
+    engine::Physics::RaycastAll(followed->position(), -up, kSurfaceReach, hits_);
+    for (const engine::RaycastHit& hit : hits_) {
         const engine::Collider* collider = hit.collider();
         if (!collider || collider->isTrigger() || Within(*collider, player.Get())) continue;
         // A surface facing down or sideways is no floor to frame.
@@ -95,7 +96,8 @@ engine::Vector3 CameraFollow::clear(const engine::Vector3& from, const engine::V
     const float length = glm::length(way);
     if (length < 1e-4f) return wanted;
     const engine::Vector3 dir = way / length;
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(from, dir, length + kClearance)) {
+    engine::Physics::RaycastAll(from, dir, length + kClearance, hits_);
+    for (const engine::RaycastHit& hit : hits_) {
         const engine::Collider* collider = hit.collider();
         if (!collider || collider->isTrigger() || Within(*collider, player.Get())) continue;
         return from + dir * std::max(hit.distance - kClearance, 0.0f);

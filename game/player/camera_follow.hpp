@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/physics/physics.hpp"
 
 namespace engine {
 class Camera;
@@ -55,6 +58,9 @@ protected:
     void LateUpdate() override;
 
 private:
+    // The rays' hits, kept with their room from frame to frame.
+    mutable std::vector<engine::RaycastHit> hits_;
+
     void follow();
     void easeSlope(float seconds);
     // The pose's turn from the platform to the surface under the character now.

@@ -36,7 +36,8 @@ void MoveBlobShadow::Update() {
     if (!followed) return;
     const engine::Vector3 at = followed->transform().position();
     const engine::Vector3 up(0.0f, 1.0f, 0.0f);
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(at, -up, kReach)) {
+    engine::Physics::RaycastAll(at, -up, kReach, hits_);
+    for (const engine::RaycastHit& hit : hits_) {
         const engine::Collider* collider = hit.collider();
         if (!collider || collider->isTrigger() || Within(*collider, *followed)) continue;
         const engine::Vector3 normal = glm::normalize(hit.normal);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/physics/physics.hpp"
 
 namespace engine {
 class GameObject;
@@ -33,6 +36,8 @@ protected:
 
 private:
     float alpha_ = 1.0f;
+    // The ray's hits, kept with their room from frame to frame.
+    std::vector<engine::RaycastHit> hits_;
 };
 
 }  // namespace Zephyrcraft

@@ -154,6 +154,39 @@ TEST_F(GroupVisibility, OpacityMultipliesDownTheTreeUnlessAGroupIgnoresItsParent
     EXPECT_EQ(DrawnAlpha(leaf), -1);  // fully transparent: nothing drawn
 }
 
+// A closed screen (its group transparent, letting the pointer through) is passed over by the
+// layout, but what changed while it was hidden shows where it now is once it opens again; and a
+// group inside it that ignores its parents still shows.
+TEST_F(GroupVisibility, AHiddenSubtreeIsLaidOutAgainWhenItShowsAndAGroupIgnoringItStillShows) {
+    auto& screen = Element("Screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& group = screen.gameObject().AddComponent<engine::CanvasGroup>();
+    auto& button = Box("Button", {0, 0}, 100, &screen.gameObject());
+    button.gameObject().AddComponent<engine::Image>();
+    group.alpha(0.0f);
+    group.blocksRaycasts(false);
+    Step();
+    EXPECT_EQ(DrawnAlpha(button), -1);
+    EXPECT_EQ(ui().Raycast(At({0, 0})), nullptr);
+
+    button.anchoredPosition({300, 0});
+    Step();
+    group.alpha(1.0f);
+    group.blocksRaycasts(true);
+    Step();
+    ExpectRect(button.screenRect(), {540 + 300 - 50, 960 - 50, 100, 100}, "moved while hidden");
+    EXPECT_EQ(ui().Raycast(At({300, 0})), button.gameObject().GetComponent<engine::Image>());
+
+    group.alpha(0.0f);
+    group.blocksRaycasts(false);
+    auto& badge = Element("Badge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {50, 50}, &screen.gameObject());
+    badge.gameObject().AddComponent<engine::Image>();
+    badge.gameObject().AddComponent<engine::CanvasGroup>().ignoreParentGroups(true);
+    Step();
+    EXPECT_EQ(DrawnAlpha(button), -1);
+    EXPECT_EQ(DrawnAlpha(badge), 255);
+    ExpectRect(badge.screenRect(), {540 - 25, 960 + 200 - 25, 50, 50}, "shown inside a hidden screen");
+}
+
 TEST_F(GroupVisibility, AnInactiveSubtreeOrDisabledNestedCanvasIsNeitherDrawnNorHit) {
     auto& panel = Element("Panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& nested = MakeCanvas("Nested", &panel.gameObject());
