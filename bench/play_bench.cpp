@@ -18,18 +18,36 @@
 
 namespace {
 
-void BM_ScriptedRunMenuToMenu(benchmark::State& state) {
-    const bool stderrWas = engine::Debug::StderrEnabled();
-    engine::Debug::SetStderrEnabled(false);
-    {
+// The game headless on a fresh save, seeded, its log kept off stderr, with a report (a failing
+// step's error says why; only its last line matters) and the script runner.
+struct QuietGame {
+    // First, so that the session's own start-up stays off stderr too.
+    struct StderrOff {
+        const bool was = engine::Debug::StderrEnabled();
+        StderrOff() { engine::Debug::SetStderrEnabled(false); }
+        ~StderrOff() { engine::Debug::SetStderrEnabled(was); }
+    };
+
+    static Zephyrcraft::PlaySessionOptions Seeded() {
         Zephyrcraft::PlaySessionOptions options;
         options.seed = 1;
-        Zephyrcraft::PlaySession session(options);
-        // The report is kept (a failing step's error says why) but only its last line matters.
-        std::ostringstream written;
-        Zephyrcraft::PlayReport report(session.world(), &written);
-        report.FollowAds(session.services().ads());
-        Zephyrcraft::ScriptRunner runner(session, report);
+        return options;
+    }
+
+    StderrOff quiet;
+    Zephyrcraft::PlaySession session{Seeded()};
+    std::ostringstream written;
+    Zephyrcraft::PlayReport report{session.world(), &written};
+    Zephyrcraft::ScriptRunner runner{session, report};
+};
+
+void BM_ScriptedRunMenuToMenu(benchmark::State& state) {
+    {
+        QuietGame game;
+        Zephyrcraft::PlaySession& session = game.session;
+        std::ostringstream& written = game.written;
+        game.report.FollowAds(session.services().ads());
+        Zephyrcraft::ScriptRunner& runner = game.runner;
         const std::vector<Zephyrcraft::ScriptStep> run = Zephyrcraft::ParseScript(
             "click TapToSlideButton\n"
             "wait 1\n"
@@ -76,22 +94,15 @@ void BM_ScriptedRunMenuToMenu(benchmark::State& state) {
         state.counters["time_per_frame"] =
             benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
-    engine::Debug::SetStderrEnabled(stderrWas);
 }
 BENCHMARK(BM_ScriptedRunMenuToMenu)->Unit(benchmark::kMillisecond);
 
 // Frames in which nothing starts or ends: the menu waiting for a tap (arg 0), and the flight with
 // the jetpack released (arg 1). Reports the time and the heap allocations a frame.
 void BM_SteadyFrame(benchmark::State& state) {
-    const bool stderrWas = engine::Debug::StderrEnabled();
-    engine::Debug::SetStderrEnabled(false);
     {
-        Zephyrcraft::PlaySessionOptions options;
-        options.seed = 1;
-        Zephyrcraft::PlaySession session(options);
-        std::ostringstream written;
-        Zephyrcraft::PlayReport report(session.world(), &written);
-        Zephyrcraft::ScriptRunner runner(session, report);
+        QuietGame game;
+        Zephyrcraft::ScriptRunner& runner = game.runner;
         std::string to = "click PersonalizeAd/YesButton\nwait 3\n";
         if (state.range(0) == 1) to += "click TapToSlideButton\nwait 1\ntap\nuntil launch\nhold 0.5\nwait 0.5\n";
         if (!runner.Run(Zephyrcraft::ParseScript(to))) state.SkipWithError("the steady stretch was not reached");
@@ -107,7 +118,6 @@ void BM_SteadyFrame(benchmark::State& state) {
             benchmark::Counter(static_cast<double>(benchsupport::Allocations() - allocationsBefore) /
                                static_cast<double>(frames > 0 ? frames : 1));
     }
-    engine::Debug::SetStderrEnabled(stderrWas);
 }
 // The flight of a fresh save lasts about two seconds from here: a second of it.
 BENCHMARK(BM_SteadyFrame)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(600);
