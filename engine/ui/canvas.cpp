@@ -32,7 +32,7 @@ float Canvas::scaleFactor() const {
 Canvas* Canvas::rootCanvas() {
     Canvas* top = this;
     for (GameObject* o = gameObject().parent(); o; o = o->parent()) {
-        auto* rect = dynamic_cast<RectTransform*>(&o->transform());
+        auto* rect = RectTransform::Of(o->transform());
         if (!rect) continue;
         // A disabled canvas above still owns this one: it hides it rather than freeing it.
         if (Canvas* above = rect->uiParts().canvas) top = above;

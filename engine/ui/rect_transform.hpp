@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <typeinfo>
 
 #include "engine/core/math.hpp"
 #include "engine/core/rect.hpp"
@@ -74,6 +75,14 @@ public:
     const UiParts& uiParts() const { return parts_; }
     // The rectangle transform of a part's object; logs a warning when the object has a plain transform.
     static RectTransform* OfPart(const Component& part);
+    // The transform as a rectangle transform, or null. Interface transforms nearly always are
+    // exactly this type: a type compare is much cheaper than a cast, which still decides the rest
+    // (the interface's walks ask it for every element and parent, every frame).
+    static RectTransform* Of(Transform& transform) {
+        return typeid(transform) == typeid(RectTransform) ? static_cast<RectTransform*>(&transform)
+                                                          : dynamic_cast<RectTransform*>(&transform);
+    }
+    static const RectTransform* Of(const Transform& transform) { return Of(const_cast<Transform&>(transform)); }
     // Records a part in its slot; a second part of the same kind on one element is ignored with a warning.
     template <class T>
     static void ClaimSlot(T*& slot, T* part) {

@@ -9,14 +9,14 @@ namespace engine {
 
 Graphic* Selectable::targetGraphic() const {
     if (targetSet_) return targetGraphic_.Get();
-    auto* rect = dynamic_cast<RectTransform*>(&transform());
+    auto* rect = RectTransform::Of(transform());
     return rect ? rect->uiParts().graphic : nullptr;
 }
 
 bool Selectable::IsInteractable() const {
     if (!interactable_) return false;
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
-        auto* rect = dynamic_cast<const RectTransform*>(&o->transform());
+        auto* rect = RectTransform::Of(o->transform());
         if (!rect) continue;
         const CanvasGroup* group = rect->uiParts().group;
         if (!group || !group->enabled()) continue;

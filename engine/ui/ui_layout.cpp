@@ -56,7 +56,7 @@ void UiLayout::Build(const std::vector<Canvas*>& canvases, Vector2 screen) {
 
     roots_.clear();
     for (Canvas* canvas : canvases) {
-        if (canvas->isActiveAndEnabled() && dynamic_cast<RectTransform*>(&canvas->transform()) && canvas->isRootCanvas())
+        if (canvas->isActiveAndEnabled() && RectTransform::Of(canvas->transform()) && canvas->isRootCanvas())
             roots_.push_back(canvas);
     }
     if (roots_.size() > 1) {
@@ -137,11 +137,7 @@ bool UiLayout::Visit(RectTransform& rect, Node& node, std::size_t& run, bool roo
 void UiLayout::Walk(GameObject& object, const Node& parent, std::size_t run) {
     for (GameObject* child : object.children()) {
         if (!child->activeInHierarchy()) continue;
-        // Interface children are rectangle transforms themselves nearly always: a type compare is
-        // much cheaper than a cast, and the cast still decides anything else.
-        Transform& transform = child->transform();
-        auto* rect = typeid(transform) == typeid(RectTransform) ? static_cast<RectTransform*>(&transform)
-                                                                 : dynamic_cast<RectTransform*>(&transform);
+        RectTransform* rect = RectTransform::Of(child->transform());
         if (!rect) continue;
         ++elements_;
         if (ContentSizeFitter* fitter = rect->parts_.fitter; fitter && fitter->enabled()) fitter->Fit(*rect);

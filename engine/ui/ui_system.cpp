@@ -34,7 +34,7 @@ void Guarded(const Object* context, F&& work) {
 // The control that handles the pointer for an element: the nearest enabled one at or above it.
 Selectable* HandlerFor(const Graphic& graphic) {
     for (const GameObject* o = &graphic.gameObject(); o; o = o->parent()) {
-        auto* rect = dynamic_cast<const RectTransform*>(&o->transform());
+        auto* rect = RectTransform::Of(o->transform());
         if (!rect) continue;
         if (Selectable* control = rect->uiParts().selectable; control && control->isActiveAndEnabled()) return control;
     }
@@ -119,7 +119,7 @@ Selectable* UiSystem::ControlAt(Vector2 screenPoint) {
 
 bool UiSystem::IsClickable(Selectable& control) {
     if (!control.isActiveAndEnabled() || !control.IsInteractable()) return false;
-    auto* rect = dynamic_cast<const RectTransform*>(&control.transform());
+    auto* rect = RectTransform::Of(control.transform());
     return rect && ControlAt(rect->screenCentre()) == &control;
 }
 
