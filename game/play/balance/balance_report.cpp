@@ -337,7 +337,8 @@ bool WriteBalanceOutputs(const BalanceData& data, const fs::path& folder, std::s
                 for (const BalanceRun& r : player)
                     if (r.cheapestPrice > 0 && n++ % every == 0)
                         p.data += std::to_string(r.cheapestPrice) + ' ' + std::to_string(std::max(1, r.coins)) + '\n';
-            p.data += "1e9 1e9\n\n\n";
+            // A block without a point would shift the later blocks' indices.
+            p.data += "NaN NaN\n\n\n";
             plot += Quote((plots / "coins.dat").string()) + " index " + std::to_string(i) + " using 1:2 with points pt " +
                     std::to_string(series[i].tuning % 2 == 0 ? 7 : 5) + " ps 0.4 lc rgb '" + series[i].colour() +
                     "' title " + Quote(series[i].title) + ", ";
@@ -400,8 +401,11 @@ bool WriteBalanceOutputs(const BalanceData& data, const fs::path& folder, std::s
                           (sp.p10 ? Number(*sp.p10) : "NaN") + ' ' + (sp.p90 ? Number(*sp.p90) : Number(H)) + '\n';
             };
             int at = 0;
+            // A blank line parts the gears' line from the jetpacks' and theirs from the last two.
             for (int g = 0; g < kGearUnlocks; ++g) add(++at, [g](const PlayerFigures& o) { return o.gearHours[g]; });
+            p.data += "\n";
             for (int j = 0; j < kJetpackUnlocks; ++j) add(++at, [j](const PlayerFigures& o) { return o.jetpackHours[j]; });
+            p.data += "\n";
             add(++at, [](const PlayerFigures& o) { return o.worldCompleteHours; });
             add(++at, [](const PlayerFigures& o) { return o.allTracksMaxedHours; });
             p.data += "\n\n";
@@ -436,13 +440,13 @@ bool WriteBalanceOutputs(const BalanceData& data, const fs::path& folder, std::s
         for (std::size_t k = 0; k < stages.size(); ++k)
             xtics += Quote(StageName(stages[k])) + " " + std::to_string(k) + (k + 1 < stages.size() ? ", " : ")\n");
         gp += xtics;
+        std::size_t block = 0;
         for (std::size_t pi = 0; pi < data.profiles.size(); ++pi) {
             gp += "set title " + Quote(data.profiles[pi]) + "\nplot ";
             bool any = false;
             for (std::size_t i = 0; i < series.size(); ++i) {
                 if (series[i].profile != pi) continue;
                 for (std::size_t t = 0; t < 4; ++t) {
-                    const std::size_t block = (i * 4 + t);
                     p.data += "# " + series[i].title + " " + kLaunchTypes[t] + "\n";
                     for (std::size_t k = 0; k < stages.size(); ++k) {
                         const double m = launch[i][k][t].first;
@@ -450,7 +454,7 @@ bool WriteBalanceOutputs(const BalanceData& data, const fs::path& folder, std::s
                     }
                     p.data += "\n\n";
                     gp += std::string(any ? ", " : "") + Quote((plots / "launch.dat").string()) + " index " +
-                          std::to_string(block) + " using 1:2 with linespoints lw 2 pt 7 lc rgb '" + kLaunchColours[t] +
+                          std::to_string(block++) + " using 1:2 with linespoints lw 2 pt 7 lc rgb '" + kLaunchColours[t] +
                           "' dt " + std::to_string(series[i].dash()) + " title " +
                           Quote((data.tunings.size() > 1 ? data.tunings[series[i].tuning].label + " " : std::string()) +
                                 kLaunchTypes[t]);
@@ -459,11 +463,9 @@ bool WriteBalanceOutputs(const BalanceData& data, const fs::path& folder, std::s
             }
             gp += any ? "\n" : "NaN notitle\n";
         }
-        // Blocks are numbered by series; series of other profiles hold their place.
         p.script = gp + "unset multiplot\n";
         list.push_back(p);
     }
-    // Every series' launch blocks are written in series order, so the indices above hold.
     bool gnuplot = true;
     std::vector<std::string> svgs;
     for (Plot& p : list) {
