@@ -137,7 +137,7 @@ std::string BinnedBlock(const Series& s, double hours, Get get) {
 
 std::string Terminal(int width, int height) {
     return "set terminal svg size " + std::to_string(width) + "," + std::to_string(height) +
-           " dynamic enhanced font 'sans,13' background '#ffffff'\n"
+           " dynamic noenhanced font 'sans,13' background '#ffffff'\n"
            "set datafile missing 'NaN'\nset key outside right top box opaque\nset grid lc rgb '#dddddd'\n"
            "set border lc rgb '#555555'\n";
 }
@@ -435,7 +435,7 @@ bool WriteBalanceOutputs(const BalanceData& data, const fs::path& folder, std::s
                "(tunings dashed apart). Lines far apart: the tap still matters.", "", ""};
         std::string gp = "set multiplot layout 1," + std::to_string(data.profiles.size()) +
                          "\nset logscale y\nset ylabel 'median distance (m, log)'\nset xrange [-0.3:" +
-                         Number(static_cast<double>(stages.size()) - 0.7, 1) + "]\nset key left top box opaque\n";
+                         Number(static_cast<double>(stages.size()) - 0.7, 1) + "]\nset key inside left top box opaque\n";
         std::string xtics = "set xtics (";
         for (std::size_t k = 0; k < stages.size(); ++k)
             xtics += Quote(StageName(stages[k])) + " " + std::to_string(k) + (k + 1 < stages.size() ? ", " : ")\n");
