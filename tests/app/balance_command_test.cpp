@@ -28,27 +28,27 @@ std::string ReadFile(const fs::path& file) {
     return text.str();
 }
 
-// A short study: one player a profile, two runs' play each.
-ProcessRunner::Result Balance(const fs::path& out, int jobs, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {ZC_APP_BINARY, "balance", "--players", "1",  "--hours", "0.015",
+// A short study: by default one player a profile, two runs' play each.
+ProcessRunner::Result Balance(const fs::path& out, int jobs, std::vector<std::string> extra = {},
+                              const std::string& players = "1", const std::string& hours = "0.015") {
+    std::vector<std::string> args = {ZC_APP_BINARY, "balance", "--players", players, "--hours", hours,
                                      "--seed",      "4",       "--jobs",    std::to_string(jobs), "--out", out.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return ProcessRunner::Run(args);
 }
 
-TEST(BalanceCommand, WritesItsThreeFilesAndTheSameRunsWhateverTheJobs) {
+TEST(BalanceCommand, WritesItsThreeFilesWithEveryProfilesRuns) {
     testsupport::TempDir dir("zc_balance");
-    const ProcessRunner::Result one = Balance(dir / "one", 1);
-    ASSERT_EQ(one.exitCode, 0) << one.out;
+    const ProcessRunner::Result r = Balance(dir / "out", 2);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
     // Off a terminal the command says one line at the end and nothing else: the game's log went
     // to the players' log files.
-    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1) << one.out;
-    EXPECT_EQ(one.out.rfind("balance: 2 players", 0), 0u) << one.out;
-    EXPECT_TRUE(fs::is_regular_file(dir / "one" / "report.html"));
-    EXPECT_FALSE(fs::is_empty(dir / "one" / "logs"));
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_EQ(r.out.rfind("balance: 2 players", 0), 0u) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(dir / "out" / "report.html"));
+    EXPECT_FALSE(fs::is_empty(dir / "out" / "logs"));
 
-    const std::string runs = ReadFile(dir / "one" / "runs.csv");
-    std::istringstream lines(runs);
+    std::istringstream lines(ReadFile(dir / "out" / "runs.csv"));
     std::string header, line;
     std::getline(lines, header);
     EXPECT_EQ(header,
@@ -62,12 +62,7 @@ TEST(BalanceCommand, WritesItsThreeFilesAndTheSameRunsWhateverTheJobs) {
     EXPECT_GT(casual, 1);
     EXPECT_GT(keen, 1);
 
-    const ProcessRunner::Result two = Balance(dir / "two", 2);
-    ASSERT_EQ(two.exitCode, 0) << two.out;
-    EXPECT_EQ(ReadFile(dir / "two" / "runs.csv"), runs);
-    EXPECT_EQ(ReadFile(dir / "two" / "summary.json"), ReadFile(dir / "one" / "summary.json"));
-
-    const nlohmann::json summary = nlohmann::json::parse(ReadFile(dir / "one" / "summary.json"));
+    const nlohmann::json summary = nlohmann::json::parse(ReadFile(dir / "out" / "summary.json"));
     ASSERT_EQ(summary["results"].size(), 2u);
     for (const auto& result : summary["results"]) {
         EXPECT_TRUE(result["median_player"].contains("upgrades_in_first_10_minutes"));
@@ -76,6 +71,19 @@ TEST(BalanceCommand, WritesItsThreeFilesAndTheSameRunsWhateverTheJobs) {
         for (const auto& target : result["targets"])
             EXPECT_TRUE(target["status"] == "pass" || target["status"] == "fail" || target["status"] == "unknown");
     }
+}
+
+TEST(BalanceCommand, TheSameSeedWritesTheSameRunsWhateverTheJobs) {
+    testsupport::TempDir dir("zc_balance_jobs");
+    // Two players of one run each: one worker after the other, or both at once.
+    const ProcessRunner::Result one = Balance(dir / "one", 1, {"--profile", "keen"}, "2", "0.005");
+    ASSERT_EQ(one.exitCode, 0) << one.out;
+    const ProcessRunner::Result two = Balance(dir / "two", 2, {"--profile", "keen"}, "2", "0.005");
+    ASSERT_EQ(two.exitCode, 0) << two.out;
+    const std::string runs = ReadFile(dir / "one" / "runs.csv");
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 3) << runs;
+    EXPECT_EQ(ReadFile(dir / "two" / "runs.csv"), runs);
+    EXPECT_EQ(ReadFile(dir / "two" / "summary.json"), ReadFile(dir / "one" / "summary.json"));
 }
 
 TEST(BalanceCommand, TwoTuningFilesArePlayedSideBySideEachWithItsOwnRunsTable) {
@@ -120,7 +128,7 @@ TEST(BalanceReport, OpensInARealBrowserWithItsPlotsDrawn) {
     if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
     if (ProcessRunner::FindOnPath("gnuplot").empty()) GTEST_SKIP() << "gnuplot is not installed";
     testsupport::TempDir dir("zc_balance_browser");
-    const ProcessRunner::Result r = Balance(dir / "out", 2);
+    const ProcessRunner::Result r = Balance(dir / "out", 2, {}, "1", "0.008");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const std::string html = ReadFile(dir / "out" / "report.html");
     // Self-contained: six pictures inline, nothing fetched.

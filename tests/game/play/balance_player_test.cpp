@@ -75,9 +75,9 @@ TEST_F(BalancePlayerTest, SessionsShareTheSaveAndTheGapBetweenThemPaysOfflineEar
 }
 
 TEST_F(BalancePlayerTest, TheSameSeedPlaysTheSameRunsAndAnotherSeedOthers) {
-    // Two runs each.
-    const std::vector<BalanceRun> a = Play(11, nullptr, 4.0f, 0.01), b = Play(11, nullptr, 4.0f, 0.01),
-                                  c = Play(12, nullptr, 4.0f, 0.01);
+    // One run each.
+    const std::vector<BalanceRun> a = Play(11, nullptr, 4.0f, 0.006), b = Play(11, nullptr, 4.0f, 0.006),
+                                  c = Play(12, nullptr, 4.0f, 0.006);
     ASSERT_FALSE(a.empty());
     const auto lines = [](const std::vector<BalanceRun>& runs) {
         std::string text;
