@@ -48,9 +48,10 @@ std::string FormatBotRun(const BotRun& run);
 
 // Plays whole runs as a player would, through the script runner's moves only (clicks, taps and
 // holds): from the menu (dismissing the popups and ads in the way) it starts a run, taps the
-// launch timing arrow (at a random moment unless its habits aim), holds the jetpack while the fuel lasts, collects the
-// reward (multiplied by a rewarded video when one is offered and a coin flip says so), and back on
-// the menu buys the cheapest affordable upgrade until none is affordable.
+// launch timing arrow (at a random moment, unless its habits aim), holds the jetpack while the
+// fuel lasts, collects the reward (multiplied by a rewarded video when one is offered and its
+// habits say so: by default a coin flip), and back on the menu buys the cheapest affordable
+// upgrade (or its habits' track first) until none is affordable.
 class PlayBot {
 public:
     PlayBot(ScriptRunner& runner, std::uint64_t seed, BotHabits habits = {});
