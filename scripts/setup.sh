@@ -24,6 +24,8 @@ packages=(
   libcurl4-openssl-dev libboost-dev libssl-dev
   # the TLS tests make their certificates with the openssl tool
   openssl
+  # the balance studio draws its report's plots with gnuplot; the report's test opens it in Chromium
+  gnuplot-nox chromium
 )
 
 # The network tests' peers run on Node; a node already on PATH (from anywhere) serves.

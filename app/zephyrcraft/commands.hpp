@@ -31,5 +31,6 @@ void AddMessageCommand(CLI::App& app);
 void AddAdsDemoCommand(CLI::App& app);
 void AddGesturesDemoCommand(CLI::App& app);
 void AddNetDemoCommand(CLI::App& app);
+void AddBalanceCommand(CLI::App& app);
 
 }  // namespace zephyrcraft_app

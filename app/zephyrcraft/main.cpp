@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddAnalyticsCommand(app);
     zephyrcraft_app::AddMessageCommand(app);
     zephyrcraft_app::AddGesturesDemoCommand(app);
+    zephyrcraft_app::AddBalanceCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::RequiredError& e) {

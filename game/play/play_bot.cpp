@@ -1,16 +1,21 @@
 #include "game/play/play_bot.hpp"
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "engine/core/player_prefs.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
 #include "game/foundation/play_journal.hpp"
 #include "game/play/play_report.hpp"
+#include "game/play/play_session.hpp"
 #include "game/play/script_runner.hpp"
+#include "game/player/arrow.hpp"
 #include "game/progression/bonus_controller.hpp"
 #include "game/progression/boost_controller.hpp"
 #include "game/progression/ramp_controller.hpp"
@@ -37,6 +42,13 @@ constexpr double kRunWait = 90.0;
 // frame to go; a second tap before then lands on what was under the first.
 constexpr double kAfterTap = 0.3;
 
+// The track an upgrade button buys, as the report names it.
+std::string_view TrackOfButton(std::string_view button) {
+    if (button == "RampUpdate") return "ramp";
+    if (button == "BoostUpdate") return "boost";
+    return "bonus";
+}
+
 }  // namespace
 
 std::string FormatBotRun(const BotRun& run) {
@@ -45,13 +57,17 @@ std::string FormatBotRun(const BotRun& run) {
            std::to_string(run.upgrades) + ", unlocks " + std::to_string(run.unlocks);
 }
 
-PlayBot::PlayBot(ScriptRunner& runner, std::uint64_t seed) : runner_(runner), random_(seed) {
+PlayBot::PlayBot(ScriptRunner& runner, std::uint64_t seed, BotHabits habits)
+    : runner_(runner), random_(seed), habits_(std::move(habits)) {
     subscriptions_.push_back(PlayJournal::Launched.Subscribe(
         [this](const LaunchFigures& f) { current_.launchType = LaunchTypeName(f.launchType); }));
     subscriptions_.push_back(
         PlayJournal::GameOver.Subscribe([this](const GameOverFigures& f) { current_.distance = f.distance; }));
     subscriptions_.push_back(
-        PlayJournal::Collected.Subscribe([this](const CollectFigures& f) { current_.reward = f.amount; }));
+        PlayJournal::Collected.Subscribe([this](const CollectFigures& f) {
+            current_.reward = f.amount;
+            current_.collect = f.kind == CollectKind::Multiplied ? "multiplied" : "default";
+        }));
     subscriptions_.push_back(PlayJournal::Unlocked.Subscribe([this](UnlockKind, std::int32_t) { ++current_.unlocks; }));
 }
 
@@ -88,17 +104,26 @@ bool PlayBot::Launch(std::string& why) {
         why = "the start button did not start a run";
         return false;
     }
-    // The arrow swings from the start: the tap lands anywhere on its swing.
-    runner_.Wait(std::uniform_real_distribution<double>(0.5, 2.5)(random_));
-    runner_.Tap();
+    runStartedAt_ = runner_.Now();
+    if (habits_.aimTap) {
+        if (!TapArrow()) runner_.Tap();
+    } else {
+        // The arrow swings from the start: the tap lands anywhere on its swing.
+        runner_.Wait(std::uniform_real_distribution<double>(0.5, 2.5)(random_));
+        runner_.Tap();
+    }
     if (!runner_.Until({"launch"}, 30.0)) {
         why = "the tap did not launch the character";
         return false;
     }
+    if (habits_.holdDelayMax > 0.0)
+        runner_.Wait(std::uniform_real_distribution<double>(habits_.holdDelayMin, habits_.holdDelayMax)(random_));
     // The jetpack, held while the fuel lasts (or until the ground comes first).
+    const double pressedAt = runner_.Now();
     runner_.Press();
     const std::optional<std::string> first = runner_.Until({"fuel_end", "landing"}, kRunWait);
     runner_.Release();
+    heldSeconds_ = runner_.Now() - pressedAt;
     if (!first || (*first != "landing" && !runner_.Until({"landing"}, kRunWait))) {
         why = "the character did not land";
         return false;
@@ -110,6 +135,35 @@ bool PlayBot::Launch(std::string& why) {
     return true;
 }
 
+bool PlayBot::TapArrow() {
+    // A player who aims watches the arrow and taps as it comes to the aimed angle, within their
+    // spread; the tap acts at the next frame, so the angle aimed at is the one nearest to where
+    // the arrow will be then.
+    const float spread = habits_.aimSpreadDegrees;
+    const float aim =
+        habits_.aimDegrees + (spread > 0.0f ? std::normal_distribution<float>(0.0f, spread)(random_) : 0.0f);
+    runner_.Wait(0.3);
+    const double deadline = runner_.Now() + 5.0;
+    std::optional<float> previous;
+    while (!runner_.Ended() && runner_.Now() < deadline) {
+        const std::vector<Arrow*> arrows = runner_.session().world().FindObjectsOfType<Arrow>(false);
+        if (arrows.empty() || !arrows.front()->canTap) return false;
+        const float angle = arrows.front()->transform().localEulerAngles().z;
+        const float now = angle > 270.0f ? angle - 360.0f : angle;
+        if (previous) {
+            const float step = now - *previous;
+            const float next = now + step;
+            if (step != 0.0f && std::fabs(now - aim) <= std::fabs(next - aim) && std::fabs(now - aim) <= std::fabs(step)) {
+                runner_.Tap();
+                return true;
+            }
+        }
+        previous = now;
+        runner_.Step();
+    }
+    return false;
+}
+
 bool PlayBot::Collect(std::string& why) {
     const double deadline = runner_.Now() + kRunWait;
     // The screen's buttons come in with its count-ups: the choice waits until it has settled.
@@ -119,15 +173,17 @@ bool PlayBot::Collect(std::string& why) {
     std::optional<double> watchingUntil;
     double collectAgainAt = 0.0;
     while (!runner_.Ended() && runner_.Now() < deadline) {
-        if (runner_.Until({"collect"}, 0.0)) return true;
+        if (runner_.Until({"collect"}, 0.0)) {
+            current_.idleSeconds = runner_.Now() - runStartedAt_ - heldSeconds_;
+            return true;
+        }
         const bool watching = watchingUntil && runner_.Now() < *watchingUntil;
         if (!choiceAt && runner_.Clickable("GameOver", "CollectButton")) choiceAt = runner_.Now() + 0.5;
         if (!chosen && choiceAt && runner_.Now() >= *choiceAt) {
             chosen = true;
             AdManager* ads = AdManager::Instance();
             const bool offered = runner_.Clickable("GameOver", "DoubleButton") && ads && ads->IsRewardedVideoAvailable();
-            // The coin is flipped only when there is a video to choose.
-            if (offered && std::bernoulli_distribution(0.5)(random_) && runner_.Click("GameOver", "DoubleButton")) {
+            if (offered && Watches() && runner_.Click("GameOver", "DoubleButton")) {
                 watchingUntil = runner_.Now() + 30.0;
                 runner_.Wait(kAfterTap);
                 continue;
@@ -172,10 +228,18 @@ bool PlayBot::BuyUpgrades(BotRun& result, std::string& why) {
         const std::int32_t coins = Coins();
         const char* cheapest = nullptr;
         std::int32_t price = 0;
+        bool first = false;
         for (const auto& [button, track] : tracks) {
             if (!track || track->UpdateByVideo() || static_cast<float>(track->Level()) >= Constant::MAX_NUMBER_OF_UPGRADE ||
                 track->Price() > coins)
                 continue;
+            if (first) continue;
+            if (!habits_.firstTrack.empty() && TrackOfButton(button) == habits_.firstTrack) {
+                cheapest = button;
+                price = track->Price();
+                first = true;
+                continue;
+            }
             if (!cheapest || track->Price() < price) {
                 cheapest = button;
                 price = track->Price();
@@ -194,6 +258,13 @@ bool PlayBot::BuyUpgrades(BotRun& result, std::string& why) {
         }
         ++result.upgrades;
     }
+}
+
+bool PlayBot::Watches() {
+    // The coin is flipped only when there is a video to choose, and only when the habit is a chance.
+    if (habits_.watchChance <= 0.0) return false;
+    if (habits_.watchChance >= 1.0) return true;
+    return std::bernoulli_distribution(habits_.watchChance)(random_);
 }
 
 std::int32_t PlayBot::Coins() const { return engine::PlayerPrefs::GetInt(Constant::TOTAL_COIN, 0); }

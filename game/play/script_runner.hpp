@@ -58,6 +58,8 @@ public:
     bool Ended() const;
     double Now() const;
     engine::Vector2 ScreenCentre() const;
+    // The session played, for a player that reads the game's state to decide.
+    PlaySession& session() { return session_; }
 
 private:
     PlaySession& session_;
