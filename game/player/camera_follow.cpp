@@ -59,14 +59,14 @@ void CameraFollow::OnDisable() {
 
 void CameraFollow::FixedUpdate() {
     easeSlope(world().time().fixedDeltaTime());
-    follow();
+    follow(false);
 }
 
 // Again once the frame's physics steps have moved the character: the steps run after the fixed
 // updates, so the position taken there is a step old, and at flight speed (hundreds of metres a
 // second) a step is many metres: the drawn character would shrink into the distance.
 void CameraFollow::LateUpdate() {
-    follow();
+    follow(true);
     kick();
 }
 
@@ -105,16 +105,14 @@ engine::Vector3 CameraFollow::clear(const engine::Vector3& from, const engine::V
     return wanted;
 }
 
-void CameraFollow::follow() {
+void CameraFollow::follow(bool keepClear) {
     const engine::Transform* followed = target.Get();
     if (!followed) return;
     const engine::Vector3 at = followed->position();
-    if (sliding_) {
-        transform().rotation(slope_ * initialRotation);
-        transform().position(clear(at, at + slope_ * offset));
-    } else {
-        transform().position(clear(at, at + offset));
-    }
+    const engine::Vector3 wanted = at + (sliding_ ? slope_ * offset : offset);
+    if (sliding_) transform().rotation(slope_ * initialRotation);
+    // Only the frame's last placement is drawn: it alone needs the way to the character clear.
+    transform().position(keepClear ? clear(at, wanted) : wanted);
 }
 
 void CameraFollow::kick() {

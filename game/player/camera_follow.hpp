@@ -61,7 +61,8 @@ private:
     // The rays' hits, kept with their room from frame to frame.
     mutable std::vector<engine::RaycastHit> hits_;
 
-    void follow();
+    // At the offset from the character; keepClear brings it in front of a solid in the way.
+    void follow(bool keepClear);
     void easeSlope(float seconds);
     // The pose's turn from the platform to the surface under the character now.
     engine::Quaternion surfaceTurn() const;

@@ -35,6 +35,10 @@ void MoveBlobShadow::Update() {
     engine::GameObject* followed = player.Get();
     if (!followed) return;
     const engine::Vector3 at = followed->transform().position();
+    // A character at rest (the menu, a landed run) casts the same shadow as last frame.
+    if (cast_ && at == castFrom_) return;
+    cast_ = true;
+    castFrom_ = at;
     const engine::Vector3 up(0.0f, 1.0f, 0.0f);
     engine::Physics::RaycastAll(at, -up, kReach, hits_);
     for (const engine::RaycastHit& hit : hits_) {

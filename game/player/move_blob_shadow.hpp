@@ -38,6 +38,9 @@ private:
     float alpha_ = 1.0f;
     // The ray's hits, kept with their room from frame to frame.
     std::vector<engine::RaycastHit> hits_;
+    // Where the last ray was cast from.
+    bool cast_ = false;
+    engine::Vector3 castFrom_{0.0f};
 };
 
 }  // namespace Zephyrcraft
