@@ -178,6 +178,11 @@ int Balance(const BalanceOptions& options) {
         std::cerr << "balance: there is no profile \"" << name << "\"; the profiles are: " << names << '\n';
         return 1;
     }
+    if (options.players < static_cast<int>(profiles.size())) {
+        std::cerr << "balance: --players " << options.players << " cannot be shared out among " << profiles.size()
+                  << " profiles: give at least one player a profile\n";
+        return 1;
+    }
     std::vector<fs::path> tunings;
     for (const std::string& t : options.tunings) tunings.emplace_back(t);
     if (tunings.empty()) {
@@ -227,10 +232,17 @@ int Balance(const BalanceOptions& options) {
         overlays.push_back(fs::absolute(overlay));
     }
 
+    // The N players of a tuning are shared out among the profiles, the first profiles taking one
+    // more when N does not divide evenly; every tuning gets the same players.
+    const auto profileCount = static_cast<int>(profiles.size());
+    const auto playersOf = [&](int index) {
+        return options.players / profileCount + (index < options.players % profileCount ? 1 : 0);
+    };
     std::vector<Job> jobs;
     for (std::size_t t = 0; t < tunings.size(); ++t)
-        for (const std::string& profile : profiles)
-            for (int p = 1; p <= options.players; ++p) {
+        for (int index = 0; index < profileCount; ++index)
+            for (int p = 1; p <= playersOf(index); ++p) {
+                const std::string& profile = profiles[static_cast<std::size_t>(index)];
                 Job job;
                 job.tuning = t;
                 job.profile = profile;
@@ -311,7 +323,7 @@ int Balance(const BalanceOptions& options) {
     }
     fs::remove_all(work, error);
     for (const std::string& f : failures) std::cerr << "balance: " << f << '\n';
-    std::cout << "balance: " << jobs.size() << " players (" << options.players << " a profile and tuning) of "
+    std::cout << "balance: " << jobs.size() << " players (" << options.players << " a tuning) of "
               << options.hours << " h in " << Duration(elapsed()) << " with " << parallel << " jobs; wrote "
               << (out / "report.html").string() << ", " << (out / "summary.json").string() << " and "
               << (out / "runs.csv").string() << '\n';
@@ -363,7 +375,8 @@ void AddBalanceCommand(CLI::App& app) {
         "summary.json and runs.csv");
     auto options = std::make_shared<BalanceOptions>();
     balance->add_option("--players", options->players,
-                        "Players of each profile and tuning file (default: " + std::to_string(kDefaultPlayers) + ")")
+                        "Players of each tuning file, shared out among the profiles (default: " +
+                            std::to_string(kDefaultPlayers) + ")")
         ->check(CLI::PositiveNumber);
     balance->add_option("--hours", options->hours, "Hours of play time for each player (default: 6)")
         ->check(CLI::PositiveNumber);

@@ -28,9 +28,9 @@ std::string ReadFile(const fs::path& file) {
     return text.str();
 }
 
-// A short study: by default one player a profile, two runs' play each.
+// A short study: by default two players (one a profile of the two), two runs' play each.
 ProcessRunner::Result Balance(const fs::path& out, int jobs, std::vector<std::string> extra = {},
-                              const std::string& players = "1", const std::string& hours = "0.015") {
+                              const std::string& players = "2", const std::string& hours = "0.015") {
     std::vector<std::string> args = {ZC_APP_BINARY, "balance", "--players", players, "--hours", hours,
                                      "--seed",      "4",       "--jobs",    std::to_string(jobs), "--out", out.string()};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -75,7 +75,7 @@ TEST(BalanceCommand, WritesItsThreeFilesWithEveryProfilesRuns) {
 
 TEST(BalanceCommand, TheSameSeedWritesTheSameRunsWhateverTheJobs) {
     testsupport::TempDir dir("zc_balance_jobs");
-    // Two players of one run each: one worker after the other, or both at once.
+    // Two keen players of one run each: one worker after the other, or both at once.
     const ProcessRunner::Result one = Balance(dir / "one", 1, {"--profile", "keen"}, "2", "0.005");
     ASSERT_EQ(one.exitCode, 0) << one.out;
     const ProcessRunner::Result two = Balance(dir / "two", 2, {"--profile", "keen"}, "2", "0.005");
@@ -116,11 +116,15 @@ TEST(BalanceCommand, TwoTuningFilesArePlayedSideBySideEachWithItsOwnRunsTable) {
     EXPECT_NE(html.find("TuningValues keen"), std::string::npos);
 }
 
-TEST(BalanceCommand, RefusesAProfileThatDoesNotExist) {
+TEST(BalanceCommand, RefusesAProfileThatDoesNotExistAndFewerPlayersThanProfiles) {
     testsupport::TempDir dir("zc_balance_bad");
-    const ProcessRunner::Result r = Balance(dir / "out", 1, {"--profile", "speedrunner"});
+    ProcessRunner::Result r = Balance(dir / "out", 1, {"--profile", "speedrunner"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("there is no profile \"speedrunner\""), std::string::npos) << r.out;
+    // The players are shared out among the profiles: each needs one at least.
+    r = Balance(dir / "out", 1, {}, "1");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("--players 1 cannot be shared out among 2 profiles"), std::string::npos) << r.out;
 }
 
 TEST(BalanceReport, OpensInARealBrowserWithItsPlotsDrawn) {
@@ -128,7 +132,7 @@ TEST(BalanceReport, OpensInARealBrowserWithItsPlotsDrawn) {
     if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
     if (ProcessRunner::FindOnPath("gnuplot").empty()) GTEST_SKIP() << "gnuplot is not installed";
     testsupport::TempDir dir("zc_balance_browser");
-    const ProcessRunner::Result r = Balance(dir / "out", 2, {}, "1", "0.008");
+    const ProcessRunner::Result r = Balance(dir / "out", 2, {}, "2", "0.008");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const std::string html = ReadFile(dir / "out" / "report.html");
     // Self-contained: six pictures inline, nothing fetched.

@@ -252,7 +252,7 @@ bool WriteBalanceOutputs(const BalanceData& data, const fs::path& folder, std::s
     // ---- summary.json
     ordered_json summary;
     summary["seed"] = data.seed;
-    summary["players_per_profile"] = data.players;
+    summary["players_per_tuning"] = data.players;
     summary["hours"] = data.hours;
     summary["profiles"] = ordered_json::array();
     for (const std::string& name : data.profiles) {
@@ -493,8 +493,7 @@ bool WriteBalanceOutputs(const BalanceData& data, const fs::path& folder, std::s
             ".badge{color:#fff;border-radius:4px;padding:1px 6px;font-size:12px;font-weight:bold;margin-left:6px}\n"
             ".plot{background:#fff;border:1px solid #ddd;padding:8px;margin:8px 0}.plot svg{max-width:100%;height:auto}\n"
             "p.note{color:#555}\n</style>\n</head>\n<body>\n";
-    html << "<h1>Zephyrcraft balance report</h1>\n<p class=\"note\">" << data.players << " simulated players a profile and "
-         << "tuning, " << Number(H, 2) << " hours of play each, seed " << data.seed
+    html << "<h1>Zephyrcraft balance report</h1>\n<p class=\"note\">" << data.players << " simulated players a tuning, shared out among the profiles, " << Number(H, 2) << " hours of play each, seed " << data.seed
          << ". Every run was played by the real game, headless, through its own buttons.</p>\n";
     html << "<table><tr><th class=\"l\">tuning</th><th class=\"l\">file</th><th class=\"l\">runs</th></tr>\n";
     for (const BalanceTuning& t : data.tunings)
