@@ -59,12 +59,21 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform& other) const;
 
+    // Whether this is an interface element's rectangle transform (engine/ui), known without a
+    // cast: the interface asks it of every element and parent in every frame.
+    bool isRectTransform() const { return isRect_; }
+
+protected:
+    // For the rectangle transform's constructor.
+    explicit Transform(bool rect) : isRect_(rect) {}
+
 private:
     friend class World;
     friend class GameObject;
 
     void Invalidate() const;
 
+    bool isRect_ = false;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};

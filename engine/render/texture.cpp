@@ -62,7 +62,18 @@ void FlipRows(std::vector<std::uint8_t>& rgba, int width, int height) {
 Texture::Texture(int width, int height, Color fill)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), pixels_(ByteCount(width_, height_)) {
     const std::uint8_t rgba[4] = {Channel(fill.r), Channel(fill.g), Channel(fill.b), Channel(fill.a)};
-    for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = rgba[i % 4];
+    // A clear texture is what the zeroed vector already is.
+    if (rgba[0] | rgba[1] | rgba[2] | rgba[3])
+        for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = rgba[i % 4];
+    Register();
+}
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
+    : width_(width), height_(height), pixels_(std::move(rgba)) {
+    Register();
+}
+
+void Texture::Register() {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     id_ = registry.nextId++;
@@ -88,9 +99,7 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
                         std::to_string(height) + " RGBA pixels");
         return nullptr;
     }
-    auto texture = std::make_shared<Texture>(width, height);
-    texture->pixels_ = std::move(rgba);
-    return texture;
+    return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba)));
 }
 
 std::shared_ptr<Texture> Texture::Decode(std::span<const std::uint8_t> bytes) {

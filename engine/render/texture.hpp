@@ -52,6 +52,10 @@ public:
     bool SetPixels(std::vector<std::uint8_t> rgba);
 
 private:
+    // Takes pixels already made (their size checked by the caller): no fill to throw away.
+    Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    void Register();
+
     int width_;
     int height_;
     std::uint32_t id_;

@@ -18,7 +18,7 @@ namespace {
 Canvas* RootCanvasOf(GameObject& object) {
     Canvas* top = nullptr;
     for (GameObject* o = &object; o; o = o->parent()) {
-        auto* rect = dynamic_cast<RectTransform*>(&o->transform());
+        auto* rect = RectTransform::Of(o->transform());
         if (!rect) continue;
         if (Canvas* c = rect->uiParts().canvas; c && c->enabled()) top = c;
     }

@@ -31,7 +31,7 @@ void LayoutGroup::Collect(RectTransform& self) {
     sizes_.clear();
     for (GameObject* child : self.gameObject().children()) {
         if (!child->activeSelf()) continue;
-        auto* rect = dynamic_cast<RectTransform*>(&child->transform());
+        auto* rect = RectTransform::Of(child->transform());
         if (!rect) continue;
         children_.push_back(rect);
         sizes_.push_back(LayoutSizeOf(*rect));

@@ -11,7 +11,7 @@ Vector2 RectTransform::SizeIn(Vector2 parentSize) const { return parentSize * (a
 
 Vector2 RectTransform::ParentSize() const {
     if (const Transform* p = parent()) {
-        if (auto* rect = dynamic_cast<const RectTransform*>(p)) return rect->SizeIn(rect->ParentSize());
+        if (auto* rect = Of(*p)) return rect->SizeIn(rect->ParentSize());
     }
     return rootSize;
 }
@@ -24,7 +24,7 @@ Rect RectTransform::rect() const {
 Vector2 RectTransform::ReferencePoint() const {
     Vector2 parentSize = rootSize;
     Vector2 parentPivot{0.5f, 0.5f};
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) {
+    if (auto* p = parent() ? Of(*parent()) : nullptr) {
         parentSize = p->SizeIn(p->ParentSize());
         parentPivot = p->pivot_;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <typeinfo>
 
 #include "engine/core/math.hpp"
 #include "engine/core/rect.hpp"
@@ -24,6 +23,8 @@ class UiLayout;
 // turns it about its pivot, in drawing and in hit testing.
 class RectTransform : public Transform {
 public:
+    RectTransform() : Transform(true) {}
+
     Vector2 anchorMin() const { return anchorMin_; }
     void anchorMin(Vector2 value) {
         CaptureLocalPosition();
@@ -75,12 +76,10 @@ public:
     const UiParts& uiParts() const { return parts_; }
     // The rectangle transform of a part's object; logs a warning when the object has a plain transform.
     static RectTransform* OfPart(const Component& part);
-    // The transform as a rectangle transform, or null. Interface transforms nearly always are
-    // exactly this type: a type compare is much cheaper than a cast, which still decides the rest
-    // (the interface's walks ask it for every element and parent, every frame).
+    // The transform as a rectangle transform, or null, without a cast (the interface's walks ask
+    // it for every element and parent, every frame).
     static RectTransform* Of(Transform& transform) {
-        return typeid(transform) == typeid(RectTransform) ? static_cast<RectTransform*>(&transform)
-                                                          : dynamic_cast<RectTransform*>(&transform);
+        return transform.isRectTransform() ? static_cast<RectTransform*>(&transform) : nullptr;
     }
     static const RectTransform* Of(const Transform& transform) { return Of(const_cast<Transform&>(transform)); }
     // Records a part in its slot; a second part of the same kind on one element is ignored with a warning.

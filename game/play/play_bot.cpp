@@ -145,10 +145,12 @@ bool PlayBot::TapArrow() {
     runner_.Wait(0.3);
     const double deadline = runner_.Now() + 5.0;
     std::optional<float> previous;
+    // Found once: a walk over the whole scene in every frame would cost more than the frame.
+    const std::vector<Arrow*> arrows = runner_.session().world().FindObjectsOfType<Arrow>(false);
+    const engine::Ref<Arrow> arrow(arrows.empty() ? nullptr : arrows.front());
     while (!runner_.Ended() && runner_.Now() < deadline) {
-        const std::vector<Arrow*> arrows = runner_.session().world().FindObjectsOfType<Arrow>(false);
-        if (arrows.empty() || !arrows.front()->canTap) return false;
-        const float angle = arrows.front()->transform().localEulerAngles().z;
+        if (!arrow || !arrow->canTap) return false;
+        const float angle = arrow->transform().localEulerAngles().z;
         const float now = angle > 270.0f ? angle - 360.0f : angle;
         if (previous) {
             const float step = now - *previous;

@@ -113,34 +113,71 @@ bool Inside(OutfitTextures::Shape shape, float x, float y) {
 
 }  // namespace
 
-std::vector<std::uint8_t> OutfitTextures::Picture(const engine::Texture& print, Shape shape) {
-    constexpr int n = kPictureSize;
-    std::vector<bool> mask(static_cast<std::size_t>(n * n));
+namespace {
+
+// What of the picture an outline covers, by shape: the item itself (1), its outline ring (2), or
+// nothing (0). It depends on the shape alone, so it is worked out once and shared (every scene
+// load draws all the pictures again).
+using Coverage = std::vector<std::uint8_t>;
+
+Coverage MakeCoverage(OutfitTextures::Shape shape) {
+    constexpr int n = OutfitTextures::kPictureSize;
+    Coverage cover(static_cast<std::size_t>(n * n), 0);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            mask[static_cast<std::size_t>(y * n + x)] =
-                Inside(shape, (static_cast<float>(x) + 0.5f) / n, (static_cast<float>(y) + 0.5f) / n);
+            if (Inside(shape, (static_cast<float>(x) + 0.5f) / n, (static_cast<float>(y) + 0.5f) / n))
+                cover[static_cast<std::size_t>(y * n + x)] = 1;
+    // The ring: outside pixels within three of the item.
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            std::uint8_t& at = cover[static_cast<std::size_t>(y * n + x)];
+            if (at == 1) continue;
+            for (int dy = -3; dy <= 3 && at == 0; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (px >= 0 && py >= 0 && px < n && py < n && dx * dx + dy * dy <= 9 &&
+                        cover[static_cast<std::size_t>(py * n + px)] == 1) {
+                        at = 2;
+                        break;
+                    }
+                }
+        }
+    }
+    return cover;
+}
+
+const Coverage& CoverageOf(OutfitTextures::Shape shape) {
+    using Shape = OutfitTextures::Shape;
+    static const Coverage shapes[] = {MakeCoverage(Shape::TShirt), MakeCoverage(Shape::Hoodie),
+                                      MakeCoverage(Shape::Sweater), MakeCoverage(Shape::Jetpack)};
+    switch (shape) {
+        case Shape::TShirt: return shapes[0];
+        case Shape::Hoodie: return shapes[1];
+        case Shape::Sweater: return shapes[2];
+        case Shape::Jetpack: break;
+    }
+    return shapes[3];
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> OutfitTextures::Picture(const engine::Texture& print, Shape shape) {
+    constexpr int n = kPictureSize;
+    const Coverage& cover = CoverageOf(shape);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n * n * 4), 0);
     const engine::Color outline{0.16f, 0.14f, 0.28f, 1.0f};
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             engine::Color c = engine::Color::Clear();
-            if (mask[static_cast<std::size_t>(y * n + x)]) {
+            const std::uint8_t at = cover[static_cast<std::size_t>(y * n + x)];
+            if (at == 1) {
                 // The print repeats twice across the picture, as it does round the model.
                 const int u = (x * 2 * print.width() / n) % print.width();
                 const int v = print.height() - 1 - (y * print.height() / n) % print.height();
                 c = print.GetPixel(u, v);
                 c.a = 1.0f;
-            } else {
-                for (int dy = -3; dy <= 3 && c.a == 0.0f; ++dy)
-                    for (int dx = -3; dx <= 3; ++dx) {
-                        const int px = x + dx, py = y + dy;
-                        if (px >= 0 && py >= 0 && px < n && py < n && dx * dx + dy * dy <= 9 &&
-                            mask[static_cast<std::size_t>(py * n + px)]) {
-                            c = outline;
-                            break;
-                        }
-                    }
+            } else if (at == 2) {
+                c = outline;
             }
             std::uint8_t* out = &rgba[static_cast<std::size_t>((y * n + x) * 4)];
             out[0] = static_cast<std::uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
