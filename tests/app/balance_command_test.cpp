@@ -88,20 +88,22 @@ TEST(BalanceCommand, TheSameSeedWritesTheSameRunsWhateverTheJobs) {
 
 TEST(BalanceCommand, TwoTuningFilesArePlayedSideBySideEachWithItsOwnRunsTable) {
     testsupport::TempDir dir("zc_balance_ab");
-    // B makes the ramp's upgrades dearer: the same players reach fewer ramp levels.
+    // B makes the ramp's upgrades all but free: the same players reach more ramp levels.
     std::string table = ReadFile(fs::path(ZC_SOURCE_DIR) / "assets" / "TuningValues.csv");
-    const std::string step = "LAUNCH_UPDATE_COIN_VALUE (ramp price step),45";
-    ASSERT_NE(table.find(step), std::string::npos);
-    table.replace(table.find(step), step.size(), "LAUNCH_UPDATE_COIN_VALUE (ramp price step),4500");
-    std::ofstream(dir / "dear.csv") << table;
+    const std::string step = "LAUNCH_UPDATE_COIN_VALUE (ramp price step),";
+    const std::size_t at = table.find(step);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = table.find('\n', at);
+    table.replace(at, end - at, step + "1");
+    std::ofstream(dir / "cheap.csv") << table;
     const ProcessRunner::Result r =
         Balance(dir / "out", 2,
                 {"--profile", "keen", "--tuning", (fs::path(ZC_SOURCE_DIR) / "assets" / "TuningValues.csv").string(),
-                 (dir / "dear.csv").string()});
+                 (dir / "cheap.csv").string()});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const nlohmann::json summary = nlohmann::json::parse(ReadFile(dir / "out" / "summary.json"));
     ASSERT_EQ(summary["tunings"].size(), 2u);
-    EXPECT_EQ(summary["tunings"][1]["runs_csv"], "runs.dear.csv");
+    EXPECT_EQ(summary["tunings"][1]["runs_csv"], "runs.cheap.csv");
     const auto lastRamp = [](const std::string& csv) {
         const std::string last = csv.substr(csv.rfind('\n', csv.size() - 2) + 1);
         std::vector<std::string> cells;
@@ -109,10 +111,10 @@ TEST(BalanceCommand, TwoTuningFilesArePlayedSideBySideEachWithItsOwnRunsTable) {
         for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
         return std::stoi(cells.at(10));
     };
-    EXPECT_LT(lastRamp(ReadFile(dir / "out" / "runs.dear.csv")), lastRamp(ReadFile(dir / "out" / "runs.csv")));
+    EXPECT_GT(lastRamp(ReadFile(dir / "out" / "runs.cheap.csv")), lastRamp(ReadFile(dir / "out" / "runs.csv")));
     // Both tunings are in every plot's key.
     const std::string html = ReadFile(dir / "out" / "report.html");
-    EXPECT_NE(html.find("dear keen"), std::string::npos);
+    EXPECT_NE(html.find("cheap keen"), std::string::npos);
     EXPECT_NE(html.find("TuningValues keen"), std::string::npos);
 }
 

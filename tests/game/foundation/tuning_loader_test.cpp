@@ -147,8 +147,9 @@ TEST_F(TuningLoad, TheShippedTableLoadsWithSensibleNumbers) {
     EXPECT_GT(Constant::BONUS_UPDATE_COIN_VALUE, 0);
     EXPECT_GT(Constant::OFFLINE_BONUS_INTERVAL_IN_MIN, 0.0f);
     EXPECT_GE(Constant::MULTIPLIER_VALUE, 2);
-    EXPECT_GE(Constant::FREQUENCY_OF_UPGRADE_BY_ADS, 0.0f);
-    EXPECT_LE(Constant::FREQUENCY_OF_UPGRADE_BY_ADS / 10.0f, 1.0f);
+    // A percentage of the video cards that offer an upgrade: some do, not all.
+    EXPECT_GT(Constant::FREQUENCY_OF_UPGRADE_BY_ADS, 0.0f);
+    EXPECT_LT(Constant::FREQUENCY_OF_UPGRADE_BY_ADS, 100.0f);
 }
 
 TEST(Constants, KeysJoinThePrefixAndSuffixWithoutSeparator) {
