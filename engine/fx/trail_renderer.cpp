@@ -1,5 +1,7 @@
 #include "engine/fx/trail_renderer.hpp"
 
+#include <algorithm>
+
 #include "engine/core/world.hpp"
 #include "engine/fx/effects_system.hpp"
 
@@ -14,7 +16,8 @@ void TrailRenderer::OnDisable() {
 
 void TrailRenderer::Record(float dt) {
     for (TrailPoint& p : points_) p.age += dt;
-    while (!points_.empty() && points_.front().age > time_) points_.pop_front();
+    const auto fresh = std::find_if(points_.begin(), points_.end(), [this](const TrailPoint& p) { return p.age <= time_; });
+    points_.erase(points_.begin(), fresh);
     if (!emitting_ || time_ <= 0.0f) return;
     Vector3 here = transform().position();
     if (points_.empty() || glm::length(here - points_.back().position) >= minVertexDistance_) {

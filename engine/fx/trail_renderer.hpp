@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "engine/core/color.hpp"
 #include "engine/core/component.hpp"
@@ -45,7 +45,7 @@ public:
     const ColorGradient& colorOverLength() const { return colorOverLength_; }
 
     // Oldest first; the newest is the object's position when last recorded.
-    const std::deque<TrailPoint>& points() const { return points_; }
+    const std::vector<TrailPoint>& points() const { return points_; }
     void Clear() { points_.clear(); }
     // Ages the points over dt, drops those older than time() and records the object's position.
     void Record(float dt);
@@ -55,7 +55,10 @@ protected:
     void OnDisable() override;
 
 private:
-    std::deque<TrailPoint> points_;
+    // Oldest first. A vector rather than a queue: it keeps its room, so a trail recorded in every
+    // frame takes nothing from the heap once it has its length (dropping the few oldest points a
+    // frame moves a few dozen).
+    std::vector<TrailPoint> points_;
     float minVertexDistance_ = 0.1f;
     float time_ = 5.0f;
     float startWidth_ = 0.3f;
