@@ -26,7 +26,7 @@ using Zephyrcraft::TuningLoader;
 
 // The line of the file that holds data line k: the header is line 1, and the reader splits the
 // text at every line feed.
-std::size_t FileLine(std::size_t k) { return k + 2; }
+std::size_t FileLine(std::size_t k) { return TuningLoader::FileLine(k); }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -103,26 +103,6 @@ const Lumenfox::Csv::ColumnCells* ValueCells(const Lumenfox::Csv::CsvReaderWrite
     return columns[1].dictData.Find("VALUE");
 }
 
-// The first data line whose value the load cannot take (no cell, or not a number of its field's
-// kind), so that a failed load can name it.
-std::optional<std::size_t> FirstBadValue(const Lumenfox::Csv::CsvReaderWriter& reader) {
-    const auto* cells = ValueCells(reader);
-    if (!cells) return std::nullopt;
-    for (std::size_t k = 0; k < std::min(cells->size(), TuningLoader::kFields.size()); ++k) {
-        const Lumenfox::Csv::CellText cell = (*cells)[k];
-        if (!cell) return k;
-        try {
-            if (TuningLoader::kFields[k].intValue)
-                engine::ParseInt32(*cell);
-            else
-                engine::ParseFloat(*cell);
-        } catch (const std::exception&) {
-            return k;
-        }
-    }
-    return std::nullopt;
-}
-
 void PrintValues(const Lumenfox::Csv::CsvReaderWriter& reader, std::ostream& out) {
     for (std::size_t k = 0; k < TuningLoader::kFields.size(); ++k) {
         const TuningLoader::Field& field = TuningLoader::kFields[k];
@@ -153,14 +133,19 @@ int Check(const std::string& path) {
     try {
         TuningLoader::Load(reader, record);
     } catch (const std::exception& e) {
-        std::cerr << "tuning check: " << path << ": ";
-        if (std::optional<std::size_t> bad = FirstBadValue(reader)) {
-            const TuningLoader::Field& field = TuningLoader::kFields[*bad];
-            std::cerr << "line " << FileLine(*bad) << ' ' << Quoted(TuningLoader::Label(reader, *bad).value_or(""))
-                      << " (" << field.name << ", " << (field.intValue ? "a whole number" : "a decimal number")
-                      << "): ";
-        }
-        std::cerr << e.what() << '\n' << "tuning check: the load failed, so the tuned values stay zero\n";
+        std::cerr << "tuning check: " << path << ": " << TuningLoader::Explain(reader, *text, e) << '\n'
+                  << "tuning check: the load failed, so the tuned values stay zero\n";
+        return 1;
+    }
+    // The game refuses at start-up what is refused here; a warning is a value it takes but no player
+    // would want.
+    bool refused = false;
+    for (const TuningLoader::Finding& finding : TuningLoader::Review(reader, record)) {
+        std::cerr << "tuning check: " << (finding.refused ? "" : "warning: ") << finding.text << '\n';
+        refused = refused || finding.refused;
+    }
+    if (refused) {
+        std::cerr << "tuning check: the game refuses this table\n";
         return 1;
     }
     PrintValues(reader, std::cout);

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/foundation/tuning_values.hpp"
 
@@ -45,6 +47,30 @@ public:
     // The label of data line k: its cell in the first column, which the load itself never reads.
     // Absent when the table has no such line or the line no such cell.
     static std::optional<std::string> Label(const Lumenfox::Csv::CsvReaderWriter& reader, std::size_t k);
+
+    // The line of the file that holds data line k: the header is line 1.
+    static std::size_t FileLine(std::size_t k) { return k + 2; }
+
+    // Why a load of the table text failed, naming the line when one is to blame:
+    // line N "label" (FIELD, a whole number): what.
+    static std::string Explain(const Lumenfox::Csv::CsvReaderWriter& reader, std::string_view text,
+                               const std::exception& error);
+
+    // What a loaded record holds that no game can use, by data line: a refusal for a value the
+    // game divides by (the offline interval) at zero, a warning for a negative price step,
+    // interval, multiplier or distance. Each text is "line N "label": what".
+    struct Finding {
+        std::size_t k;
+        bool refused;
+        std::string text;
+    };
+    static std::vector<Finding> Review(const Lumenfox::Csv::CsvReaderWriter& reader, const Tuning_Values& record);
+
+    // The start-up check of the game's own table, before any scene: loads it as the game manager
+    // will and raises std::runtime_error, naming the file and the line, for a table that does not
+    // load or that Review refuses; logs Review's warnings. An absent table is left to the game
+    // manager.
+    static void CheckResource();
 };
 
 }  // namespace Zephyrcraft

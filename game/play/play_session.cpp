@@ -14,6 +14,7 @@
 #include "engine/render/frame_stats.hpp"
 #include "game/play/window_state.hpp"
 #include "game/foundation/dev_shortcuts.hpp"
+#include "game/foundation/tuning_loader.hpp"
 #include "game/progression/probablity_calculation.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/splash_scene.hpp"
@@ -43,6 +44,9 @@ protected:
 
 PlaySession::PlaySession(const PlaySessionOptions& options) : options_(options) {
     const GameSettings settings = ReadGameSettings();
+    // A tuning table the game cannot use is refused here, naming its file and line, rather than
+    // played with every tuned value zero.
+    TuningLoader::CheckResource();
     // A headless run steps a fixed frame time so that its frame count decides what happens.
     world_ = std::make_unique<engine::World>(options.windowed ? nullptr
                                                               : std::make_unique<engine::ManualClock>(1.0 / 60.0));

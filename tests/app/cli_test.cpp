@@ -117,6 +117,77 @@ TEST_F(Tools, TuningCheckNamesTheLineAndLabelOfAValueThatDoesNotParse) {
     }
 }
 
+TEST_F(Tools, TuningCheckWarnsOnNegativeValuesAndRefusesAZeroInterval) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> changes;
+        int exitCode;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{{}, {}, {}, {"LAUNCH_UPDATE_COIN_VALUE (ramp price step)", "-45000"}},
+         0,
+         "warning: line 5 \"LAUNCH_UPDATE_COIN_VALUE (ramp price step)\": LAUNCH_UPDATE_COIN_VALUE is -45000, a "
+         "negative price step"},
+        {{{}, {}, {}, {}, {}, {}, {}, {"OFFLINE_BONUS_INTERVAL_IN_MIN", "-30"}}, 0,
+         "warning: line 9 \"OFFLINE_BONUS_INTERVAL_IN_MIN\": OFFLINE_BONUS_INTERVAL_IN_MIN is -30, a negative interval"},
+        {{{}, {}, {}, {}, {}, {}, {}, {}, {"MULTIPLIER_VALUE", "-2"}}, 0,
+         "warning: line 10 \"MULTIPLIER_VALUE\": MULTIPLIER_VALUE is -2, a negative multiplier"},
+        {{{}, {}, {}, {}, {}, {}, {}, {}, {}, {"DISTANCE_PER_GEAR_COLLECTION", "-1"}}, 0,
+         "warning: line 11 \"DISTANCE_PER_GEAR_COLLECTION\": DISTANCE_PER_GEAR_COLLECTION is -1, a negative distance"},
+        {{{}, {}, {}, {}, {}, {}, {}, {"OFFLINE_BONUS_INTERVAL_IN_MIN", "0"}}, 1,
+         "tuning check: line 9 \"OFFLINE_BONUS_INTERVAL_IN_MIN\": OFFLINE_BONUS_INTERVAL_IN_MIN is 0: the offline "
+         "bonus divides the minutes away by it\ntuning check: the game refuses this table"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunTool({"tuning", "check", Write("t.csv", TuningTable(c.changes))});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+    }
+    // A zero price step is a flat price, not an error.
+    Result flat = RunTool({"tuning", "check", Write("f.csv", TuningTable({{}, {}, {}, {"LAUNCH_UPDATE_COIN_VALUE", "0"}}))});
+    EXPECT_EQ(flat.exitCode, 0) << flat.out;
+    EXPECT_EQ(flat.out.find("warning"), std::string::npos) << flat.out;
+}
+
+TEST_F(Tools, TuningCheckSaysAMissingFinalLineFeedLosesTheLastLine) {
+    std::string table = TuningTable();
+    table.pop_back();
+    Result r = RunTool({"tuning", "check", Write("t.csv", table)});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("line 13 (FREQUENCY_OF_UPGRADE_BY_ADS, a decimal number): "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the file's last line has no line feed at its end"), std::string::npos) << r.out;
+}
+
+// The game refuses at start-up, naming the file and line, what `tuning check` refuses: an asset
+// folder of its own holds only the tuning table, found before the shipped one.
+TEST_F(Tools, TheGameRefusesATuningTableItCannotUseNamingTheFileAndLine) {
+    std::string noFinalLineFeed = TuningTable();
+    noFinalLineFeed.pop_back();
+    const std::pair<std::string, std::string> cases[] = {
+        {TuningTable({{}, {}, {}, {"LAUNCH_UPDATE_COIN_VALUE", "lots"}}),
+         "TuningValues.csv: line 5 \"LAUNCH_UPDATE_COIN_VALUE\" (LAUNCH_UPDATE_COIN_VALUE, a whole number): "},
+        {noFinalLineFeed, "TuningValues.csv: line 13 (FREQUENCY_OF_UPGRADE_BY_ADS, a decimal number): "},
+        {TuningTable({{}, {}, {}, {}, {}, {}, {}, {"OFFLINE_BONUS_INTERVAL_IN_MIN", "0"}}),
+         "TuningValues.csv: line 9 \"OFFLINE_BONUS_INTERVAL_IN_MIN\": OFFLINE_BONUS_INTERVAL_IN_MIN is 0"},
+    };
+    fs::create_directories(dir / "assets");
+    for (const auto& [table, expected] : cases) {
+        std::ofstream(dir / "assets" / "TuningValues.csv", std::ios::binary | std::ios::trunc) << table;
+        Result r = testsupport::ProcessRunner::Run(
+            {ZC_APP_BINARY, "play", "--headless", "--frames", "1", "--save", Path("save.db")},
+            {"ZEPHYRCRAFT_ASSETS=" + (dir / "assets").string()});
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.out.find("play: " + (dir / "assets" / "TuningValues.csv").string()), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+    }
+    // A table it can use plays.
+    std::ofstream(dir / "assets" / "TuningValues.csv", std::ios::binary | std::ios::trunc) << TuningTable();
+    Result good = testsupport::ProcessRunner::Run(
+        {ZC_APP_BINARY, "play", "--headless", "--frames", "1", "--save", Path("save.db")},
+        {"ZEPHYRCRAFT_ASSETS=" + (dir / "assets").string()});
+    EXPECT_EQ(good.exitCode, 0) << good.out;
+}
+
 TEST_F(Tools, TuningCheckReportsABrokenTableAndExitsOne) {
     Result r = RunTool({"tuning", "check", Write("t.csv", "Name,Value\na,1\n")});
     EXPECT_EQ(r.exitCode, 1);
