@@ -60,7 +60,7 @@ void AddAnalyticsCommand(CLI::App& app) {
     auto options = std::make_shared<AnalyticsOptions>();
     auto* summary = analytics->add_subcommand(
         "summary", "Counts per event name, the sessions with their lengths, and the sums and means of the values");
-    summary->add_option("--save", options->save, "The save file whose analytics to read (default: the user's save)");
+    summary->add_option("--save", options->save, "The save file whose analytics to read (default: the user's save)")->check(SaveOptionCheck());
     summary->add_flag("--json", options->json, "Print one JSON object instead of text");
     summary->callback([options] {
         try {

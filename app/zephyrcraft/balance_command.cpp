@@ -377,7 +377,7 @@ void AddBalanceCommand(CLI::App& app) {
     balance->add_option("--players", options->players,
                         "Players of each tuning file, shared out among the profiles (default: " +
                             std::to_string(kDefaultPlayers) + ")")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumberCheck(1));
     balance->add_option("--hours", options->hours, "Hours of play time for each player (default: 6)")
         ->check(CLI::PositiveNumber);
     balance->add_option("--tuning", options->tunings,
@@ -389,9 +389,10 @@ void AddBalanceCommand(CLI::App& app) {
     for (const auto& p : Zephyrcraft::PlayerProfiles()) profileNames += (profileNames.empty() ? "" : ", ") + p.name;
     balance->add_option("--profile", options->profiles,
                         "A player profile to simulate, again for more (" + profileNames + "; default: casual and keen)");
-    balance->add_option("--seed", options->seed, "Seeds every player's chance: the same seed gives the same runs.csv (default: 1)");
+    balance->add_option("--seed", options->seed, "Seeds every player's chance: the same seed gives the same runs.csv (default: 1)")
+        ->check(SeedCheck());
     balance->add_option("--jobs", options->jobs, "Players played at once (default: the core count, " + std::to_string(Cores()) + ")")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumberCheck(1));
     balance->add_option("--out", options->out, std::string("The folder written (default: ") + kDefaultOut + ")");
     balance->callback([options] { ExitCode() = Balance(*options); });
 

@@ -14,6 +14,18 @@ int& ExitCode();
 // The save file a --save option names, or the user's save when it is empty.
 std::filesystem::path SavePath(const std::string& save);
 
+// The check on every --save option: an empty path is refused, for it would mean the player's own
+// save, which leaving the option out already means.
+CLI::Validator SaveOptionCheck();
+
+// The check on a count (--frames, --runs...): a whole number from least up to the int range,
+// refused in words a player reads ("must be a whole number of at least 1", "is not a number").
+CLI::Validator WholeNumberCheck(int least);
+
+// The check on a seed: a whole number from 0 to the largest 64-bit one; a negative or larger one
+// is refused rather than wrapped.
+CLI::Validator SeedCheck();
+
 // The shared "demo" command that each demo adds its own subcommand to.
 CLI::App& DemoCommand(CLI::App& app);
 

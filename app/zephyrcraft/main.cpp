@@ -1,5 +1,12 @@
 // The zephyrcraft executable: the game (`play`) and the tools for designers and support.
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <cstdint>
 #include <iostream>
+#include <limits>
+#include <system_error>
 
 #include "app/zephyrcraft/commands.hpp"
 #include "engine/core/preferences.hpp"
@@ -13,6 +20,59 @@ int& ExitCode() {
 std::filesystem::path SavePath(const std::string& save) {
     return save.empty() ? engine::Preferences::DefaultPath() : std::filesystem::path(save);
 }
+
+CLI::Validator SaveOptionCheck() {
+    return CLI::Validator(
+        [](std::string& path) {
+            return path.empty() ? std::string("an empty path is no save file (leave --save out for the player's own save)")
+                                : std::string();
+        },
+        "PATH");
+}
+namespace {
+
+// Whether the whole text is a number of some kind (1.5, 1e3), to tell "not whole" from "not a number".
+bool IsNumber(const std::string& text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return end == text.data() + text.size() && !text.empty() && error != std::errc::invalid_argument;
+}
+
+std::string NotANumber(const std::string& text) { return "\"" + text + "\" is not a number"; }
+
+}  // namespace
+
+CLI::Validator WholeNumberCheck(int least) {
+    return CLI::Validator(
+        [least](std::string& text) {
+            long long value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            const bool whole = !text.empty() && end == text.data() + text.size();
+            if (whole && error == std::errc() && value >= least && value <= std::numeric_limits<int>::max())
+                return std::string();
+            if (!whole && !IsNumber(text)) return NotANumber(text);
+            if (whole && (error == std::errc::result_out_of_range || value > std::numeric_limits<int>::max()))
+                return "must be a whole number from " + std::to_string(least) + " to " +
+                       std::to_string(std::numeric_limits<int>::max()) + ", not " + text;
+            return "must be a whole number of at least " + std::to_string(least) + ", not " + text;
+        },
+        "INT");
+}
+
+CLI::Validator SeedCheck() {
+    return CLI::Validator(
+        [](std::string& text) {
+            std::uint64_t value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            const bool whole = !text.empty() && end == text.data() + text.size();
+            if (whole && error == std::errc()) return std::string();
+            if (!whole && !IsNumber(text)) return NotANumber(text);
+            return "must be a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max()) +
+                   ", not " + text;
+        },
+        "SEED");
+}
+
 }  // namespace zephyrcraft_app
 
 namespace {
@@ -70,6 +130,13 @@ int main(int argc, char** argv) {
         return e.get_exit_code();
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
+    }
+    // Output that did not reach stdout (a full disk, a closed pipe) is a failed command, not exit 0.
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno;
+        std::cerr << "zephyrcraft: the output could not be written: " << std::strerror(error) << '\n';
+        return 1;
     }
     return zephyrcraft_app::ExitCode();
 }

@@ -1,6 +1,8 @@
 // `zephyrcraft message send|link`: puts a push message or a dynamic link into the local messaging
 // inbox beside a save; a running game on that save delivers each once.
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/zephyrcraft/commands.hpp"
 #include "services/cloud/local_cloud_messaging.hpp"
@@ -13,7 +15,7 @@ namespace {
 struct MessageOptions {
     std::string save;
     std::string from;
-    std::string text;
+    std::vector<std::string> words;  // the message's words, joined by spaces
     std::string url;
 };
 
@@ -41,11 +43,14 @@ void AddMessageCommand(CLI::App& app) {
     auto* send = message->add_subcommand(
         "send", "Queue a push message; a text that starts with '-' goes after --: message send --from Ops -- -5 coins");
     send->add_option("--from", options->from, "Who the message is from")->required();
-    send->add_option("TEXT", options->text, "The message")->required();
+    // The words after the options are the text, quoted or not: `-- -5 coins` is the text "-5 coins".
+    send->add_option("TEXT", options->words, "The message (its words are joined by spaces)")->required();
     send->callback([options] {
         Run([&] {
             auto inbox = Inbox(*options);
-            Zephyrcraft::LocalCloudMessaging::SendMessage(inbox, options->from, options->text);
+            std::string text;
+            for (const std::string& word : options->words) text += (text.empty() ? "" : " ") + word;
+            Zephyrcraft::LocalCloudMessaging::SendMessage(inbox, options->from, text);
             std::cout << "queued a message from " << options->from << " in " << inbox.string() << '\n';
         });
     });
@@ -60,7 +65,7 @@ void AddMessageCommand(CLI::App& app) {
         });
     });
     for (auto* sub : {send, link})
-        sub->add_option("--save", options->save, "The save whose game receives it (default: the user's save)");
+        sub->add_option("--save", options->save, "The save whose game receives it (default: the user's save)")->check(SaveOptionCheck());
 }
 
 }  // namespace zephyrcraft_app

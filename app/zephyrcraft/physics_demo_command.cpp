@@ -409,14 +409,14 @@ void AddPhysicsDemoCommand(CLI::App& app) {
     auto* physics = demo->add_subcommand("physics", "Slide down a ramp, launch, land and slide out, printing the events");
     auto options = std::make_shared<PhysicsDemoOptions>();
     physics->add_option("--frames", options->frames, "Frames to run at most")
-        ->check(CLI::PositiveNumber)
+        ->check(WholeNumberCheck(1))
         ->capture_default_str();
     physics->add_flag("--headless", options->headless, "Run without a window even when a display is set");
     physics->add_option("--screenshot", options->screenshot,
                         "Write PNG screenshots on the ramp, in the air and after landing (FILE_ramp.png, FILE_air.png, "
                         "FILE_landed.png); exits 1 when one is not written");
     physics->add_option("--screenshot-every", options->screenshotEvery, "Also write FILE_NNNN.png every N frames")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumberCheck(1));
     physics->add_flag("--stats", options->stats, "Print frame times, draw calls and the frame rate at exit");
     physics->callback([options] { ExitCode() = RunPhysicsDemo(*options); });
 }

@@ -3,7 +3,9 @@
 // steps (--script) or the bot (--bot) can play it, writing what happened as a JSON Lines report.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include "app/zephyrcraft/commands.hpp"
 #include "app/zephyrcraft/demo_support.hpp"
@@ -53,17 +56,28 @@ struct PlayOptions {
     bool dev = false;
 };
 
-// Reads the script named (stdin for "-"); raises std::runtime_error when it cannot be read.
+// Reads the script named (stdin for "-"); raises std::runtime_error, saying why but not the path
+// (the caller names it), when it cannot be read. A leading UTF-8 byte-order mark, which some
+// editors write, is not part of the first step.
 std::string ReadScript(const std::string& path) {
     std::ostringstream text;
     if (path == "-") {
         text << std::cin.rdbuf();
-        return text.str();
+    } else {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (status.type() == std::filesystem::file_type::not_found) throw std::runtime_error("there is no such file");
+        // An ifstream opens a directory and reads nothing from it: an empty script.
+        if (std::filesystem::is_directory(status)) throw std::runtime_error("it is a directory, not a script");
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw std::runtime_error("it cannot be read");
+        text << in.rdbuf();
+        if (in.bad()) throw std::runtime_error("it cannot be read");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("the script " + path + " cannot be read");
-    text << in.rdbuf();
-    return text.str();
+    std::string script = std::move(text).str();
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (script.starts_with(kByteOrderMark)) script.erase(0, kByteOrderMark.size());
+    return script;
 }
 
 // The bot's progress on a terminal: a bar that rewrites itself on stderr.
@@ -193,6 +207,23 @@ int Play(const PlayOptions& options) {
         std::cerr << "play: the screenshot " << options.screenshot << " was not written\n";
         return 1;
     }
+    // A report or trace cut short (a full disk) is a failed run: other tools read them.
+    const std::pair<std::ofstream*, std::string> written[] = {{&reportFile, "report " + options.report},
+                                                              {&traceFile, "trace " + options.trace}};
+    for (const auto& [file, what] : written) {
+        if (!file->is_open()) continue;
+        file->flush();
+        if (!*file) {
+            // The write that failed may be long past; writing what is left again says why.
+            file->clear();
+            errno = 0;
+            file->flush();
+            const int error = errno;
+            std::cerr << "play: the " << what << " could not be written: "
+                      << (error != 0 ? std::strerror(error) : "a write failed") << '\n';
+            return 1;
+        }
+    }
     if (engine::FrameStats* stats = session->stats()) say << stats->Report("play") << '\n';
     const engine::Preferences& store = session->store();
     say << "play: " << world.time().frameCount() << " frames, " << world.time().time() << " s of game time"
@@ -210,11 +241,11 @@ void AddPlayCommand(CLI::App& app) {
     auto* play = app.add_subcommand("play", "Start the game (headless when there is no display)");
     auto options = std::make_shared<PlayOptions>();
     play->add_flag("--headless", options->headless, "Run without a window, with a fixed frame time of 1/60 s");
-    play->add_option("--save", options->save, "The save file (default: the user's save)");
+    play->add_option("--save", options->save, "The save file (default: the user's save)")->check(SaveOptionCheck());
     auto* frames = play->add_option("--frames", options->frames,
                                     "Stop after this many frames (default: " + std::to_string(kHeadlessFrames) +
                                         " headless; a window runs until it is closed)")
-                       ->check(CLI::PositiveNumber);
+                       ->check(WholeNumberCheck(1));
     play->add_option("--ads", options->ads, "How the house ad network behaves: ok, slow, none or fail (default: ok)");
     play->add_option("--screenshot", options->screenshot,
                      "Write the last frame drawn to this PNG file when the run ends (needs a window); exits 1 "
@@ -234,10 +265,11 @@ void AddPlayCommand(CLI::App& app) {
     play->add_option("--trace", options->trace,
                      "Write one JSON line a frame, from each start button to its game over, to this file: time, "
                      "player state, camera, character, its box on the screen, camera inside a collider, view blocked");
-    play->add_option("--seed", options->seed, "Seed the game's chance (and the bot's), so that a run plays again");
+    play->add_option("--seed", options->seed, "Seed the game's chance (and the bot's), so that a run plays again")
+        ->check(SeedCheck());
     auto* bot = play->add_flag("--bot", options->bot, "Let the bot play whole runs, one line a run");
     play->add_option("--runs", options->runs, "The bot's number of runs (default: 1)")
-        ->check(CLI::PositiveNumber)
+        ->check(WholeNumberCheck(1))
         ->needs(bot);
     play->add_flag("--dev", options->dev,
                    "Turn on the development keys: T, E, A and O launch with that quality, R resets the run");

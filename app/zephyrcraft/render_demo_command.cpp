@@ -332,7 +332,7 @@ void AddRenderDemoCommand(CLI::App& app) {
     auto* render = demo->add_subcommand("render", "Draw a small outdoor scene in the game's look");
     auto options = std::make_shared<RenderDemoOptions>();
     render->add_option("--frames", options->frames, "Frames to run before quitting")
-        ->check(CLI::PositiveNumber)
+        ->check(WholeNumberCheck(1))
         ->capture_default_str();
     render->add_option("--width", options->width, "Window width in pixels")->check(CLI::Range(64, 4096));
     render->add_option("--height", options->height, "Window height in pixels")->check(CLI::Range(64, 4096));

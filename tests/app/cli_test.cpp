@@ -258,20 +258,130 @@ TEST_F(Tools, PrefsRefusesAForeignFileAndLeavesItAlone) {
 
 TEST_F(Tools, PrefsSetSaysWhatItStoredAndTakesAValueStartingWithADash) {
     const std::string save = Path("save.db");
-    Result r = RunTool({"prefs", "set", "coins", "250", "--type", "int", "--save", save});
+    const std::string coins = "Zephyrcraft_v1.0.0_7Total_Coin", angle = "Zephyrcraft_v1.0.0_7Launch_Angle",
+                      sound = "Zephyrcraft_v1.0.0_7Is_Sound_On";
+    Result r = RunTool({"prefs", "set", coins, "250", "--type", "int", "--save", save});
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(r.out, "prefs: stored coins = 250 (int) in " + save + "\n");
-    r = RunTool({"prefs", "set", "angle", "0.1", "--type", "float", "--save", save});
-    EXPECT_EQ(r.out, "prefs: stored angle = 0.1 (float) in " + save + "\n");
+    EXPECT_EQ(r.out, "prefs: stored " + coins + " = 250 (int) in " + save + "\n");
+    r = RunTool({"prefs", "set", angle, "0.1", "--type", "float", "--save", save});
+    EXPECT_EQ(r.out, "prefs: stored " + angle + " = 0.1 (float) in " + save + "\n");
     // A negative number is taken as it is; any other value starting with '-' goes after "--".
-    EXPECT_EQ(RunTool({"prefs", "set", "debt", "-5", "--type", "int", "--save", save}).exitCode, 0);
-    r = RunTool({"prefs", "set", "--save", save, "name", "--", "-dash-"});
-    EXPECT_EQ(r.out, "prefs: stored name = -dash- (text) in " + save + "\n");
-    EXPECT_EQ(RunTool({"prefs", "get", "debt", "--save", save}).out, "-5\n");
+    EXPECT_EQ(RunTool({"prefs", "set", coins, "-5", "--type", "int", "--save", save}).exitCode, 0);
+    r = RunTool({"prefs", "set", "--save", save, sound, "--", "-dash-"});
+    EXPECT_EQ(r.out, "prefs: stored " + sound + " = -dash- (text) in " + save + "\n");
+    EXPECT_EQ(RunTool({"prefs", "get", coins, "--save", save}).out, "-5\n");
 
     Result help = RunTool({"prefs", "set", "--help"});
     EXPECT_NE(help.out.find("goes after --"), std::string::npos) << help.out;
-    EXPECT_NE(help.out.find("=text"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("default: the type the key has; text for a new key"), std::string::npos) << help.out;
+}
+
+// Without --type a key keeps its type: text in an int key reads as 0 coins in the game.
+TEST_F(Tools, PrefsSetKeepsTheTypeAKeyHasAndWarnsAboutAKeyTheGameNeverReads) {
+    const std::string save = Path("save.db");
+    const std::string coins = "Zephyrcraft_v1.0.0_7Total_Coin", angle = "Zephyrcraft_v1.0.0_7Launch_Angle";
+    ASSERT_EQ(RunTool({"prefs", "set", coins, "250", "--type", "int", "--save", save}).exitCode, 0);
+    ASSERT_EQ(RunTool({"prefs", "set", angle, "12.5", "--type", "float", "--save", save}).exitCode, 0);
+    Result r = RunTool({"prefs", "set", coins, "5000", "--save", save});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out, "prefs: stored " + coins + " = 5000 (int) in " + save + "\n");
+    r = RunTool({"prefs", "set", angle, "20", "--save", save});
+    EXPECT_EQ(r.out, "prefs: stored " + angle + " = 20 (float) in " + save + "\n");
+    // A value that is not of the key's type is refused and the key keeps its value.
+    r = RunTool({"prefs", "set", coins, "lots", "--save", save});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find(coins + " holds an int, and \"lots\" is not one"), std::string::npos) << r.out;
+    EXPECT_EQ(RunTool({"prefs", "get", coins, "--save", save}).out, "5000\n");
+    // --type still decides.
+    EXPECT_EQ(RunTool({"prefs", "set", coins, "lots", "--type", "text", "--save", save}).exitCode, 0);
+    EXPECT_EQ(RunTool({"prefs", "get", coins, "--save", save}).out, "lots\n");
+
+    // A misspelt key is stored, with a warning naming the key the game reads.
+    r = RunTool({"prefs", "set", "Zephyrcraft_v1.0.0_7Total_Coins", "7", "--save", save});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("prefs: warning: the game never reads \"Zephyrcraft_v1.0.0_7Total_Coins\"; the closest key "
+                         "it reads is \"" + coins + "\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(RunTool({"prefs", "set", coins, "1", "--type", "int", "--save", save}).out.find("warning"),
+              std::string::npos);
+}
+
+// An empty --save would be the player's own save: every command that takes one refuses it and
+// touches no save.
+TEST_F(Tools, AnEmptySavePathIsRefused) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"play", "--headless", "--frames", "1", "--save", ""},
+        {"prefs", "list", "--save", ""},
+        {"prefs", "--save", "", "set", "k", "v"},
+        {"analytics", "summary", "--save", ""},
+        {"message", "send", "--save", "", "--from", "Ops", "hi"},
+    };
+    const std::vector<std::string> home = {"HOME=" + dir.string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+                                           "XDG_STATE_HOME=" + (dir / "state").string()};
+    for (std::vector<std::string> args : commands) {
+        args.insert(args.begin(), ZC_APP_BINARY);
+        Result r = testsupport::ProcessRunner::Run(args, home);
+        EXPECT_NE(r.exitCode, 0) << args[1] << ": " << r.out;
+        EXPECT_NE(r.out.find("--save: an empty path is no save file"), std::string::npos) << args[1] << ": " << r.out;
+        EXPECT_FALSE(fs::exists(dir / "data" / "zephyrcraft")) << args[1];
+    }
+}
+
+// Numbers on the command line are refused in words, not as a range of 310 digits, and a seed is
+// never wrapped.
+TEST_F(Tools, NumbersOnTheCommandLineAreRefusedInWords) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"play", "--headless", "--frames", "0"}, "--frames: must be a whole number of at least 1, not 0"},
+        {{"play", "--headless", "--frames", "abc"}, "--frames: \"abc\" is not a number"},
+        {{"play", "--headless", "--frames", "1.5"}, "--frames: must be a whole number of at least 1, not 1.5"},
+        {{"play", "--headless", "--frames", "99999999999"}, "--frames: must be a whole number from 1 to 2147483647"},
+        {{"play", "--headless", "--bot", "--runs", "-2"}, "--runs: must be a whole number of at least 1, not -2"},
+        {{"play", "--headless", "--seed", "-1"}, "--seed: must be a whole number from 0 to 18446744073709551615, not -1"},
+        {{"play", "--headless", "--seed", "99999999999999999999"}, "--seed: must be a whole number from 0 to "},
+        {{"play", "--headless", "--seed", "x1"}, "--seed: \"x1\" is not a number"},
+        {{"balance", "--seed", "-1"}, "--seed: must be a whole number from 0 to "},
+        {{"balance", "--players", "0"}, "--players: must be a whole number of at least 1, not 0"},
+        {{"demo", "physics", "--headless", "--frames", "0"}, "--frames: must be a whole number of at least 1"},
+    };
+    for (auto [args, expected] : cases) {
+        args.insert(args.end(), {"--save", Path("save.db")});
+        if (args[0] == "balance" || args[0] == "demo") args.resize(args.size() - 2);
+        Result r = RunTool(args);
+        EXPECT_NE(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("1797"), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir / "save.db"));
+    // The largest seed is a seed.
+    Result big = RunTool({"play", "--headless", "--frames", "1", "--seed", "18446744073709551615", "--save", Path("s.db")});
+    EXPECT_EQ(big.exitCode, 0) << big.out;
+}
+
+// A write that fails (a full disk) is exit 1 with the reason, whether the report or stdout.
+TEST_F(Tools, WritesThatFailExitOneWithTheReason) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string save = Path("save.db");
+    Result report = RunTool({"play", "--headless", "--save", save, "--bot", "--seed", "1", "--report", "/dev/full"});
+    EXPECT_EQ(report.exitCode, 1) << report.out;
+    EXPECT_NE(report.out.find("play: the report /dev/full could not be written: No space left on device"),
+              std::string::npos)
+        << report.out;
+    ASSERT_EQ(RunTool({"prefs", "set", "Zephyrcraft_v1.0.0_7Total_Coin", "5", "--type", "int", "--save", save}).exitCode, 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"play", "--headless", "--save", save, "--bot", "--seed", "1"},
+        {"prefs", "list", "--save", save},
+        {"analytics", "summary", "--save", save},
+        {"tuning", "check", std::string(ZC_SOURCE_DIR) + "/assets/TuningValues.csv"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        std::string line = "exec '" + std::string(ZC_APP_BINARY) + "'";
+        for (const std::string& arg : args) line += " '" + arg + "'";
+        Result r = testsupport::ProcessRunner::Run({"/bin/sh", "-c", line + " > /dev/full"});
+        EXPECT_EQ(r.exitCode, 1) << args[0] << ": " << r.out;
+        EXPECT_NE(r.out.find("the output could not be written: No space left on device"), std::string::npos)
+            << args[0] << ": " << r.out;
+    }
 }
 
 TEST_F(Tools, PrefsReadingNeverCreatesASave) {

@@ -74,7 +74,23 @@ TEST_F(PlayScriptProcess, AScriptThatCannotBeReadIsRefusedBeforeTheGameStarts) {
         << r.out;
     EXPECT_FALSE(fs::exists(dir_ / "save.db")) << "the game did not start";
     EXPECT_FALSE(fs::exists(Report()));
-    EXPECT_EQ(Play(dir_ / "missing.txt").exitCode, 1);
+    // A missing script, or a directory, is named once with the reason; a directory is no empty script.
+    const ProcessRunner::Result missing = Play(dir_ / "missing.txt");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.out.find("play: the script " + (dir_ / "missing.txt").string() + ": there is no such file\n"),
+              std::string::npos)
+        << missing.out;
+    fs::create_directories(dir_ / "steps");
+    const ProcessRunner::Result folder = Play(dir_ / "steps");
+    EXPECT_EQ(folder.exitCode, 1) << folder.out;
+    EXPECT_NE(folder.out.find("play: the script " + (dir_ / "steps").string() + ": it is a directory, not a script\n"),
+              std::string::npos)
+        << folder.out;
+    EXPECT_FALSE(fs::exists(dir_ / "save.db")) << "the game did not start";
+    // A byte-order mark before the first step is not part of it: the error is the one on line 3.
+    const ProcessRunner::Result marked = Play(Write("marked.txt", "\xEF\xBB\xBFtap\n\nfly away\n"));
+    EXPECT_EQ(marked.exitCode, 1);
+    EXPECT_NE(marked.out.find(": line 3: unknown step \"fly\""), std::string::npos) << marked.out;
     const ProcessRunner::Result both = ProcessRunner::Run({ZC_APP_BINARY, "play", "--headless", "--bot", "--script", "x"});
     EXPECT_NE(both.exitCode, 0);
     EXPECT_NE(both.out.find("excludes"), std::string::npos) << both.out;

@@ -11,6 +11,7 @@
 #include "services/analytics/analytics_handler.hpp"
 #include "services/cloud/cloud_handler.hpp"
 #include "services/local_services.hpp"
+#include "services/store/sqlite_db.hpp"
 #include "tests/support/process_runner.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/world_fixture.hpp"
@@ -87,6 +88,23 @@ TEST_F(ServiceTools, AMessageSentByTheCommandReachesTheRunningGameOnce) {
     run([] { return false; });  // a while longer: nothing comes twice
     EXPECT_EQ(countOf("Received a new message from: Support"), 1);
     EXPECT_EQ(countOf("Received dynamic link zephyrcraft://reward?coins=100"), 1);
+}
+
+// The example in `message send --help`: the words after "--" are the text, the first one a dash.
+TEST_F(ServiceTools, MessageSendTakesTheWordsAfterTheDashesAsTheText) {
+    Result sent = RunTool({"message", "send", "--save", save, "--from", "Ops", "--", "-5", "coins"});
+    ASSERT_EQ(sent.exitCode, 0) << sent.out;
+    Result quoted = RunTool({"message", "send", "--save", save, "--from", "Ops", "one text"});
+    ASSERT_EQ(quoted.exitCode, 0) << quoted.out;
+    Zephyrcraft::Database inbox(Zephyrcraft::BesideSave(save, "messaging"), Zephyrcraft::Database::Mode::ReadOnly);
+    Zephyrcraft::Statement read = inbox.Prepare("SELECT sender, body FROM inbox ORDER BY id");
+    std::vector<std::string> bodies;
+    while (read.Step()) {
+        EXPECT_EQ(read.Text(0), "Ops");
+        bodies.push_back(read.Text(1));
+    }
+    EXPECT_EQ(bodies, (std::vector<std::string>{"-5 coins", "one text"}));
+    EXPECT_NE(RunTool({"message", "send", "--help"}).out.find("message send --from Ops -- -5 coins"), std::string::npos);
 }
 
 TEST_F(ServiceTools, TheSettingsKeyIsReadAndBadSettingsNameFileAndField) {
