@@ -1,8 +1,10 @@
 // The zephyrcraft executable: the game (`play`) and the tools for designers and support.
+#include <cstdlib>
 #include <iostream>
 
 #include "app/zephyrcraft/commands.hpp"
 #include "engine/core/preferences.hpp"
+#include "engine/core/resources.hpp"
 
 namespace zephyrcraft_app {
 int& ExitCode() {
@@ -61,6 +63,14 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddMessageCommand(app);
     zephyrcraft_app::AddGesturesDemoCommand(app);
     zephyrcraft_app::AddBalanceCommand(app);
+    // Without its assets no command can do its work: say where they were looked for, before any
+    // command starts (--help, handled while parsing, still works).
+    app.parse_complete_callback([] {
+        if (const std::string error = engine::Resources::MissingFolderError(); !error.empty()) {
+            std::cerr << "zephyrcraft: " << error << "\n";
+            std::exit(1);
+        }
+    });
     try {
         app.parse(argc, argv);
     } catch (const CLI::RequiredError& e) {
