@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
 # Installs the build into a throw-away root and checks that the installed game plays with nothing
 # but what was installed: from /, with no clone to fall back on, and with every desktop file valid.
-# Usage: install_test.sh BUILD_FOLDER
+# Usage: install_test.sh BUILD_FOLDER (installs it with cmake --install)
+#        install_test.sh --deb PACKAGE.deb (unpacks the package, and runs lintian on it)
 set -euo pipefail
-build="$1"
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 fail() { echo "install_test: $*" >&2; exit 1; }
 unset ZEPHYRCRAFT_ASSETS
 
-cmake --install "$build" --prefix "$root/usr" >/dev/null
+if [ "$1" = "--deb" ]; then
+  deb="$(realpath "$2")"
+  dpkg-deb -x "$deb" "$root"
+  if command -v lintian >/dev/null; then
+    # Errors fail; warnings and notes are shown. Root may run it: this is a throw-away check.
+    report="$(lintian --allow-root --info "$deb" 2>&1 || true)"
+    echo "$report"
+    if grep -q '^E:' <<<"$report"; then fail "lintian found errors"; fi
+  else
+    echo "install_test: lintian is missing, not run"
+  fi
+else
+  cmake --install "$1" --prefix "$root/usr" >/dev/null
+fi
 usr="$root/usr"
-for f in bin/zephyrcraft share/zephyrcraft/Gameplay.json share/zephyrcraft/TuningValues.csv \
+# The .deb keeps the executable in games/, as Debian does; a plain install in bin/.
+bin=bin
+[ -e "$usr/games/zephyrcraft" ] && bin=games
+for f in $bin/zephyrcraft share/zephyrcraft/Gameplay.json share/zephyrcraft/TuningValues.csv \
          share/zephyrcraft/screens share/zephyrcraft/icons/coin.png share/applications/zephyrcraft.desktop \
          share/metainfo/zephyrcraft.metainfo.xml share/icons/hicolor/scalable/apps/zephyrcraft.svg \
          share/doc/zephyrcraft/copyright; do
@@ -25,21 +41,21 @@ for size in 16 22 24 32 48 64 128 256 512; do
   [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "$png is ${w}x${h}"
 done
 if command -v help2man >/dev/null; then
-  [ -s "$usr/share/man/man6/zephyrcraft.6" ] || fail "no manual page"
-  grep -q "play" "$usr/share/man/man6/zephyrcraft.6" || fail "the manual page does not list the commands"
+  [ -s "$usr/share/man/man6/zephyrcraft.6.gz" ] || fail "no manual page"
+  zgrep -q "Start the game" "$usr/share/man/man6/zephyrcraft.6.gz" || fail "the manual page does not list the commands"
 fi
 
 cd /
-"$usr/bin/zephyrcraft" --help | grep -q "play" || fail "--help does not list play"
-out="$("$usr/bin/zephyrcraft" play --headless --frames 120 2>&1)" || { echo "$out" >&2; fail "play --headless --frames 120 failed"; }
+"$usr/$bin/zephyrcraft" --help | grep -q "play" || fail "--help does not list play"
+out="$("$usr/$bin/zephyrcraft" play --headless --frames 120 2>&1)" || { echo "$out" >&2; fail "play --headless --frames 120 failed"; }
 
 # Without its share folder the game names every place it looked, and ZEPHYRCRAFT_ASSETS finds it.
 mv "$usr/share/zephyrcraft" "$root/moved-assets"
-if out="$("$usr/bin/zephyrcraft" play --headless --frames 1 2>&1)"; then fail "ran without assets"; fi
-for place in "$usr/bin/assets" "$usr/share/zephyrcraft" "ZEPHYRCRAFT_ASSETS"; do
+if out="$("$usr/$bin/zephyrcraft" play --headless --frames 1 2>&1)"; then fail "ran without assets"; fi
+for place in "$usr/$bin/assets" "$usr/share/zephyrcraft" "ZEPHYRCRAFT_ASSETS"; do
   grep -qF "$place" <<<"$out" || fail "the missing-assets error does not name $place: $out"
 done
-ZEPHYRCRAFT_ASSETS="$root/moved-assets" "$usr/bin/zephyrcraft" play --headless --frames 1 >/dev/null 2>&1 ||
+ZEPHYRCRAFT_ASSETS="$root/moved-assets" "$usr/$bin/zephyrcraft" play --headless --frames 1 >/dev/null 2>&1 ||
   fail "ZEPHYRCRAFT_ASSETS does not find the moved assets"
 mv "$root/moved-assets" "$usr/share/zephyrcraft"
 
