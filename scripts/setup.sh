@@ -33,8 +33,8 @@ if [ "$mode" = test ]; then
   packages+=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libeigen3-dev
-    # pictures without a display
-    xvfb xauth
+    # pictures without a display, and the window's properties (the icon's test reads them)
+    xvfb xauth x11-utils
     # the TLS tests make their certificates with the openssl tool
     openssl
     # the balance studio draws its report's plots with gnuplot; the report's test opens it in Chromium
