@@ -45,7 +45,8 @@ install: build
 # The .deb, from a folder of its own without tests or benchmarks, then the checks of the installed
 # game on its unpacked contents (lintian among them).
 package: setup-test
-	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DZC_WERROR=$(WERROR) -DZC_TESTS=OFF -DZC_BENCH=OFF -DCMAKE_INSTALL_BINDIR=games
+	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DZC_WERROR=$(WERROR) -DZC_TESTS=OFF -DZC_BENCH=OFF -DCMAKE_INSTALL_BINDIR=games \
+	  -DZC_DESKTOP_EXEC=/usr/games/zephyrcraft
 	cmake --build build/package -j $(JOBS)
 	cd build/package && cpack
 	tests/packaging/install_test.sh --deb build/package/zephyrcraft_*.deb

@@ -11,18 +11,19 @@ if [ "${2:-}" != "--inside" ]; then
 fi
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-"$binary" play --frames 100000 >"$log" 2>&1 &
+# The icon is set once the window has its OpenGL context, a moment after the window appears:
+# waits for it while the game runs (300 frames, some seconds; the icon comes before the first).
+"$binary" play --frames 300 >"$log" 2>&1 &
 game=$!
-# Waits for the window (not for a time: a slow machine only waits longer).
-until xprop -name Zephyrcraft WM_NAME >/dev/null 2>&1; do
-  kill -0 "$game" 2>/dev/null || { cat "$log" >&2; echo "window_icon_test: the game ended without a window" >&2; exit 1; }
+until xprop -name Zephyrcraft _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; do
+  kill -0 "$game" 2>/dev/null || break
   sleep 0.1
 done
-props="$(xprop -name Zephyrcraft WM_NAME WM_CLASS _NET_WM_ICON | head -c 400)"
-kill "$game"; wait "$game" 2>/dev/null || true
+props="$(xprop -name Zephyrcraft WM_NAME WM_CLASS _NET_WM_ICON 2>&1 | head -c 400 || true)"
+kill "$game" 2>/dev/null || true; wait "$game" 2>/dev/null || true
 status=0
 grep -qF 'WM_NAME(STRING) = "Zephyrcraft"' <<<"$props" || status=1
 grep -qF 'WM_CLASS(STRING) = "zephyrcraft", "zephyrcraft"' <<<"$props" || status=1
 grep -qF 'Icon (128 x 128)' <<<"$props" || status=1
-[ $status -eq 0 ] || { echo "window_icon_test: the window's properties are not the game's: $props" >&2; exit 1; }
+[ $status -eq 0 ] || { cat "$log" >&2; echo "window_icon_test: the window's properties are not the game's: $props" >&2; exit 1; }
 echo "window_icon_test: title, class and a 128 x 128 icon"

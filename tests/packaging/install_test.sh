@@ -47,7 +47,15 @@ fi
 
 cd /
 "$usr/$bin/zephyrcraft" --help | grep -q "play" || fail "--help does not list play"
-out="$("$usr/$bin/zephyrcraft" play --headless --frames 120 2>&1)" || { echo "$out" >&2; fail "play --headless --frames 120 failed"; }
+# The menu entry's command, as the menu runs it (an absolute one inside the throw-away root),
+# headless for the test.
+read -r -a command < <(sed -n 's/^Exec=//p' "$usr/share/applications/zephyrcraft.desktop")
+case "${command[0]}" in
+  /*) command[0]="$root${command[0]}" ;;
+  *) command[0]="$usr/$bin/${command[0]}" ;;
+esac
+[ -x "${command[0]}" ] || fail "the menu entry's command ${command[0]} is not the installed executable"
+out="$("${command[@]}" --headless --frames 120 2>&1)" || { echo "$out" >&2; fail "${command[*]} --headless --frames 120 failed"; }
 
 # Without its share folder the game names every place it looked, and ZEPHYRCRAFT_ASSETS finds it.
 mv "$usr/share/zephyrcraft" "$root/moved-assets"
