@@ -4,15 +4,20 @@ CI ?=
 # CI=true (any value but empty, false or 0) makes warnings errors.
 WERROR := $(if $(filter-out false 0,$(CI)),ON,OFF)
 
-.PHONY: setup build play test bench clean
+.PHONY: setup setup-test build play test bench install package clean
 
+# What building and playing need; setup-test adds what the tests need (Node and the test peers'
+# npm packages among them), so that a machine without the npm registry can still `make play`.
 setup:
-	@scripts/setup.sh
+	@scripts/setup.sh play
+
+setup-test:
+	@scripts/setup.sh test
 
 # A build folder is (re)configured when it is new or was configured with another warnings-as-errors
 # setting than this run asks for (CI=true wants them on). Its stamp names the setting it has.
 build/release/.werror-$(WERROR):
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZC_WERROR=$(WERROR)
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZC_WERROR=$(WERROR) -DZC_TESTS=OFF
 	rm -f build/release/.werror-* && touch $@
 
 build/test/.werror-$(WERROR):
@@ -27,11 +32,27 @@ play: build
 	scripts/play.sh build/release/app/zephyrcraft/zephyrcraft $(ARGS)
 
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
-test: setup build/test/.werror-$(WERROR)
+test: setup-test build/test/.werror-$(WERROR)
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-bench: setup build/release/.werror-$(WERROR)
+# Installs the release build under PREFIX (default /usr/local; DESTDIR for a staging root).
+PREFIX ?= /usr/local
+install: build
+	cmake --build build/release -j $(JOBS) --target zephyrcraft_desktop_files
+	cmake --install build/release --prefix $(PREFIX)
+
+# The .deb, from a folder of its own without tests or benchmarks, then the checks of the installed
+# game on its unpacked contents (lintian among them).
+package: setup-test
+	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DZC_WERROR=$(WERROR) -DZC_TESTS=OFF -DZC_BENCH=OFF -DCMAKE_INSTALL_BINDIR=games \
+	  -DZC_DESKTOP_EXEC=/usr/games/zephyrcraft
+	cmake --build build/package -j $(JOBS)
+	cd build/package && cpack
+	tests/packaging/install_test.sh --deb build/package/zephyrcraft_*.deb
+
+bench: setup-test build/release/.werror-$(WERROR)
+	cmake build/release -DZC_BENCH=ON
 	cmake --build build/release -j $(JOBS) --target zephyrcraft_bench
 	build/release/bench/zephyrcraft_bench $(ARGS)
 

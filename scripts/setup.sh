@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, everything the project needs to build, test and run.
-# Skips what is already installed and says what it installs.
+# Installs, from Debian's packages, what the project needs: `setup.sh play` (the default) what
+# building and playing need, `setup.sh test` that and what the tests, the benchmarks and the package
+# checks need (with the test peers' npm packages). Skips what is already installed and says what it
+# installs.
 set -euo pipefail
+
+mode="${1:-play}"
+case "$mode" in
+  play|test) ;;
+  *) echo "setup: unknown set-up \"$mode\"; the set-ups are: play, test" >&2; exit 2 ;;
+esac
 
 packages=(
   # build
@@ -9,28 +17,35 @@ packages=(
   # engine core: preference store, maths
   libsqlite3-dev libglm-dev
   # window, input, sound, OpenGL, images and fonts
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev fonts-dejavu-core
-  # the interface's display font (Comfortaa Bold; Lato Black as its fallback) and the icons' renderer
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev fonts-dejavu-core libgl1-mesa-dri
+  # the interface's display font (Comfortaa Bold; Lato Black as its fallback) and the icons'
+  # renderer (the build renders the menu icon's sizes with it)
   fonts-comfortaa fonts-lato librsvg2-bin
   # physics
   libbullet-dev libbox2d-dev
-  # pictures without a display
-  xvfb xauth libgl1-mesa-dri
   # command-line tools
   libcli11-dev nlohmann-json3-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libeigen3-dev
   # networking: web requests, WebSocket under the socket client, TLS
   libcurl4-openssl-dev libboost-dev libssl-dev
-  # the TLS tests make their certificates with the openssl tool
-  openssl
-  # the balance studio draws its report's plots with gnuplot; the report's test opens it in Chromium
-  gnuplot-nox chromium
 )
 
-# The network tests' peers run on Node; a node already on PATH (from anywhere) serves.
-if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-  packages+=(nodejs npm)
+if [ "$mode" = test ]; then
+  packages+=(
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libeigen3-dev
+    # pictures without a display, and the window's properties (the icon's test reads them)
+    xvfb xauth x11-utils
+    # the TLS tests make their certificates with the openssl tool
+    openssl
+    # the balance studio draws its report's plots with gnuplot; the report's test opens it in Chromium
+    gnuplot-nox chromium
+    # the package's checks: the menu entry, the metainfo, the manual page, the .deb
+    desktop-file-utils appstream help2man lintian
+  )
+  # The network tests' peers run on Node; a node already on PATH (from anywhere) serves.
+  if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    packages+=(nodejs npm)
+  fi
 fi
 
 missing=()
@@ -41,7 +56,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "setup: all ${#packages[@]} packages are installed"
+  echo "setup: all ${#packages[@]} packages for $mode are installed"
 else
   echo "setup: installing ${missing[*]}"
   sudo=""
@@ -53,6 +68,8 @@ else
     $sudo apt-get install -y --no-install-recommends "${missing[@]}"
   fi
 fi
+
+[ "$mode" = test ] || exit 0
 
 # The pinned npm packages of the network tests' peers (socket.io server and client), from the
 # committed lock file, into tests/peers/node_modules; redone only when the lock file changed.

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/process_runner.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -61,6 +63,77 @@ TEST(Make, CiRunSetsCiItself) {
                                                  {"PATH=" + (dir / "bin").string() + ":" + (path ? path : ""), "CI="});
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.out, "make test with CI=true in " + fs::canonical(dir.Path()).string() + "\n");
+}
+
+// scripts/setup.sh in a copy of the project, with stand-ins on PATH for dpkg-query (every package is
+// installed), apt-get and npm that write down how they were called: what the set-up asked for.
+struct SetupRun {
+    std::string queried;  // the packages asked about, one a line
+    std::string calls;    // the apt-get and npm calls
+    int exitCode;
+};
+
+SetupRun RunSetup(const std::string& mode) {
+    testsupport::TempDir dir("zc_setup");
+    fs::create_directories(dir / "scripts");
+    fs::create_directories(dir / "tests" / "peers");
+    fs::copy_file(fs::path(ZC_SOURCE_DIR) / "scripts" / "setup.sh", dir / "scripts" / "setup.sh");
+    std::ofstream(dir / "tests" / "peers" / "package-lock.json") << "{}\n";
+    fs::create_directories(dir / "bin");
+    const fs::path log = dir / "calls.log", queried = dir / "queried.log";
+    const std::string stand_ins[][2] = {
+        {"dpkg-query", "echo \"$3\" >> '" + queried.string() + "'; printf 'install ok installed'\n"},
+        {"apt-get", "echo \"apt-get $*\" >> '" + log.string() + "'\n"},
+        {"npm", "echo \"npm $*\" >> '" + log.string() + "'\n"},
+        {"node", "exit 0\n"},
+    };
+    for (const auto& [name, body] : stand_ins) {
+        std::ofstream(dir / "bin" / name) << "#!/bin/sh\n" << body;
+        fs::permissions(dir / "bin" / name, fs::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> args = {(dir / "scripts" / "setup.sh").string()};
+    if (!mode.empty()) args.push_back(mode);
+    ProcessRunner::Result r = ProcessRunner::Run(args, {"PATH=" + (dir / "bin").string() + ":" + (path ? path : "")});
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    return {read(queried), read(log), r.exitCode};
+}
+
+bool Has(const std::string& lines, const std::string& line) {
+    return ("\n" + lines).find("\n" + line + "\n") != std::string::npos;
+}
+
+// Playing needs neither Node nor the npm registry nor the test tools; the tests get all of them.
+TEST(Make, PlaySetUpLeavesOutWhatOnlyTheTestsNeed) {
+    for (const std::string mode : {"", "play"}) {
+        const SetupRun run = RunSetup(mode);
+        EXPECT_EQ(run.exitCode, 0) << mode;
+        EXPECT_EQ(run.calls, "") << mode;
+        EXPECT_TRUE(Has(run.queried, "libsdl2-dev")) << run.queried;
+        EXPECT_TRUE(Has(run.queried, "librsvg2-bin")) << run.queried;
+        for (const std::string test_only : {"libgtest-dev", "xvfb", "gnuplot-nox", "chromium", "lintian", "nodejs"})
+            EXPECT_FALSE(Has(run.queried, test_only)) << test_only << " in the " << mode << " set-up";
+    }
+    const SetupRun test = RunSetup("test");
+    EXPECT_EQ(test.exitCode, 0);
+    EXPECT_NE(test.calls.find("npm ci"), std::string::npos) << test.calls;
+    for (const std::string p : {"libsdl2-dev", "libgtest-dev", "xvfb", "desktop-file-utils", "appstream", "help2man", "lintian"})
+        EXPECT_TRUE(Has(test.queried, p)) << p;
+    EXPECT_EQ(RunSetup("tests").exitCode, 2);
+}
+
+TEST(Make, PlayRunsThePlaySetUpAndTestTheTestSetUp) {
+    if (ProcessRunner::FindOnPath("make").empty()) GTEST_SKIP() << "make is not installed";
+    testsupport::TempDir dir("zc_make_setup");
+    fs::copy_file(fs::path(ZC_SOURCE_DIR) / "Makefile", dir / "Makefile");
+    const std::string play = ProcessRunner::Run({"make", "-n", "-C", dir.Path().string(), "play"}).out;
+    EXPECT_NE(play.find("scripts/setup.sh play"), std::string::npos) << play;
+    EXPECT_EQ(play.find("setup.sh test"), std::string::npos) << play;
+    const std::string test = ProcessRunner::Run({"make", "-n", "-C", dir.Path().string(), "test"}).out;
+    EXPECT_NE(test.find("scripts/setup.sh test"), std::string::npos) << test;
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // The zephyrcraft executable: the game (`play`) and the tools for designers and support.
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <system_error>
 
 #include "app/zephyrcraft/commands.hpp"
 #include "engine/core/preferences.hpp"
+#include "engine/core/resources.hpp"
 
 namespace zephyrcraft_app {
 int& ExitCode() {
@@ -121,6 +123,14 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddMessageCommand(app);
     zephyrcraft_app::AddGesturesDemoCommand(app);
     zephyrcraft_app::AddBalanceCommand(app);
+    // Without its assets no command can do its work: say where they were looked for, before any
+    // command starts (--help, handled while parsing, still works).
+    app.parse_complete_callback([] {
+        if (const std::string error = engine::Resources::MissingFolderError(); !error.empty()) {
+            std::cerr << "zephyrcraft: " << error << "\n";
+            std::exit(1);
+        }
+    });
     try {
         app.parse(argc, argv);
     } catch (const CLI::RequiredError& e) {

@@ -27,24 +27,54 @@ bool IsPlainName(std::string_view name) {
     return true;
 }
 
+// The source tree's asset folder for a binary inside a build folder (a folder above it holds
+// CMakeCache.txt): the clone the binary sits in (found by walking up, so a moved clone still
+// works), else the source tree the build was configured from. Empty for an installed binary, so
+// that it never reads a clone's files instead of its own.
+fs::path SourceAssets(const fs::path& exe_dir) {
+    std::error_code ec;
+    bool in_build = false;
+    for (fs::path at = exe_dir; !at.empty(); at = at.parent_path()) {
+        if (!in_build && fs::is_regular_file(at / "CMakeCache.txt", ec)) in_build = true;
+        if (in_build && fs::is_regular_file(at / "CMakeLists.txt", ec) && fs::is_directory(at / "assets", ec))
+            return at / "assets";
+        if (at == at.parent_path()) break;
+    }
+#ifdef ZC_SOURCE_ASSETS_DIR
+    if (in_build) return ZC_SOURCE_ASSETS_DIR;
+#endif
+    return {};
+}
+
 }  // namespace
 
-std::vector<fs::path> Resources::SearchPaths() {
+std::vector<fs::path> Resources::Candidates() {
     std::vector<fs::path> candidates;
     if (const char* env = std::getenv("ZEPHYRCRAFT_ASSETS"); env && *env) candidates.emplace_back(env);
     if (fs::path exe = ExecutableDir(); !exe.empty()) {
         candidates.push_back(exe / "assets");
-        candidates.push_back(exe.parent_path() / "share" / "zephyrcraft" / "assets");
+        candidates.push_back(exe.parent_path() / "share" / "zephyrcraft");
+        if (fs::path source = SourceAssets(exe); !source.empty()) candidates.push_back(std::move(source));
     }
-#ifdef ZC_SOURCE_ASSETS_DIR
-    candidates.emplace_back(ZC_SOURCE_ASSETS_DIR);
-#endif
+    return candidates;
+}
+
+std::vector<fs::path> Resources::SearchPaths() {
     std::vector<fs::path> existing;
     std::error_code ec;
-    for (auto& c : candidates) {
+    for (auto& c : Candidates()) {
         if (fs::is_directory(c, ec)) existing.push_back(std::move(c));
     }
     return existing;
+}
+
+std::string Resources::MissingFolderError() {
+    if (!SearchPaths().empty()) return {};
+    std::string error = "no asset folder found; looked in";
+    const std::vector<fs::path> candidates = Candidates();
+    for (std::size_t i = 0; i < candidates.size(); ++i) error += (i ? ", " : " ") + candidates[i].string();
+    if (!std::getenv("ZEPHYRCRAFT_ASSETS")) error += " (and ZEPHYRCRAFT_ASSETS is not set)";
+    return error;
 }
 
 std::vector<fs::path> Resources::FindFiles(std::string_view name, std::span<const std::string_view> extensions,

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,13 +11,21 @@
 
 namespace engine {
 
-// Text resources by name: "TuningValues" is assets/TuningValues.csv, found next to the installed
-// binary, in the install's share folder, or in the source tree of a development build.
+// Text resources by name: "TuningValues" is assets/TuningValues.csv, found in the install's share
+// folder beside the binary's bin/, or in the source tree when the binary runs from a build folder.
 class Resources {
 public:
-    // The first asset folder that exists, searched in this order: $ZEPHYRCRAFT_ASSETS,
-    // <binary>/assets, <binary>/../share/zephyrcraft/assets, the source tree's assets.
+    // Every place an asset folder is looked for, in this order: $ZEPHYRCRAFT_ASSETS (searched first
+    // so that it can stand in for single files: the balance studio's overlay, the tests' copies),
+    // <binary>/assets, <binary>/../share/zephyrcraft, and, for a binary inside a build folder, the
+    // source tree's assets.
+    static std::vector<std::filesystem::path> Candidates();
+
+    // The candidates that exist, in the same order; a file is taken from the first that has it.
     static std::vector<std::filesystem::path> SearchPaths();
+
+    // Empty when there is an asset folder; otherwise the error, naming every place looked in.
+    static std::string MissingFolderError();
 
     // Every file "<folder>/<name><extension>" there is in the asset folders, in search order and,
     // within a folder, in the order of the extensions; none for a name that leaves the folder.

@@ -5,16 +5,46 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/core/debug.hpp"
+#include "engine/core/resources.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/render/renderer3d.hpp"
+#include "engine/render/texture.hpp"
 
 namespace engine {
 
 namespace {
+
+// Gives the window the asset picture icons/<name>.png as its icon (the task bar's, the switcher's).
+void SetIcon(SDL_Window* window, const std::string& name) {
+    if (name.empty()) return;
+    static constexpr std::string_view kPng[] = {".png"};
+    const auto files = Resources::FindFiles(name, kPng, "icons");
+    if (files.empty()) {
+        Debug::LogWarning("Window: no icon picture icons/" + name + ".png in the asset folders");
+        return;
+    }
+    const auto picture = Texture::Load(files.front());
+    if (!picture) return;
+    // The texture keeps its rows bottom-up, for OpenGL; SDL wants them top-down.
+    const int w = picture->width(), h = picture->height();
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> pixels(picture->pixels().size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(picture->pixels().begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(h - 1 - y)),
+                    row, pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, static_cast<int>(row),
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
 
 KeyCode ToKeyCode(SDL_Keycode sym) {
     if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
@@ -198,6 +228,7 @@ bool Window::Open(const Settings& settings) {
         return false;
     }
     SDL_SetWindowMinimumSize(native->window, kMinimumSide, kMinimumSide);
+    SetIcon(native->window, settings.icon);
     native_ = std::move(native);
     controllers_ = std::make_unique<ControllerInput>();
     fullscreen_ = settings.fullscreen;

@@ -24,6 +24,9 @@ public:
     // How the window opens.
     struct Settings {
         std::string title = "Zephyrcraft";
+        // The window's icon: a picture "<icon>.png" in the asset folders' icons/; none when empty
+        // or missing.
+        std::string icon = "jetpack";
         // Portrait, like the phone the game was made for. With fullscreen, the size the window
         // takes when it leaves fullscreen.
         int width = 540;
