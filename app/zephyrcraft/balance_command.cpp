@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/zephyrcraft/commands.hpp"
+#include "app/zephyrcraft/demo_support.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/resources.hpp"
 #include "game/play/balance/balance_player.hpp"
@@ -75,27 +76,6 @@ struct Job {
     int player = 1;
     fs::path rows, log, save;
 };
-
-std::string Duration(double seconds) {
-    const long s = std::lround(std::max(0.0, seconds));
-    std::ostringstream text;
-    if (s >= 3600) text << s / 3600 << "h";
-    if (s >= 60) text << (s % 3600) / 60 << "m";
-    text << s % 60 << "s";
-    return text.str();
-}
-
-void ShowProgress(std::size_t done, std::size_t total, double elapsed) {
-    constexpr std::size_t kWidth = 30;
-    const std::size_t filled = total > 0 ? done * kWidth / total : kWidth;
-    std::cerr << "\r\033[K[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] " << done << "/"
-              << total << " players";
-    if (done > 0 && done < total)
-        std::cerr << ", ETA " << Duration(elapsed / static_cast<double>(done) * static_cast<double>(total - done));
-    else if (done == total)
-        std::cerr << " in " << Duration(elapsed);
-    std::cerr << std::flush;
-}
 
 // The labels the report gives the tuning files: their names, made unique by a letter when two
 // share one.
@@ -263,7 +243,7 @@ int Balance(const BalanceOptions& options) {
     std::map<pid_t, std::size_t> running;
     std::vector<std::string> failures;
     std::size_t next = 0, done = 0;
-    if (bar) ShowProgress(0, jobs.size(), 0.0);
+    if (bar) ShowProgress(0, jobs.size(), "players", 0.0);
     while (done < jobs.size()) {
         while (next < jobs.size() && static_cast<int>(running.size()) < parallel) {
             const pid_t pid = Spawn(jobs[next], options, overlays[jobs[next].tuning]);
@@ -289,7 +269,7 @@ int Balance(const BalanceOptions& options) {
             fs::remove(fs::path(job.save).replace_extension(beside), error);
         running.erase(at);
         ++done;
-        if (bar) ShowProgress(done, jobs.size(), elapsed());
+        if (bar) ShowProgress(done, jobs.size(), "players", elapsed());
     }
     if (bar) std::cerr << '\n';
 
@@ -324,7 +304,7 @@ int Balance(const BalanceOptions& options) {
     fs::remove_all(work, error);
     for (const std::string& f : failures) std::cerr << "balance: " << f << '\n';
     std::cout << "balance: " << jobs.size() << " players (" << options.players << " a tuning) of "
-              << options.hours << " h in " << Duration(elapsed()) << " with " << parallel << " jobs; wrote "
+              << options.hours << " h in " << FormatDuration(elapsed()) << " with " << parallel << " jobs; wrote "
               << (out / "report.html").string() << ", " << (out / "summary.json").string() << " and "
               << (out / "runs.csv").string() << '\n';
     return failures.empty() ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "app/zephyrcraft/demo_support.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -83,6 +85,28 @@ bool ReportScreenshot(std::string_view demo, const std::filesystem::path& path, 
     if (requested && std::filesystem::is_regular_file(path, error)) return true;
     std::cerr << "demo " << demo << ": the screenshot " << path.string() << " was not written\n" << std::flush;
     return false;
+}
+
+std::string FormatDuration(double seconds) {
+    const long s = std::lround(std::max(0.0, seconds));
+    std::ostringstream text;
+    if (s >= 3600) text << s / 3600 << "h";
+    if (s >= 60) text << (s % 3600) / 60 << "m";
+    text << s % 60 << "s";
+    return text.str();
+}
+
+void ShowProgress(std::size_t done, std::size_t total, std::string_view unit, double elapsedSeconds) {
+    constexpr std::size_t kWidth = 30;
+    const std::size_t filled = total > 0 ? std::min(done, total) * kWidth / total : kWidth;
+    std::cerr << "\r\033[K[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] " << done << "/"
+              << total << " " << unit;
+    if (elapsedSeconds >= 0.0 && done > 0 && done < total)
+        std::cerr << ", ETA "
+                  << FormatDuration(elapsedSeconds / static_cast<double>(done) * static_cast<double>(total - done));
+    else if (elapsedSeconds >= 0.0 && done == total)
+        std::cerr << " in " << FormatDuration(elapsedSeconds);
+    std::cerr << std::flush;
 }
 
 bool ReportNoDisplay(std::string_view demo) {

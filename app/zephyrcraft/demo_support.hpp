@@ -53,6 +53,13 @@ void ClearScreenshot(const std::filesystem::path& path);
 // for each file it writes.
 bool ReportScreenshot(std::string_view demo, const std::filesystem::path& path, bool requested = true);
 
+// A length of time as a person reads it: "42s", "3m05s" is "3m5s", "1h2m3s".
+std::string FormatDuration(double seconds);
+
+// The progress of a long command on a terminal's stderr: a bar that rewrites itself, "done/total
+// UNIT", and, given the seconds so far, the time left (or, at the end, the time it took).
+void ShowProgress(std::size_t done, std::size_t total, std::string_view unit, double elapsedSeconds = -1.0);
+
 // Says on stderr that a headless run writes no screenshot; false, for the demo's exit code of 1.
 bool ReportNoDisplay(std::string_view demo);
 

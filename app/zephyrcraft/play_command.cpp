@@ -80,15 +80,6 @@ std::string ReadScript(const std::string& path) {
     return script;
 }
 
-// The bot's progress on a terminal: a bar that rewrites itself on stderr.
-void ShowProgress(int done, int runs) {
-    constexpr int kWidth = 30;
-    const int filled = runs > 0 ? done * kWidth / runs : kWidth;
-    std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-              << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << done << "/" << runs << " runs"
-              << std::flush;
-}
-
 int Play(const PlayOptions& options) {
     const std::optional<Zephyrcraft::AdMode> adMode = Zephyrcraft::ParseAdMode(options.ads);
     if (!adMode) {
@@ -180,7 +171,7 @@ int Play(const PlayOptions& options) {
             Zephyrcraft::PlayBot bot(runner, *sessionOptions.seed);
             const bool bar = isatty(STDERR_FILENO) != 0;
             for (int run = 1; run <= options.runs; ++run) {
-                if (bar) ShowProgress(run - 1, options.runs);
+                if (bar) ShowProgress(static_cast<std::size_t>(run - 1), static_cast<std::size_t>(options.runs), "runs");
                 Zephyrcraft::BotRun done;
                 std::string why;
                 const bool played = bot.PlayRun(run, done, why);
@@ -194,7 +185,7 @@ int Play(const PlayOptions& options) {
                 }
             }
             if (bar && result == 0) {
-                ShowProgress(options.runs, options.runs);
+                ShowProgress(static_cast<std::size_t>(options.runs), static_cast<std::size_t>(options.runs), "runs");
                 std::cerr << '\n';
             }
         } else {

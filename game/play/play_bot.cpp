@@ -42,13 +42,6 @@ constexpr double kRunWait = 90.0;
 // frame to go; a second tap before then lands on what was under the first.
 constexpr double kAfterTap = 0.3;
 
-// The track an upgrade button buys, as the report names it.
-std::string_view TrackOfButton(std::string_view button) {
-    if (button == "RampUpdate") return "ramp";
-    if (button == "BoostUpdate") return "boost";
-    return "bonus";
-}
-
 }  // namespace
 
 std::string FormatBotRun(const BotRun& run) {
@@ -222,32 +215,33 @@ bool PlayBot::BuyUpgrades(BotRun& result, std::string& why) {
         if (!ToMenu(why)) return false;
         GameManager* manager = GameManager::Instance();
         if (!manager) return true;
-        const std::array<std::pair<const char*, const UpgradeTrack*>, 3> tracks{{
-            {"RampUpdate", manager->rampController.Get()},
-            {"BoostUpdate", manager->boostController.Get()},
-            {"BonusUpdate", manager->bonusController.Get()},
+        // Each track's button and its name in the report.
+        struct Track {
+            const char* button;
+            std::string_view name;
+            const UpgradeTrack* track;
+        };
+        const std::array<Track, 3> tracks{{
+            {"RampUpdate", "ramp", manager->rampController.Get()},
+            {"BoostUpdate", "boost", manager->boostController.Get()},
+            {"BonusUpdate", "bonus", manager->bonusController.Get()},
         }};
         const std::int32_t coins = Coins();
-        const char* cheapest = nullptr;
-        std::int32_t price = 0;
-        bool first = false;
-        for (const auto& [button, track] : tracks) {
-            if (!track || track->UpdateByVideo() || static_cast<float>(track->Level()) >= Constant::MAX_NUMBER_OF_UPGRADE ||
-                track->Price() > coins)
+        // The track the habits favour whenever it is affordable, else the cheapest affordable one.
+        const Track* pick = nullptr;
+        for (const Track& t : tracks) {
+            if (!t.track || t.track->UpdateByVideo() ||
+                static_cast<float>(t.track->Level()) >= Constant::MAX_NUMBER_OF_UPGRADE || t.track->Price() > coins)
                 continue;
-            if (first) continue;
-            if (!habits_.firstTrack.empty() && TrackOfButton(button) == habits_.firstTrack) {
-                cheapest = button;
-                price = track->Price();
-                first = true;
-                continue;
+            if (t.name == habits_.firstTrack) {
+                pick = &t;
+                break;
             }
-            if (!cheapest || track->Price() < price) {
-                cheapest = button;
-                price = track->Price();
-            }
+            if (!pick || t.track->Price() < pick->track->Price()) pick = &t;
         }
-        if (!cheapest) return true;
+        if (!pick) return true;
+        const char* cheapest = pick->button;
+        const std::int32_t price = pick->track->Price();
         // The menu takes no upgrade tap for a moment after the last one: a player taps again.
         bool bought = false;
         for (int attempt = 0; attempt < 5 && !bought; ++attempt) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/core/html_text.hpp"
 #include "services/store/random_token.hpp"
 #include "services/store/sqlite_db.hpp"
 
@@ -24,22 +25,6 @@ CREATE TABLE IF NOT EXISTS parameters(event INTEGER NOT NULL, name TEXT NOT NULL
 double SystemSeconds() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
-std::string Escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string IsoTime(double seconds) {
@@ -274,12 +259,12 @@ std::string DataPage(Database& db) {
         std::int64_t id = rows.Int(0);
         if (id != previous) {
             if (open) html << "</td></tr>\n";
-            html << "<tr><td>" << IsoTime(rows.Real(1)) << "</td><td>" << Escape(rows.Text(2).substr(0, 8))
-                 << "</td><td>" << Escape(rows.Text(3)) << "</td><td>";
+            html << "<tr><td>" << IsoTime(rows.Real(1)) << "</td><td>" << engine::EscapeHtml(rows.Text(2).substr(0, 8))
+                 << "</td><td>" << engine::EscapeHtml(rows.Text(3)) << "</td><td>";
             previous = id;
             open = true;
         }
-        if (!rows.IsNull(4)) html << Escape(rows.Text(4)) << " = " << Escape(rows.Text(5)) << ' ';
+        if (!rows.IsNull(4)) html << engine::EscapeHtml(rows.Text(4)) << " = " << engine::EscapeHtml(rows.Text(5)) << ' ';
     }
     if (open) html << "</td></tr>\n";
     html << "</table>\n</body></html>\n";

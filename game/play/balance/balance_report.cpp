@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/html_text.hpp"
 #include "game/play/balance/balance_analysis.hpp"
 #include "game/play/balance/balance_profile.hpp"
 
@@ -41,20 +42,6 @@ struct Series {
     const char* colour() const { return kProfileColours[profile % kProfileColours.size()]; }
     int dash() const { return static_cast<int>(tuning % 5) + 1; }
 };
-
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 // A gnuplot string: single quotes, each inner one doubled.
 std::string Quote(const std::string& text) {
@@ -497,26 +484,26 @@ bool WriteBalanceOutputs(const BalanceData& data, const fs::path& folder, std::s
          << ". Every run was played by the real game, headless, through its own buttons.</p>\n";
     html << "<table><tr><th class=\"l\">tuning</th><th class=\"l\">file</th><th class=\"l\">runs</th></tr>\n";
     for (const BalanceTuning& t : data.tunings)
-        html << "<tr><td class=\"l\">" << Escape(t.label) << "</td><td class=\"l\">" << Escape(t.file)
-             << "</td><td class=\"l\">" << Escape(t.runsCsv) << "</td></tr>\n";
+        html << "<tr><td class=\"l\">" << engine::EscapeHtml(t.label) << "</td><td class=\"l\">" << engine::EscapeHtml(t.file)
+             << "</td><td class=\"l\">" << engine::EscapeHtml(t.runsCsv) << "</td></tr>\n";
     html << "</table>\n<table><tr><th class=\"l\">profile</th><th class=\"l\">how it plays</th></tr>\n";
     for (const std::string& name : data.profiles) {
         const std::optional<PlayerProfile> p = FindPlayerProfile(name);
-        html << "<tr><td class=\"l\">" << Escape(name) << "</td><td class=\"l\">" << Escape(p ? p->description : "")
+        html << "<tr><td class=\"l\">" << engine::EscapeHtml(name) << "</td><td class=\"l\">" << engine::EscapeHtml(p ? p->description : "")
              << "</td></tr>\n";
     }
     html << "</table>\n";
 
     html << "<h2>Targets</h2>\n<p class=\"note\">Each figure is the median player's. UNKNOWN: the moment was not reached "
             "in the hours played, which are fewer than the target's.</p>\n<table><tr><th class=\"l\">target</th><th>limit</th>";
-    for (const Series& s : series) html << "<th>" << Escape(s.title) << "</th>";
+    for (const Series& s : series) html << "<th>" << engine::EscapeHtml(s.title) << "</th>";
     html << "</tr>\n";
     if (!checks.empty())
         for (std::size_t c = 0; c < checks.front().size(); ++c) {
-            html << "<tr><td class=\"l\">" << Escape(checks.front()[c].wording) << " <small>(" << checks.front()[c].name
-                 << ")</small></td><td>" << Escape(checks.front()[c].limit) << "</td>";
+            html << "<tr><td class=\"l\">" << engine::EscapeHtml(checks.front()[c].wording) << " <small>(" << checks.front()[c].name
+                 << ")</small></td><td>" << engine::EscapeHtml(checks.front()[c].limit) << "</td>";
             for (std::size_t i = 0; i < series.size(); ++i)
-                html << "<td>" << (checks[i][c].limit != checks.front()[c].limit ? Escape(checks[i][c].limit) + ": " : "")
+                html << "<td>" << (checks[i][c].limit != checks.front()[c].limit ? engine::EscapeHtml(checks[i][c].limit) + ": " : "")
                      << Value(checks[i][c].value) << Status(checks[i][c].status) << "</td>";
             html << "</tr>\n";
         }
@@ -525,7 +512,7 @@ bool WriteBalanceOutputs(const BalanceData& data, const fs::path& folder, std::s
     const auto plot = [&](const std::string& name) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list[i].name != name) continue;
-            html << "<h2>" << Escape(list[i].title) << "</h2>\n<p class=\"note\">" << Escape(list[i].caption) << "</p>\n";
+            html << "<h2>" << engine::EscapeHtml(list[i].title) << "</h2>\n<p class=\"note\">" << engine::EscapeHtml(list[i].caption) << "</p>\n";
             if (svgs[i].empty())
                 html << "<p><b>No picture: gnuplot did not run (is it installed?).</b></p>\n";
             else
@@ -537,7 +524,7 @@ bool WriteBalanceOutputs(const BalanceData& data, const fs::path& folder, std::s
     plot("tracks");
     plot("unlocks");
     html << "<table><tr><th class=\"l\">milestone (hours of play)</th>";
-    for (const Series& s : series) html << "<th>" << Escape(s.title) << "<br>10th / median / 90th</th>";
+    for (const Series& s : series) html << "<th>" << engine::EscapeHtml(s.title) << "<br>10th / median / 90th</th>";
     html << "</tr>\n";
     const auto unlockRow = [&](const std::string& name, auto get) {
         html << "<tr><td class=\"l\">" << name << "</td>";
@@ -563,7 +550,7 @@ bool WriteBalanceOutputs(const BalanceData& data, const fs::path& folder, std::s
     html << "</tr>\n";
     for (std::size_t i = 0; i < series.size(); ++i)
         for (std::size_t k = 0; k < stages.size(); ++k) {
-            html << "<tr><td class=\"l\">" << Escape(series[i].title) << "</td><td class=\"l\">" << StageName(stages[k])
+            html << "<tr><td class=\"l\">" << engine::EscapeHtml(series[i].title) << "</td><td class=\"l\">" << StageName(stages[k])
                  << "</td>";
             for (std::size_t t = 0; t < 4; ++t) {
                 const auto& [m, n] = launch[i][k][t];
