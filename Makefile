@@ -20,9 +20,13 @@ build/release/.werror-$(WERROR):
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZC_WERROR=$(WERROR) -DZC_TESTS=OFF
 	rm -f build/release/.werror-* && touch $@
 
-build/test/.werror-$(WERROR):
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZC_SANITIZE=ON -DZC_WERROR=$(WERROR) -DZC_BENCH=OFF
-	rm -f build/test/.werror-* && touch $@
+# The test tree has a folder for each setting (build/test, and build/test-ci for CI=true), so that
+# switching between the two does not rebuild every test.
+TEST_DIR := build/test$(if $(filter ON,$(WERROR)),-ci,)
+
+$(TEST_DIR)/.configured:
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZC_SANITIZE=ON -DZC_WERROR=$(WERROR) -DZC_BENCH=OFF
+	touch $@
 
 build: setup build/release/.werror-$(WERROR)
 	cmake --build build/release -j $(JOBS) --target zephyrcraft
@@ -32,9 +36,9 @@ play: build
 	scripts/play.sh build/release/app/zephyrcraft/zephyrcraft $(ARGS)
 
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
-test: setup-test build/test/.werror-$(WERROR)
-	cmake --build build/test -j $(JOBS)
-	cd build/test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+test: setup-test $(TEST_DIR)/.configured
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # Installs the release build under PREFIX (default /usr/local; DESTDIR for a staging root).
 PREFIX ?= /usr/local

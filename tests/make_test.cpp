@@ -19,35 +19,50 @@ namespace fs = std::filesystem;
 
 using testsupport::ProcessRunner;
 
-// What make would run for `make test` with these settings, in a copy of the Makefile whose
-// build/test folder was last configured with warnings-as-errors `configured` (empty: never).
-std::string DryRun(const testsupport::TempDir& dir, const std::string& configured, const std::string& ci) {
+// What make would run for `make test` with these settings, in a copy of the Makefile whose build
+// folders named in `configured` (e.g. "build/test-ci") were configured before.
+std::string DryRun(const testsupport::TempDir& dir, const std::vector<std::string>& configured, const std::string& ci) {
     fs::copy_file(fs::path(ZC_SOURCE_DIR) / "Makefile", dir / "Makefile", fs::copy_options::overwrite_existing);
     fs::remove_all(dir / "build");
-    fs::create_directories(dir / "build" / "test");
-    if (!configured.empty()) std::ofstream(dir / "build" / "test" / (".werror-" + configured));
+    for (const std::string& folder : configured) {
+        fs::create_directories(dir / folder);
+        std::ofstream(dir / folder / ".configured");
+    }
     return ProcessRunner::Run({"make", "-n", "-C", dir.Path().string(), "test", "CI=" + ci}).out;
 }
 
-TEST(Make, ABuildFolderIsReconfiguredWhenCiAsksForWarningsAsErrors) {
+// CI builds with warnings as errors in a folder of its own, so that `make test` and
+// `make test CI=true` each keep their build and neither rebuilds the other's.
+TEST(Make, CiAndLocalTestRunsKeepABuildFolderEach) {
     if (ProcessRunner::FindOnPath("make").empty()) GTEST_SKIP() << "make is not installed";
     testsupport::TempDir dir("zc_make");
-    const std::string configureOn = "-B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZC_SANITIZE=ON -DZC_WERROR=ON";
-    const std::string configureOff = "-DZC_WERROR=OFF";
+    const std::string configureCi = "-B build/test-ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZC_SANITIZE=ON -DZC_WERROR=ON";
+    const std::string configureLocal = "-B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZC_SANITIZE=ON -DZC_WERROR=OFF";
 
-    std::string run = DryRun(dir, "OFF", "true");
-    EXPECT_NE(run.find(configureOn), std::string::npos) << run;
-    run = DryRun(dir, "", "true");
-    EXPECT_NE(run.find(configureOn), std::string::npos) << run;
-    // Configured as asked: only built and tested.
-    run = DryRun(dir, "ON", "true");
-    EXPECT_EQ(run.find("cmake -S"), std::string::npos) << run;
-    EXPECT_NE(run.find("ctest"), std::string::npos) << run;
-    // Without CI (or with CI=false) warnings stay warnings, and a folder made for CI is turned back.
-    run = DryRun(dir, "ON", "");
-    EXPECT_NE(run.find(configureOff), std::string::npos) << run;
-    run = DryRun(dir, "OFF", "false");
-    EXPECT_EQ(run.find("cmake -S"), std::string::npos) << run;
+    struct Case {
+        std::vector<std::string> configured;
+        std::string ci;
+        std::string configures;  // empty: only builds and tests
+        std::string folder;
+    };
+    const Case cases[] = {
+        {{}, "true", configureCi, "build/test-ci"},
+        {{"build/test"}, "true", configureCi, "build/test-ci"},
+        {{"build/test-ci"}, "true", "", "build/test-ci"},
+        {{"build/test-ci"}, "", configureLocal, "build/test"},
+        {{"build/test-ci"}, "0", configureLocal, "build/test"},
+        {{"build/test"}, "false", "", "build/test"},
+    };
+    for (const Case& c : cases) {
+        const std::string run = DryRun(dir, c.configured, c.ci);
+        const std::string where = "CI=" + c.ci + "\n" + run;
+        if (c.configures.empty())
+            EXPECT_EQ(run.find("cmake -S"), std::string::npos) << where;
+        else
+            EXPECT_NE(run.find(c.configures), std::string::npos) << where;
+        EXPECT_NE(run.find("cmake --build " + c.folder + " "), std::string::npos) << where;
+        EXPECT_NE(run.find("cd " + c.folder + " && "), std::string::npos) << where;
+    }
 }
 
 TEST(Make, CiRunSetsCiItself) {
