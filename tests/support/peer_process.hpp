@@ -18,7 +18,7 @@ extern char** environ;
 namespace testsupport {
 
 // The folder of the loopback peers (node scripts, their npm packages and fixtures).
-inline std::filesystem::path PeersDir() { return std::filesystem::path(__FILE__).parent_path().parent_path() / "peers"; }
+inline std::filesystem::path PeersDir() { return std::filesystem::path(ZC_SOURCE_DIR) / "tests" / "peers"; }
 
 // A peer server run as a child process for the length of a test: started with an argument list
 // (no shell), ready once it printed "PORT <n>", killed when the object goes.
