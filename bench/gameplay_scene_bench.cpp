@@ -85,7 +85,7 @@ void BM_GameplayColdStartToInteractiveMenu(benchmark::State& state) {
         engine::PlayerPrefs::Use(std::shared_ptr<engine::Preferences>(engine::Preferences::InMemory()));
         engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
         auto world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(1.0 / 60.0));
-        Zephyrcraft::RegisterGameplayScene(world->scenes());
+        Zephyrcraft::RegisterGameplayScene(world->scenes(), Zephyrcraft::ReadGameSettings());
         state.ResumeTiming();
         const auto began = std::chrono::steady_clock::now();
         frames = LoadUntilInteractive(*world);
@@ -127,7 +127,7 @@ void BM_GameplayColdStartToInteractiveMenuWindowed(benchmark::State& state) {
         engine::PlayerPrefs::Use(std::shared_ptr<engine::Preferences>(engine::Preferences::InMemory()));
         engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
         auto world = std::make_unique<engine::World>(nullptr);
-        Zephyrcraft::RegisterGameplayScene(world->scenes());
+        Zephyrcraft::RegisterGameplayScene(world->scenes(), Zephyrcraft::ReadGameSettings());
         state.ResumeTiming();
         const auto began = std::chrono::steady_clock::now();
         if (!world->Extension<engine::Window>().Open()) {

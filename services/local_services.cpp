@@ -1,10 +1,6 @@
 #include "services/local_services.hpp"
 
-#include <nlohmann/json.hpp>
-#include <stdexcept>
-
 #include "engine/core/main_thread_queue.hpp"
-#include "engine/core/resources.hpp"
 #include "engine/core/world.hpp"
 #include "services/ads/ad_manager.hpp"
 #include "services/analytics/analytics_handler.hpp"
@@ -14,22 +10,6 @@
 #include "services/store/sqlite_db.hpp"
 
 namespace Zephyrcraft {
-
-std::string ReadAdAppKey(const std::string& settingsJson, const std::string& source) {
-    nlohmann::json settings = nlohmann::json::parse(settingsJson, nullptr, false);
-    if (settings.is_discarded() || !settings.is_object())
-        throw std::invalid_argument(source + ": not a JSON object");
-    auto key = settings.find("adAppKey");
-    if (key == settings.end() || !key->is_string())
-        throw std::invalid_argument(source + ": the field \"adAppKey\" is missing or not a text");
-    return key->get<std::string>();
-}
-
-std::string ReadAdAppKey() {
-    auto asset = engine::Resources::LoadText("GameSettings");
-    if (!asset) throw std::invalid_argument("GameSettings.json: no such resource in the asset folders");
-    return ReadAdAppKey(asset->Text(), "GameSettings.json");
-}
 
 LocalServices::LocalServices(engine::World& world, const LocalServiceOptions& options) {
     auto post = world.Extension<engine::MainThreadQueue>().Poster();

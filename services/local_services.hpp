@@ -26,14 +26,6 @@ struct LocalServiceOptions {
     std::optional<DependencyStatus> messagingStatus;
 };
 
-// The ad application key from the game's settings resource ("GameSettings", a JSON object with
-// a text member "adAppKey"). Raises std::invalid_argument naming the file and the field when the
-// resource is missing, is not JSON or has no such text; the key's own form is the ad manager's
-// to check.
-std::string ReadAdAppKey();
-// The same from a settings text, named in errors as source.
-std::string ReadAdAppKey(const std::string& settingsJson, const std::string& source);
-
 // The desktop's ad network, analytics service and messaging SDK, installed for the game's
 // components while this object lives, their notifications handed to the world's main thread.
 class LocalServices {

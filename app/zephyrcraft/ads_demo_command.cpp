@@ -24,6 +24,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
+#include "game/screens/game_settings.hpp"
 #include "services/ads/ad_manager.hpp"
 #include "services/local_services.hpp"
 
@@ -281,6 +282,14 @@ int RunAdsDemo(const AdsDemoOptions& options) {
         std::cerr << "demo ads: --ads must be ok, slow, none or fail, not \"" << options.mode << "\"\n";
         return 2;
     }
+    // The game's settings (the ad key) are checked before the first frame, as the game does.
+    Zephyrcraft::GameSettings settings;
+    try {
+        settings = Zephyrcraft::ReadGameSettings();
+    } catch (const std::exception& e) {
+        std::cerr << "demo ads: " << e.what() << '\n';
+        return 1;
+    }
     const bool display = ShouldOpenWindow(options.headless);
     const bool scripted = !display || options.script || !options.screenshot.empty();
     engine::World world(DemoClock(scripted));
@@ -314,11 +323,7 @@ int RunAdsDemo(const AdsDemoOptions& options) {
     engine::GameObject& adObject = world.CreateGameObject("AdManager");
     adObject.SetActive(false);
     auto& manager = adObject.AddComponent<Zephyrcraft::AdManager>();
-    try {
-        manager.appKey = Zephyrcraft::ReadAdAppKey();
-    } catch (const std::exception& e) {
-        std::cerr << "demo ads: " << e.what() << '\n';
-    }
+    manager.appKey = settings.adAppKey;
     adObject.SetActive(true);
 
     auto& ui = world.Extension<engine::UiSystem>();

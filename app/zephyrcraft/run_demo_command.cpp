@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/zephyrcraft/commands.hpp"
 #include "app/zephyrcraft/demo_support.hpp"
@@ -18,6 +19,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
+#include "game/foundation/tuning_loader.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "services/local_services.hpp"
@@ -194,6 +196,15 @@ int RunRunDemo(const RunDemoOptions& options) {
                   << " degrees\n";
         return 1;
     }
+    // The designer files the game scene is built from are checked before the first frame, as the game does.
+    Zephyrcraft::GameSettings gameSettings;
+    try {
+        gameSettings = Zephyrcraft::CheckGameplaySceneFiles();
+        Zephyrcraft::TuningLoader::CheckResource();
+    } catch (const std::exception& e) {
+        std::cerr << "demo run: " << e.what() << '\n';
+        return 1;
+    }
     const bool display = ShouldOpenWindow(options.headless);
     SeedSave(options);
     int result = 0;
@@ -209,7 +220,7 @@ int RunRunDemo(const RunDemoOptions& options) {
             renderer = &world.Extension<engine::Renderer3D>();
         }
         Zephyrcraft::LocalServices services(world, {});
-        Zephyrcraft::RegisterGameplayScene(world.scenes());
+        Zephyrcraft::RegisterGameplayScene(world.scenes(), std::move(gameSettings));
         if (!world.scenes().LoadSceneNow(Zephyrcraft::kGameplayScene)) {
             std::cerr << "demo run: the game scene does not load\n";
             result = 1;

@@ -25,6 +25,7 @@
 #include "engine/ui/text.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
+#include "game/foundation/tuning_loader.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/progression/bonus_controller.hpp"
 #include "game/progression/boost_controller.hpp"
@@ -224,9 +225,11 @@ int RunScreensDemo(const ScreensDemoOptions& options) {
         std::cerr << "demo screens: --size wants WIDTHxHEIGHT in pixels, such as 1080x1920, not '" << options.size << "'\n";
         return 1;
     }
+    // The designer files the game scene is built from are checked before the first frame, as the game does.
     Zephyrcraft::GameSettings settings;
     try {
-        settings = Zephyrcraft::ReadGameSettings();
+        settings = Zephyrcraft::CheckGameplaySceneFiles();
+        Zephyrcraft::TuningLoader::CheckResource();
     } catch (const std::exception& e) {
         std::cerr << "demo screens: " << e.what() << '\n';
         return 1;
@@ -250,7 +253,7 @@ int RunScreensDemo(const ScreensDemoOptions& options) {
         // The desktop's house ads: the banner in the bottom strip and a rewarded video to offer.
         Zephyrcraft::LocalServices services(world, {});
         Zephyrcraft::RegisterSplashScene(world.scenes(), settings.versionTag);
-        Zephyrcraft::RegisterGameplayScene(world.scenes());
+        Zephyrcraft::RegisterGameplayScene(world.scenes(), settings);
 
         Tour tour(world, renderer, display ? options.screenshot : std::string());
         if (!tour.Run()) result = 1;

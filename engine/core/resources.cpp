@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <string>
 #include <system_error>
 #include <unistd.h>
+
+#include "engine/core/errors.hpp"
 
 namespace engine {
 
@@ -97,9 +99,19 @@ std::optional<TextAsset> Resources::LoadText(std::string_view name) {
     for (const fs::path& file : FindFiles(name, kExtensions)) {
         std::ifstream in(file, std::ios::binary);
         if (!in) continue;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return TextAsset(std::string(name), text.str());
+        // The size of what was opened, so that a file swapped after the look-up is measured too.
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size < 0) continue;
+        if (static_cast<std::uintmax_t>(size) > kMaxTextBytes)
+            throw IoError(file.string() + ": the file is " + std::to_string(size) + " bytes, more than the " +
+                          std::to_string(kMaxTextBytes) + " a text resource may hold");
+        std::string text(static_cast<std::size_t>(size), '\0');
+        in.read(text.data(), size);
+        // A file that shrank under the read keeps what was there.
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        return TextAsset(std::string(name), std::move(text), file);
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -33,8 +34,13 @@ public:
                                                         std::span<const std::string_view> extensions,
                                                         std::string_view folder = {});
 
+    // The most a text resource may hold. The shipped ones are a few kilobytes; a file far past
+    // that is a mistake (or an attack), refused before it is read rather than read whole.
+    static constexpr std::uintmax_t kMaxTextBytes = std::uintmax_t{1} << 20;
+
     // Loads "<name>.csv", "<name>.txt", "<name>.json" or "<name>" from the asset folders;
-    // empty when no such resource exists. A name that leaves the asset folder is refused.
+    // empty when no such resource exists. A name that leaves the asset folder is refused. A file
+    // larger than kMaxTextBytes raises IoError naming it and its size, before it is read.
     static std::optional<TextAsset> LoadText(std::string_view name);
 };
 

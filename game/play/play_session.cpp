@@ -1,6 +1,7 @@
 #include "game/play/play_session.hpp"
 
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/clock.hpp"
@@ -43,9 +44,10 @@ protected:
 }  // namespace
 
 PlaySession::PlaySession(const PlaySessionOptions& options) : options_(options) {
-    const GameSettings settings = ReadGameSettings();
-    // A tuning table the game cannot use is refused here, naming its file and line, rather than
-    // played with every tuned value zero.
+    // Every designer file is checked before the first frame, naming the file and the field (or
+    // line), rather than building a scene without its menu or playing with every tuned value zero.
+    // The settings are read here once and handed to the scenes.
+    GameSettings settings = CheckGameplaySceneFiles();
     TuningLoader::CheckResource();
     // A headless run steps a fixed frame time so that its frame count decides what happens.
     world_ = std::make_unique<engine::World>(options.windowed ? nullptr
@@ -77,7 +79,7 @@ PlaySession::PlaySession(const PlaySessionOptions& options) : options_(options) 
     world.DontDestroyOnLoad(application);
 
     RegisterSplashScene(world.scenes(), settings.versionTag);
-    RegisterGameplayScene(world.scenes());
+    RegisterGameplayScene(world.scenes(), std::move(settings));
     world.scenes().LoadSceneNow(kSplashScene);
     SeedScene();
 }

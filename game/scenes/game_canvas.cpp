@@ -90,8 +90,8 @@ struct Screen {
     std::map<std::string, engine::GameObject*, std::less<>> widgets;
 
     [[noreturn]] void Missing(std::string_view widget, std::string_view what) const {
-        throw std::invalid_argument(layout.source + ": the widget \"" + std::string(widget) + "\" (" + std::string(what) +
-                                    ") is missing or is not of its kind");
+        throw std::invalid_argument(layout.source + ": widgets: no widget \"" + std::string(widget) + "\" of its kind (" +
+                                    std::string(what) + ")");
     }
     engine::GameObject& Object(std::string_view widget, std::string_view what) const {
         auto found = widgets.find(widget);
@@ -279,9 +279,12 @@ void CheckRequirements(const std::map<ECanvasScreen, ScreenLayout>& layouts) {
         if (fits && need.needs == Needs::Button) fits = widget->kind == Kind::Button;
         if (fits && need.needs == Needs::Image)
             fits = widget->kind == Kind::Image || widget->kind == Kind::Button || widget->kind == Kind::Toggle;
-        if (!widget) throw std::invalid_argument(layout.source + ": the widget \"" + need.widget + "\" is missing");
-        if (!fits)
-            throw std::invalid_argument(layout.source + ": widget \"" + need.widget + "\": the field \"component\" is not " + kind);
+        if (!widget) throw std::invalid_argument(layout.source + ": widgets: no widget \"" + need.widget + "\"");
+        if (!fits) {
+            const std::size_t index = static_cast<std::size_t>(widget - layout.widgets.data());
+            throw std::invalid_argument(layout.source + ": widgets[" + std::to_string(index) + "].component: not " + kind +
+                                        " (widget \"" + need.widget + "\")");
+        }
     }
 }
 
@@ -324,15 +327,26 @@ UiGameOver& BuildGameOverView(engine::World& world, const Screen& screen, engine
 
 }  // namespace
 
+namespace {
+
+std::map<ECanvasScreen, ScreenLayout> LoadCheckedLayouts() {
+    std::map<ECanvasScreen, ScreenLayout> layouts;
+    for (ECanvasScreen member : kECanvasScreenMembers) layouts.emplace(member, LoadScreenLayout(std::string(ToString(member))));
+    CheckRequirements(layouts);
+    return layouts;
+}
+
+}  // namespace
+
+void CheckGameCanvasLayouts() { LoadCheckedLayouts(); }
+
 GameCanvas BuildGameCanvas(engine::World& world, const GameSettings& settings) {
     engine::UiAtlas& atlas = world.Extension<engine::UiSystem>().atlas();
     if (atlas.FindSprite("coin") < 0) atlas.AddSpriteAssets("icons");
 
     GameCanvas canvas;
     // Everything is read and checked before anything is made, so a bad file leaves no half-built canvas.
-    std::map<ECanvasScreen, ScreenLayout> layouts;
-    for (ECanvasScreen member : kECanvasScreenMembers) layouts.emplace(member, LoadScreenLayout(std::string(ToString(member))));
-    CheckRequirements(layouts);
+    std::map<ECanvasScreen, ScreenLayout> layouts = LoadCheckedLayouts();
 
     engine::GameObject& root = world.CreateGameObject("Canvas", nullptr, std::make_unique<engine::RectTransform>());
     auto& surface = root.AddComponent<engine::Canvas>();

@@ -64,4 +64,8 @@ inline constexpr int kCoinBurstSortingOrder = 500;
 // their controls when enabled); the canvas controller is added last (it collects the views when it wakes).
 GameCanvas BuildGameCanvas(engine::World& world, const GameSettings& settings);
 
+// Reads every screen's layout and checks the widgets the views and tracks need, as the build does,
+// without building anything; raises the build's std::invalid_argument.
+void CheckGameCanvasLayouts();
+
 }  // namespace Zephyrcraft

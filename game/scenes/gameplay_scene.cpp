@@ -5,12 +5,12 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
-#include "engine/core/debug.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/world.hpp"
@@ -67,7 +67,6 @@
 #include "services/ads/ad_manager.hpp"
 #include "services/analytics/analytics_handler.hpp"
 #include "services/cloud/cloud_handler.hpp"
-#include "services/local_services.hpp"
 
 namespace Zephyrcraft {
 
@@ -620,15 +619,10 @@ void BuildSound(World& world) {
 
 // Services that wake with the scene and survive it: ads (the key from the game's settings),
 // analytics and the cloud-messaging starter.
-CloudHandler& BuildServices(World& world) {
+CloudHandler& BuildServices(World& world, const GameSettings& settings) {
     GameObject& ads = world.CreateGameObject("AdManager");
     ads.SetActive(false);
-    try {
-        ads.AddComponent<AdManager>().appKey = ReadAdAppKey();
-    } catch (const std::invalid_argument& e) {
-        // Without a key the game runs without ads.
-        engine::Debug::LogError(e.what());
-    }
+    ads.AddComponent<AdManager>().appKey = settings.adAppKey;
     ads.SetActive(true);
     world.CreateGameObject("AnalyticsHandler").AddComponent<AnalyticsHandler>();
     return world.CreateGameObject("CloudHandler").AddComponent<CloudHandler>();
@@ -636,9 +630,8 @@ CloudHandler& BuildServices(World& world) {
 
 }  // namespace
 
-void BuildGameplayScene(World& world) {
+void BuildGameplayScene(World& world, const GameSettings& settings) {
     const GameplaySceneData data = ReadGameplaySceneData();
-    const GameSettings settings = ReadGameSettings();
     const Looks looks;
 
     BuildSkyAndSun(world);
@@ -714,7 +707,7 @@ void BuildGameplayScene(World& world) {
     shadow.AddComponent<MoveBlobShadow>().player = &player.gameObject();
 
     BuildSound(world);
-    CloudHandler& cloud = BuildServices(world);
+    CloudHandler& cloud = BuildServices(world, settings);
     GameObject& services = world.CreateGameObject("GameServices");
     auto& coins = services.AddComponent<CoinController>();
     auto& probability = services.AddComponent<ProbablityCalculation>();
@@ -771,6 +764,15 @@ void BuildGameplayScene(World& world) {
     BuildGround(world, data, std::max(data.groundLength, reach + 1000.0f - data.groundStartZ));
 }
 
-void RegisterGameplayScene(engine::SceneManager& scenes) { scenes.Register(kGameplayScene, BuildGameplayScene); }
+void RegisterGameplayScene(engine::SceneManager& scenes, GameSettings settings) {
+    scenes.Register(kGameplayScene, [settings = std::move(settings)](World& world) { BuildGameplayScene(world, settings); });
+}
+
+GameSettings CheckGameplaySceneFiles() {
+    GameSettings settings = ReadGameSettings();
+    ReadGameplaySceneData();
+    CheckGameCanvasLayouts();
+    return settings;
+}
 
 }  // namespace Zephyrcraft

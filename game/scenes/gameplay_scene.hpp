@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/screens/game_settings.hpp"
+
 namespace engine {
 class SceneManager;
 class World;
@@ -16,8 +18,17 @@ namespace Zephyrcraft {
 // std::invalid_argument naming the file and the field.
 inline constexpr const char* kGameplayScene = "Gameplay";
 
-void BuildGameplayScene(engine::World& world);
-// Registers the game scene under kGameplayScene.
-void RegisterGameplayScene(engine::SceneManager& scenes);
+// The game's settings (the ad key, the screens' addresses and the version tag) come from the
+// caller, which read them once.
+void BuildGameplayScene(engine::World& world, const GameSettings& settings);
+// Registers the game scene under kGameplayScene, built with these settings at each load.
+void RegisterGameplayScene(engine::SceneManager& scenes, GameSettings settings);
+
+// Every designer file the game reads at start, read and checked before the first frame, so that a
+// malformed one is refused rather than leaving a black window or a world without its menu: the
+// settings (GameSettings.json, returned for the caller to hand on), the scene data (Gameplay.json)
+// and every screen's layout with the widgets its view needs. Raises std::invalid_argument naming
+// the file and the field (its JSON path, or the line of a syntax error).
+GameSettings CheckGameplaySceneFiles();
 
 }  // namespace Zephyrcraft

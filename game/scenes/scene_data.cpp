@@ -5,8 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/core/resources.hpp"
+#include "engine/core/text_asset.hpp"
 #include "game/foundation/constant.hpp"
+#include "game/foundation/designer_json.hpp"
 
 namespace Zephyrcraft {
 
@@ -16,6 +17,12 @@ using nlohmann::json;
 
 constexpr const char* kResourceName = "Gameplay";
 constexpr const char* kFileName = "Gameplay.json";
+// Each segment scatters up to two thousand props and each island is a model: the shipped loop has
+// six segments and fourteen islands, and these bounds keep a runaway list from building millions.
+constexpr std::size_t kMostSegments = 64;
+constexpr std::size_t kMostIslands = 1024;
+// Lists whose exact length is checked after they are read (the gears, the jetpacks).
+constexpr std::size_t kMostListed = 1024;
 
 // Reads fields of one JSON object, naming the source and the field path in every refusal.
 class Reader {
@@ -83,10 +90,11 @@ public:
         if (auto pattern = OutfitPatternFromName(text)) return *pattern;
         Fail(field, "\"" + text + "\" is not a pattern (plain, stripes, bands, dots, checks, diagonal, zigzag, stars)");
     }
-    // A list of objects, each read by a Reader of its own path.
-    template <class F> void Each(const std::string& field, F&& read) const {
+    // A list of objects (at most `most`), each read by a Reader of its own path.
+    template <class F> void Each(const std::string& field, std::size_t most, F&& read) const {
         const json& list = Field(field);
         if (!list.is_array()) Fail(field, "not a list");
+        if (list.size() > most) Fail(field, "has " + std::to_string(list.size()) + " entries, more than " + std::to_string(most));
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string item = field + "[" + std::to_string(i) + "]";
             if (!list[i].is_object()) Fail(item, "not an object");
@@ -130,15 +138,16 @@ CameraPlacement ReadCamera(const Reader& r) {
 
 std::vector<GarmentScheme> ReadGarments(const Reader& gears, const std::string& model) {
     std::vector<GarmentScheme> out;
-    gears.Each(model, [&](const Reader& r) { out.push_back({r.Colour("base"), r.Colour("accent"), r.Pattern("pattern")}); });
+    gears.Each(model, kMostListed, [&](const Reader& r) {
+        out.push_back({r.Colour("base"), r.Colour("accent"), r.Pattern("pattern")});
+    });
     return out;
 }
 
 }  // namespace
 
 GameplaySceneData ReadGameplaySceneData(const std::string& text, const std::string& source) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) throw std::invalid_argument(source + ": not a JSON object");
+    const json root = DesignerJson::Parse(text, source);
     const Reader r(root, source, "");
     GameplaySceneData d;
 
@@ -148,7 +157,7 @@ GameplaySceneData ReadGameplaySceneData(const std::string& text, const std::stri
     if (d.jetpackMilestones.front() <= 0.0f) r.Fail("jetpackMilestones[0]", "must be greater than 0");
 
     const Reader env = r.Object("environment");
-    env.Each("segments", [&](const Reader& s) {
+    env.Each("segments", kMostSegments, [&](const Reader& s) {
         d.segments.push_back({s.Text("name"), s.Positive("length"), s.Count("trees", 400), s.Count("firs", 400),
                               s.Count("rocks", 400), s.Count("daisies", 400), s.Count("clouds", 100),
                               s.Count("highClouds", 100)});
@@ -160,7 +169,7 @@ GameplaySceneData ReadGameplaySceneData(const std::string& text, const std::stri
     // A lap's loads must come after the last load of the lap before.
     if (d.gameRorationValue <= d.instantiateDistance.back() - d.instantiateDistance.front())
         env.Fail("gameRorationValue", "must be longer than the span of instantiateDistance");
-    env.Each("islands", [&](const Reader& s) {
+    env.Each("islands", kMostIslands, [&](const Reader& s) {
         IslandData island{s.Count("segment", 1000), s.Vector("position"), s.Positive("scale")};
         if (static_cast<std::size_t>(island.segment) >= d.segments.size()) s.Fail("segment", "names no segment");
         d.islands.push_back(island);
@@ -196,7 +205,7 @@ GameplaySceneData ReadGameplaySceneData(const std::string& text, const std::stri
         gears.Fail(d.tShirts.empty() ? "tShirt" : d.hoodies.empty() ? "hoodie" : "sweater", "needs at least one gear");
     if (d.tShirts.size() + d.hoodies.size() + d.sweaters.size() != static_cast<std::size_t>(Constant::TOTAL_NUMBER_OF_GEAR))
         r.Fail("gears", "needs " + std::to_string(Constant::TOTAL_NUMBER_OF_GEAR) + " gears over the three models");
-    r.Each("jetpacks", [&](const Reader& j) {
+    r.Each("jetpacks", kMostListed, [&](const Reader& j) {
         d.jetpacks.push_back({j.Colour("body"), j.Colour("accent"), j.Colour("flame"), j.Pattern("pattern")});
     });
     if (d.jetpacks.size() != static_cast<std::size_t>(Constant::TOTAL_NUMBER_OF_JETPACK))
@@ -205,9 +214,8 @@ GameplaySceneData ReadGameplaySceneData(const std::string& text, const std::stri
 }
 
 GameplaySceneData ReadGameplaySceneData() {
-    auto asset = engine::Resources::LoadText(kResourceName);
-    if (!asset) throw std::invalid_argument(std::string(kFileName) + ": no such resource in the asset folders");
-    return ReadGameplaySceneData(asset->Text(), kFileName);
+    const engine::TextAsset asset = DesignerJson::Load(kResourceName, kFileName);
+    return ReadGameplaySceneData(asset.Text(), DesignerJson::Source(asset, kFileName));
 }
 
 float LongestRun(const GameplaySceneData& data, const ReachTuning& tuning) {

@@ -1,13 +1,15 @@
 #include "game/scenes/screen_layout.hpp"
 
 #include <array>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
-#include "engine/core/resources.hpp"
+#include "engine/core/text_asset.hpp"
+#include "game/foundation/designer_json.hpp"
 #include "game/world/ui_palette.hpp"
 
 namespace Zephyrcraft {
@@ -16,39 +18,39 @@ namespace {
 
 using nlohmann::json;
 
-// Names a field of the file, or of one of its widgets, in every message.
+// Names a field of the file, or of one of its widgets, by its JSON path in every message, the
+// widget's name beside it.
 class Fields {
 public:
-    Fields(const std::string& source, std::string widget) : source_(source), widget_(std::move(widget)) {}
+    Fields(const std::string& source, std::string path, std::string widget = {})
+        : source_(source), path_(std::move(path)), widget_(std::move(widget)) {}
 
     [[noreturn]] void Fail(std::string_view field, const std::string& problem) const {
-        std::string where = source_ + ": ";
-        if (!widget_.empty()) where += "widget \"" + widget_ + "\": ";
-        throw std::invalid_argument(where + "the field \"" + std::string(field) + "\" " + problem);
+        std::string message = source_ + ": " + DesignerJson::Member(path_, std::string(field)) + ": " + problem;
+        if (!widget_.empty()) message += " (widget \"" + widget_ + "\")";
+        throw std::invalid_argument(message);
     }
 
     std::string Text(const json& object, const char* field) const {
         const json& value = object.at(field);
-        if (!value.is_string()) Fail(field, "is not a text");
+        if (!value.is_string()) Fail(field, "not a text");
         return value.get<std::string>();
     }
     float Number(const json& object, const char* field, bool nonNegative) const {
-        const json& value = object.at(field);
-        if (!value.is_number()) Fail(field, "is not a number");
-        const float number = value.get<float>();
-        if (nonNegative && !(number >= 0.0f)) Fail(field, "is negative");
+        const float number = NumberOf(object.at(field), field);
+        if (nonNegative && !(number >= 0.0f)) Fail(field, "negative");
         return number;
     }
     bool Flag(const json& object, const char* field) const {
         const json& value = object.at(field);
-        if (!value.is_boolean()) Fail(field, "is not true or false");
+        if (!value.is_boolean()) Fail(field, "not true or false");
         return value.get<bool>();
     }
     engine::Vector2 Pair(const json& object, const char* field) const {
         const json& value = object.at(field);
         if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
-            Fail(field, "is not two numbers");
-        return {value[0].get<float>(), value[1].get<float>()};
+            Fail(field, "not two numbers");
+        return {NumberOf(value[0], field), NumberOf(value[1], field)};
     }
     engine::Color Colour(const json& object, const char* field) const {
         const std::string name = Text(object, field);
@@ -62,11 +64,22 @@ public:
             if (known == name) return value;
         std::string allowed;
         for (const auto& [known, value] : choices) allowed += (allowed.empty() ? "" : ", ") + std::string(known);
-        Fail(field, "is \"" + name + "\", not one of " + allowed);
+        Fail(field, "\"" + name + "\" is not one of " + allowed);
     }
 
 private:
+    // Places and sizes are reference units on a 1080 x 1920 canvas: a number past a million is a
+    // slip of the keyboard, and past a float's range it would not even convert.
+    float NumberOf(const json& value, const char* field) const {
+        if (!value.is_number()) Fail(field, "not a number");
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::fabs(number) > kLargest) Fail(field, "out of range (a million at the most)");
+        return static_cast<float>(number);
+    }
+    static constexpr double kLargest = 1e6;
+
     const std::string& source_;
+    std::string path_;
     std::string widget_;
 };
 
@@ -108,20 +121,19 @@ constexpr std::array<std::string_view, 26> kWidgetFields{
 };
 
 WidgetLayout ReadWidget(const json& entry, const std::string& source, std::size_t index, const std::set<std::string>& earlier) {
-    const Fields top(source, "");
-    const std::string at = "widgets[" + std::to_string(index) + "]";
-    if (!entry.is_object()) top.Fail(at, "is not an object");
-    if (!entry.contains("name")) top.Fail(at + ".name", "is missing");
-    if (!entry.at("name").is_string() || entry.at("name").get<std::string>().empty())
-        top.Fail(at + ".name", "is not a name");
+    const std::string at = DesignerJson::Entry("widgets", index);
+    const Fields top(source, at);
+    if (!entry.is_object()) Fields(source, "").Fail(at, "not an object");
+    if (!entry.contains("name")) top.Fail("name", "missing");
+    if (!entry.at("name").is_string() || entry.at("name").get<std::string>().empty()) top.Fail("name", "not a name");
 
     WidgetLayout widget;
     widget.name = entry.at("name").get<std::string>();
-    const Fields fields(source, widget.name);
+    const Fields fields(source, at, widget.name);
     for (const auto& [key, value] : entry.items()) {
         bool known = false;
         for (std::string_view field : kWidgetFields) known = known || field == key;
-        if (!known) fields.Fail(key, "is not a field of a widget");
+        if (!known) fields.Fail(key, "not a field of a widget");
     }
     if (earlier.contains(widget.name)) fields.Fail("name", "repeats an earlier widget's name");
     auto has = [&](const char* field) { return entry.contains(field); };
@@ -146,7 +158,7 @@ WidgetLayout ReadWidget(const json& entry, const std::string& source, std::size_
     const bool drawsText = widget.kind == Kind::Text;
     // A field that the widget's component would not use is a mistake in the file, not a no-op.
     auto only = [&](bool allowed, const char* field, const char* what) {
-        if (has(field) && !allowed) fields.Fail(field, std::string("is for ") + what);
+        if (has(field) && !allowed) fields.Fail(field, std::string("only for ") + what);
     };
     for (const char* field : {"gradient", "radius", "border", "borderColor", "shadow", "sprite", "preserveAspect", "fill"})
         only(drawsPicture, field, "an Image, Button or Toggle");
@@ -168,7 +180,7 @@ WidgetLayout ReadWidget(const json& entry, const std::string& source, std::size_
     if (has("fontSize")) {
         const float size = fields.Number(entry, "fontSize", true);
         if (size < 1.0f || size > 400.0f || size != static_cast<float>(static_cast<int>(size)))
-            fields.Fail("fontSize", "is not a whole number from 1 to 400");
+            fields.Fail("fontSize", "not a whole number from 1 to 400");
         widget.fontSize = static_cast<int>(size);
     }
     if (has("font")) widget.face = fields.Choice(entry, "font", kFaces);
@@ -176,7 +188,7 @@ WidgetLayout ReadWidget(const json& entry, const std::string& source, std::size_
     if (has("align")) widget.align = fields.Choice(entry, "align", kAligns);
     if (has("pulse")) {
         widget.pulse = fields.Text(entry, "pulse");
-        if (widget.pulse.empty()) fields.Fail("pulse", "is not a tween's id");
+        if (widget.pulse.empty()) fields.Fail("pulse", "not a tween's id");
     }
     if (has("comment")) fields.Text(entry, "comment");
     return widget;
@@ -191,18 +203,17 @@ const WidgetLayout* ScreenLayout::Find(const std::string& name) const {
 }
 
 ScreenLayout ReadScreenLayout(const std::string& layoutJson, const std::string& source) {
-    const json file = json::parse(layoutJson, nullptr, false);
-    if (file.is_discarded() || !file.is_object()) throw std::invalid_argument(source + ": not a JSON object");
+    const json file = DesignerJson::Parse(layoutJson, source);
     const Fields fields(source, "");
     for (const auto& [key, value] : file.items()) {
         if (key != "screen" && key != "entry" && key != "widgets" && key != "comment")
-            fields.Fail(key, "is not a field of a screen's layout");
+            fields.Fail(key, "not a field of a screen's layout");
     }
     ScreenLayout layout;
     layout.source = source;
-    if (!file.contains("screen")) fields.Fail("screen", "is missing");
+    if (!file.contains("screen")) fields.Fail("screen", "missing");
     layout.screen = fields.Text(file, "screen");
-    if (!file.contains("widgets") || !file.at("widgets").is_array()) fields.Fail("widgets", "is missing or not a list");
+    if (!file.contains("widgets") || !file.at("widgets").is_array()) fields.Fail("widgets", "missing or not a list");
     std::set<std::string> names;
     for (std::size_t i = 0; i < file.at("widgets").size(); ++i) {
         layout.widgets.push_back(ReadWidget(file.at("widgets")[i], source, i, names));
@@ -218,11 +229,12 @@ ScreenLayout ReadScreenLayout(const std::string& layoutJson, const std::string& 
 
 ScreenLayout LoadScreenLayout(const std::string& screen) {
     const std::string file = "screens/" + screen + ".json";
-    auto asset = engine::Resources::LoadText("screens/" + screen);
-    if (!asset) throw std::invalid_argument(file + ": no such resource in the asset folders");
-    ScreenLayout layout = ReadScreenLayout(asset->Text(), file);
+    const engine::TextAsset asset = DesignerJson::Load("screens/" + screen, file);
+    const std::string source = DesignerJson::Source(asset, file);
+    ScreenLayout layout = ReadScreenLayout(asset.Text(), source);
     if (layout.screen != screen)
-        throw std::invalid_argument(file + ": the field \"screen\" is \"" + layout.screen + "\", not \"" + screen + "\"");
+        throw std::invalid_argument(source + ": screen: \"" + layout.screen + "\" is another screen's name; this file is \"" +
+                                    screen + "\"'s");
     return layout;
 }
 

@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/core/resources.hpp"
+#include "engine/core/text_asset.hpp"
+#include "game/foundation/designer_json.hpp"
 
 #ifndef ZC_VERSION
 #error "the game target defines ZC_VERSION from the project's version"
@@ -20,7 +21,7 @@ constexpr const char* kFileName = "GameSettings.json";
 std::string TextField(const nlohmann::json& settings, const char* field, const std::string& source) {
     auto value = settings.find(field);
     if (value == settings.end() || !value->is_string())
-        throw std::invalid_argument(source + ": the field \"" + field + "\" is missing or not a text");
+        throw std::invalid_argument(source + ": " + field + ": missing or not a text");
     return value->get<std::string>();
 }
 
@@ -31,15 +32,15 @@ std::string AddressField(const nlohmann::json& settings, const char* field, cons
     for (std::string_view scheme : {"https://", "http://"}) {
         if (view.size() > scheme.size() && view.substr(0, scheme.size()) == scheme) return address;
     }
-    throw std::invalid_argument(source + ": the field \"" + field + "\" is not an http or https address");
+    throw std::invalid_argument(source + ": " + field + ": not an http or https address");
 }
 
 }  // namespace
 
 GameSettings ReadGameSettings(const std::string& settingsJson, const std::string& source) {
-    nlohmann::json settings = nlohmann::json::parse(settingsJson, nullptr, false);
-    if (settings.is_discarded() || !settings.is_object()) throw std::invalid_argument(source + ": not a JSON object");
+    const nlohmann::json settings = DesignerJson::Parse(settingsJson, source);
     GameSettings read;
+    read.adAppKey = TextField(settings, "adAppKey", source);
     read.termsOfServiceUrl = AddressField(settings, "termsOfServiceUrl", source);
     read.privacyPolicyUrl = AddressField(settings, "privacyPolicyUrl", source);
     read.adNetworkPrivacyUrl = AddressField(settings, "adNetworkPrivacyUrl", source);
@@ -49,9 +50,8 @@ GameSettings ReadGameSettings(const std::string& settingsJson, const std::string
 }
 
 GameSettings ReadGameSettings() {
-    auto asset = engine::Resources::LoadText(kResourceName);
-    if (!asset) throw std::invalid_argument(std::string(kFileName) + ": no such resource in the asset folders");
-    return ReadGameSettings(asset->Text(), kFileName);
+    const engine::TextAsset asset = DesignerJson::Load(kResourceName, kFileName);
+    return ReadGameSettings(asset.Text(), DesignerJson::Source(asset, kFileName));
 }
 
 std::string ApplicationVersion() { return ZC_VERSION; }

@@ -107,24 +107,6 @@ TEST_F(ServiceTools, MessageSendTakesTheWordsAfterTheDashesAsTheText) {
     EXPECT_NE(RunTool({"message", "send", "--help"}).out.find("message send --from Ops -- -5 coins"), std::string::npos);
 }
 
-TEST_F(ServiceTools, TheSettingsKeyIsReadAndBadSettingsNameFileAndField) {
-    EXPECT_EQ(Zephyrcraft::ReadAdAppKey(), "5e1f0c2a");
-    struct Case {
-        const char* text;
-        const char* says;
-    };
-    for (Case c : {Case{"[1,2]", "not a JSON object"}, Case{"{\"adAppKey\": 5}", "\"adAppKey\""},
-                   Case{"{}", "\"adAppKey\""}, Case{"{oops", "not a JSON object"}}) {
-        try {
-            Zephyrcraft::ReadAdAppKey(c.text, "GameSettings.json");
-            ADD_FAILURE() << c.text << " was accepted";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find("GameSettings.json"), std::string::npos);
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
-        }
-    }
-}
-
 TEST(AdsDemo, HeadlessVisitCollectsAndPaysAndEveryModeRuns) {
     Result ok = RunTool({"demo", "ads", "--headless"});
     ASSERT_EQ(ok.exitCode, 0) << ok.out;

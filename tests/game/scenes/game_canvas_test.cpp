@@ -298,18 +298,18 @@ TEST_F(BrokenLayoutTest, AMalformedOrIncompleteFileIsRefusedByNameAndBuildsNothi
     };
     const std::vector<Case> cases{
         {"RateUs", "{\"screen\": \"RateUs\", \"widgets\": [{\"name\": \"YesButton\", \"component\": \"Button\", \"size\": [1]}]}",
-         {"screens/RateUs.json", "YesButton", "\"size\""}},
-        {"NoAdPopup", "{\"screen\": \"ExitPopup\", \"widgets\": []}", {"screens/NoAdPopup.json", "\"screen\"", "ExitPopup"}},
+         {"screens/RateUs.json: widgets[0].size: ", "YesButton"}},
+        {"NoAdPopup", "{\"screen\": \"ExitPopup\", \"widgets\": []}", {"screens/NoAdPopup.json: screen: ", "ExitPopup"}},
         // Well formed, but the menu's best distance is gone.
         {"MainMenu", Without(Shipped("MainMenu"), "\"name\": \"BestDistance\""), {"screens/MainMenu.json", "BestDistance"}},
         // The HUD without its launch arrow, and with a prompt that is no text.
         {"Hud", Without(Shipped("Hud"), "\"name\": \"Arrow\""), {"screens/Hud.json", "Arrow"}},
-        {"Hud", PromptAsPicture(), {"screens/Hud.json", "CountDownText", "\"text\""}},
+        {"Hud", PromptAsPicture(), {"screens/Hud.json: widgets[", "CountDownText", ".text: only for a Text"}},
         // A button of the enumeration is a plain picture.
         {"ExitPopup",
          "{\"screen\": \"ExitPopup\", \"widgets\": [{\"name\": \"YesButton\", \"component\": \"Button\"},"
          " {\"name\": \"NoButton\", \"component\": \"Image\"}]}",
-         {"screens/ExitPopup.json", "NoButton"}},
+         {"screens/ExitPopup.json: widgets[1].component: not a Button", "NoButton"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);

@@ -63,7 +63,7 @@ protected:
         // One physics step a frame.
         clock().SetFrameSeconds(static_cast<double>(engine::Time::kDefaultFixedDeltaTime));
         engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
-        Zephyrcraft::RegisterGameplayScene(world().scenes());
+        Zephyrcraft::RegisterGameplayScene(world().scenes(), Zephyrcraft::ReadGameSettings());
         ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
         Step(2);
         manager = Zephyrcraft::GameManager::Instance();

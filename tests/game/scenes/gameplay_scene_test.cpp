@@ -62,7 +62,7 @@ using GameplaySceneTest = testsupport::GameplayFixture;
 // One build walks the whole start: the hand-over, the wiring, the menu, the consent popup.
 TEST_F(GameplaySceneTest, TheSplashHandsOverToAWiredSceneWhoseMenuOpensAndTakesTheStart) {
     Zephyrcraft::RegisterSplashScene(world().scenes(), "test");
-    Zephyrcraft::RegisterGameplayScene(world().scenes());
+    Zephyrcraft::RegisterGameplayScene(world().scenes(), Zephyrcraft::ReadGameSettings());
     ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kSplashScene));
     Seconds(0.9f);
     EXPECT_EQ(world().scenes().ActiveSceneName(), "Splash");
@@ -156,7 +156,7 @@ TEST_F(GameplaySceneTest, TheSplashHandsOverToAWiredSceneWhoseMenuOpensAndTakesT
 // A click on the start button is handled on the scene's first interactive frames.
 TEST_F(GameplaySceneTest, TheMenusStartButtonStartsARun) {
     engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
-    Zephyrcraft::RegisterGameplayScene(world().scenes());
+    Zephyrcraft::RegisterGameplayScene(world().scenes(), Zephyrcraft::ReadGameSettings());
     ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
     Step(2);
     ASSERT_TRUE(Has(OpenScreens(), "MainMenu"));
@@ -172,7 +172,7 @@ TEST_F(GameplaySceneTest, TheMenusStartButtonStartsARun) {
 // down the ramp, sped up.
 TEST_F(GameplaySceneTest, ATapAfterTheStartRunsTheWholeSlide) {
     engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
-    Zephyrcraft::RegisterGameplayScene(world().scenes());
+    Zephyrcraft::RegisterGameplayScene(world().scenes(), Zephyrcraft::ReadGameSettings());
     ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
     Step(2);
     engine::GameObject* canvas = world().Find("Canvas");
@@ -209,7 +209,7 @@ TEST_F(GameplaySceneTest, ATapAfterTheStartRunsTheWholeSlide) {
 // and its collect pays into the coin total and brings the menu back.
 TEST_F(GameplaySceneTest, TheScenesGameOverScreenPaysARunsReward) {
     engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
-    Zephyrcraft::RegisterGameplayScene(world().scenes());
+    Zephyrcraft::RegisterGameplayScene(world().scenes(), Zephyrcraft::ReadGameSettings());
     ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
     Step(2);
     auto* controller = Lumenfox::GUI::CanvasController::Instance();
@@ -238,7 +238,7 @@ TEST_F(GameplaySceneTest, TheScenesGameOverScreenPaysARunsReward) {
 // A second tap on PLAY while the menu fades out starts no second run.
 TEST_F(GameplaySceneTest, ASecondTapOnTheStartButtonAsTheMenuLeavesStartsNoSecondRun) {
     engine::PlayerPrefs::SetString(Zephyrcraft::Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, "True");
-    Zephyrcraft::RegisterGameplayScene(world().scenes());
+    Zephyrcraft::RegisterGameplayScene(world().scenes(), Zephyrcraft::ReadGameSettings());
     ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
     Step(2);
     int starts = 0;
@@ -327,10 +327,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"a garment model without gears", [](auto& d) { d["gears"]["hoodie"] = nlohmann::json::array(); }, "gears.hoodie"},
         BadData{"eight jetpacks", [](auto& d) { d["jetpacks"].erase(8); }, "jetpacks: needs 9"},
         BadData{"a jetpack without a flame", [](auto& d) { d["jetpacks"][4].erase("flame"); }, "jetpacks[4].flame"},
-        BadData{"not an object", [](auto& d) { d = nlohmann::json::array({1, 2}); }, "not a JSON object"}));
+        BadData{"not an object", [](auto& d) { d = nlohmann::json::array({1, 2}); }, "not a JSON object"},
+        // Lists that build a prop or a model for each entry are bounded, and so is every text.
+        BadData{"a hundred segments",
+                [](auto& d) {
+                    auto& segments = d["environment"]["segments"];
+                    while (segments.size() < 100) segments.push_back(segments[0]);
+                },
+                "environment.segments: has 100 entries, more than 64"},
+        BadData{"two thousand islands",
+                [](auto& d) {
+                    auto& islands = d["environment"]["islands"];
+                    while (islands.size() < 2000) islands.push_back(islands[0]);
+                },
+                "environment.islands: has 2000 entries, more than 1024"},
+        BadData{"a segment name of 100 KB", [](auto& d) { d["environment"]["segments"][3]["name"] = std::string(100000, 's'); },
+                "environment.segments[3].name: a text of 100000 bytes, more than the 4096"}));
 
-TEST(GameplaySceneData, TextThatIsNotJsonIsRefused) {
-    EXPECT_THROW(Zephyrcraft::ReadGameplaySceneData("{ \"gearMilestones\": [", "Gameplay.json"), std::invalid_argument);
+TEST(GameplaySceneData, TextThatIsNotJsonIsRefusedAtItsLine) {
+    try {
+        Zephyrcraft::ReadGameplaySceneData("{\n  \"gearMilestones\": [1,\n  2,,", "Gameplay.json");
+        FAIL() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Gameplay.json: line 3, column 5: syntax error", 0), 0u) << e.what();
+    }
 }
 
 }  // namespace

@@ -75,37 +75,51 @@ TEST(ScreenLayoutTest, RefusesAMalformedFileNamingTheFileAndTheField) {
         std::string mentions;
     };
     const std::vector<Case> cases{
-        {"not json", "bad.json: not a JSON object"},
+        {"not json", "bad.json: line 1, column 2: syntax error"},
+        {"{\"screen\": \"RateUs\",\n \"widgets\": [\n", "bad.json: line 3, column 1: syntax error"},
         {"[1, 2]", "bad.json: not a JSON object"},
-        {R"({"widgets": []})", "\"screen\" is missing"},
-        {R"({"screen": 4, "widgets": []})", "\"screen\" is not a text"},
-        {R"({"screen": "RateUs"})", "\"widgets\" is missing or not a list"},
-        {R"({"screen": "RateUs", "widgets": {}})", "\"widgets\" is missing or not a list"},
-        {R"({"screen": "RateUs", "widgets": [], "colour": 1})", "\"colour\" is not a field of a screen's layout"},
-        {R"({"screen": "RateUs", "widgets": [7]})", "\"widgets[0]\" is not an object"},
-        {R"({"screen": "RateUs", "widgets": [{"component": "Image"}]})", "\"widgets[0].name\" is missing"},
-        {R"({"screen": "RateUs", "widgets": [{"name": ""}]})", "\"widgets[0].name\" is not a name"},
-        {R"({"screen": "RateUs", "entry": "Nobody", "widgets": []})", "\"entry\" names no widget: \"Nobody\""},
-        {WithWidget(R"("colour": "Gold")"), "widget \"W\": the field \"colour\" is not a field of a widget"},
-        {WithWidget(R"("name": "Panel")"), "widget \"Panel\": the field \"name\" repeats"},
-        {WithWidget(R"("parent": "Later")"), "widget \"W\": the field \"parent\" names no earlier widget: \"Later\""},
-        {WithWidget(R"("component": "Slider")"), "the field \"component\" is \"Slider\", not one of None, Image, Text"},
-        {WithWidget(R"("anchor": "Middle")"), "the field \"anchor\" is \"Middle\""},
-        {WithWidget(R"("size": [100])"), "the field \"size\" is not two numbers"},
-        {WithWidget(R"("position": [1, "2"])"), "the field \"position\" is not two numbers"},
-        {WithWidget(R"("rotation": "left")"), "the field \"rotation\" is not a number"},
-        {WithWidget(R"("active": "yes")"), "the field \"active\" is not true or false"},
+        {R"({"widgets": []})", "bad.json: screen: missing"},
+        {R"({"screen": 4, "widgets": []})", "bad.json: screen: not a text"},
+        {R"({"screen": "RateUs"})", "bad.json: widgets: missing or not a list"},
+        {R"({"screen": "RateUs", "widgets": {}})", "bad.json: widgets: missing or not a list"},
+        {R"({"screen": "RateUs", "widgets": [], "colour": 1})", "bad.json: colour: not a field of a screen's layout"},
+        {R"({"screen": "RateUs", "widgets": [7]})", "bad.json: widgets[0]: not an object"},
+        {R"({"screen": "RateUs", "widgets": [{"component": "Image"}]})", "bad.json: widgets[0].name: missing"},
+        {R"({"screen": "RateUs", "widgets": [{"name": ""}]})", "bad.json: widgets[0].name: not a name"},
+        {R"({"screen": "RateUs", "entry": "Nobody", "widgets": []})", "bad.json: entry: names no widget: \"Nobody\""},
+        {WithWidget(R"("colour": "Gold")"), "widgets[1].colour: not a field of a widget (widget \"W\")"},
+        {WithWidget(R"("name": "Panel")"), "widgets[1].name: repeats an earlier widget's name (widget \"Panel\")"},
+        {WithWidget(R"("parent": "Later")"), "widgets[1].parent: names no earlier widget: \"Later\" (widget \"W\")"},
+        {WithWidget(R"("component": "Slider")"), "widgets[1].component: \"Slider\" is not one of None, Image, Text"},
+        {WithWidget(R"("anchor": "Middle")"), "widgets[1].anchor: \"Middle\" is not one of Center"},
+        {WithWidget(R"("size": [100])"), "widgets[1].size: not two numbers"},
+        {WithWidget(R"("position": [1, "2"])"), "widgets[1].position: not two numbers"},
+        {WithWidget(R"("rotation": "left")"), "widgets[1].rotation: not a number"},
+        {WithWidget(R"("active": "yes")"), "widgets[1].active: not true or false"},
         {WithWidget(R"("component": "Image", "color": "Mauve")"),
-         "the field \"color\" names no colour of the interface's palette: \"Mauve\""},
-        {WithWidget(R"("component": "Image", "radius": -4)"), "the field \"radius\" is negative"},
-        {WithWidget(R"("component": "Image", "fill": "Diagonal")"), "the field \"fill\" is \"Diagonal\""},
-        {WithWidget(R"("component": "Image", "text": "Hi")"), "the field \"text\" is for a Text"},
-        {WithWidget(R"("component": "Text", "sprite": "coin")"), "the field \"sprite\" is for an Image, Button or Toggle"},
-        {WithWidget(R"("component": "Text", "fontSize": 0)"), "the field \"fontSize\" is not a whole number"},
-        {WithWidget(R"("component": "Text", "fontSize": 12.5)"), "the field \"fontSize\" is not a whole number"},
-        {WithWidget(R"("component": "Text", "font": "Serif")"), "the field \"font\" is \"Serif\""},
-        {WithWidget(R"("component": "Text", "align": "Centre")"), "the field \"align\" is \"Centre\""},
-        {WithWidget(R"("pulse": "")"), "the field \"pulse\" is not a tween's id"},
+         "widgets[1].color: names no colour of the interface's palette: \"Mauve\""},
+        {WithWidget(R"("component": "Image", "radius": -4)"), "widgets[1].radius: negative"},
+        {WithWidget(R"("component": "Image", "fill": "Diagonal")"), "widgets[1].fill: \"Diagonal\" is not one of"},
+        {WithWidget(R"("component": "Image", "text": "Hi")"), "widgets[1].text: only for a Text"},
+        {WithWidget(R"("component": "Text", "sprite": "coin")"), "widgets[1].sprite: only for an Image, Button or Toggle"},
+        {WithWidget(R"("component": "Text", "fontSize": 0)"), "widgets[1].fontSize: not a whole number"},
+        {WithWidget(R"("component": "Text", "fontSize": 12.5)"), "widgets[1].fontSize: not a whole number"},
+        {WithWidget(R"("component": "Text", "font": "Serif")"), "widgets[1].font: \"Serif\" is not one of"},
+        {WithWidget(R"("component": "Text", "align": "Centre")"), "widgets[1].align: \"Centre\" is not one of"},
+        {WithWidget(R"("pulse": "")"), "widgets[1].pulse: not a tween's id"},
+        // Numbers, texts, lists and nesting are bounded, each refusal naming its place.
+        {WithWidget(R"("position": [1e300, 0])"), "widgets[1].position: out of range"},
+        {WithWidget(R"("rotation": -2e6)"), "widgets[1].rotation: out of range"},
+        {WithWidget(R"("component": "Text", "text": ")" + std::string(5000, 'a') + "\""),
+         "widgets[1].text: a text of 5000 bytes, more than the 4096"},
+        {WithWidget(R"("comment": )" + std::string(40, '[') + std::string(40, ']')),
+         "the file: lists and objects nested more than 32 deep"},
+        {R"({"screen": "RateUs", "widgets": [0)" + [] {
+             std::string more;
+             for (int i = 0; i < 4096; ++i) more += ",0";
+             return more;
+         }() + "]}",
+         "widgets: a list of 4097 entries, more than the 4096"},
     };
     for (const Case& c : cases) {
         const std::string message = Refusal(c.text);
@@ -120,7 +134,8 @@ TEST(ScreenLayoutTest, EveryScreenHasItsShippedLayout) {
         const std::string screen(ToString(member));
         const auto layout = Zephyrcraft::LoadScreenLayout(screen);
         EXPECT_EQ(layout.screen, screen);
-        EXPECT_EQ(layout.source, "screens/" + screen + ".json");
+        // Named by the file it was read from.
+        EXPECT_TRUE(layout.source.ends_with("/screens/" + screen + ".json")) << layout.source;
         EXPECT_FALSE(layout.widgets.empty()) << screen;
     }
     EXPECT_THROW(Zephyrcraft::LoadScreenLayout("Nowhere"), std::invalid_argument);

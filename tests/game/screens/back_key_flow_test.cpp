@@ -31,7 +31,7 @@ protected:
         engine::PlayerPrefs::SetString(Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, Constant::TRUE);
         Zephyrcraft::AdManager::UseNetwork(ads_);
         Zephyrcraft::AnalyticsHandler::UseService(analytics_);
-        Zephyrcraft::RegisterGameplayScene(world().scenes());
+        Zephyrcraft::RegisterGameplayScene(world().scenes(), Zephyrcraft::ReadGameSettings());
     }
     ~BackKeyFlowTest() override {
         Zephyrcraft::AdManager::UseNetwork(nullptr);

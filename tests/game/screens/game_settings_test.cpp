@@ -13,6 +13,7 @@ using Zephyrcraft::GameSettings;
 using Zephyrcraft::ReadGameSettings;
 
 constexpr const char* kValid = R"({
+  "adAppKey": "a1b2c3",
   "termsOfServiceUrl": "https://zephyrcraft.example/terms",
   "privacyPolicyUrl": "https://zephyrcraft.example/privacy",
   "adNetworkPrivacyUrl": "http://ads.zephyrcraft.example/privacy",
@@ -27,10 +28,12 @@ TEST(GameSettingsRead, TheShippedSettingsHoldEveryAddressAndTheTag) {
         EXPECT_EQ(url->rfind("https://", 0), 0u) << *url;
     }
     EXPECT_FALSE(shipped.versionTag.empty());
+    EXPECT_EQ(shipped.adAppKey, "5e1f0c2a");
 }
 
 TEST(GameSettingsRead, AValidTextGivesEachFieldItsOwnValue) {
     GameSettings read = ReadGameSettings(kValid, "test.json");
+    EXPECT_EQ(read.adAppKey, "a1b2c3");
     EXPECT_EQ(read.termsOfServiceUrl, "https://zephyrcraft.example/terms");
     EXPECT_EQ(read.privacyPolicyUrl, "https://zephyrcraft.example/privacy");
     EXPECT_EQ(read.adNetworkPrivacyUrl, "http://ads.zephyrcraft.example/privacy");
@@ -54,17 +57,24 @@ TEST(GameSettingsRead, BadTextIsRefusedNamingTheFileAndTheField) {
         std::string named;
     };
     const Case cases[] = {
-        {"{oops", "not a JSON object"},
+        // A syntax error names the parser's line and column.
+        {"{\n  \"adAppKey\": \"a\",\n  oops", "line 3, column 3: syntax error"},
         {"[1, 2]", "not a JSON object"},
-        {"", "not a JSON object"},
-        {With("termsOfServiceUrl", nullptr), "\"termsOfServiceUrl\" is missing or not a text"},
-        {With("privacyPolicyUrl", "42"), "\"privacyPolicyUrl\" is missing or not a text"},
-        {With("storeUrl", "null"), "\"storeUrl\" is missing or not a text"},
-        {With("versionTag", "[\"beta\"]"), "\"versionTag\" is missing or not a text"},
-        {With("adNetworkPrivacyUrl", "\"file:///etc/passwd\""), "\"adNetworkPrivacyUrl\" is not an http or https address"},
-        {With("storeUrl", "\"--help\""), "\"storeUrl\" is not an http or https address"},
-        {With("termsOfServiceUrl", "\"https://\""), "\"termsOfServiceUrl\" is not an http or https address"},
-        {With("privacyPolicyUrl", "\"\""), "\"privacyPolicyUrl\" is not an http or https address"},
+        {"", "line 1, column 1: syntax error while parsing value - unexpected end of input"},
+        {With("adAppKey", nullptr), "adAppKey: missing or not a text"},
+        {With("adAppKey", "5"), "adAppKey: missing or not a text"},
+        {With("termsOfServiceUrl", nullptr), "termsOfServiceUrl: missing or not a text"},
+        {With("privacyPolicyUrl", "42"), "privacyPolicyUrl: missing or not a text"},
+        {With("storeUrl", "null"), "storeUrl: missing or not a text"},
+        {With("versionTag", "[\"beta\"]"), "versionTag: missing or not a text"},
+        {With("adNetworkPrivacyUrl", "\"file:///etc/passwd\""), "adNetworkPrivacyUrl: not an http or https address"},
+        {With("storeUrl", "\"--help\""), "storeUrl: not an http or https address"},
+        {With("termsOfServiceUrl", "\"https://\""), "termsOfServiceUrl: not an http or https address"},
+        {With("privacyPolicyUrl", "\"\""), "privacyPolicyUrl: not an http or https address"},
+        // A text past the bound is refused by its field, whatever reads it (the tag once took 14 s
+        // and 4.5 GB to draw at 10 MB).
+        {With("versionTag", ("\"" + std::string(4097, 'x') + "\"").c_str()),
+         "versionTag: a text of 4097 bytes, more than the 4096"},
     };
     for (const Case& c : cases) {
         try {
