@@ -3,6 +3,7 @@
 // place.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 
 #include "app/zephyrcraft/commands.hpp"
 #include "engine/core/number_parse.hpp"
+#include "engine/core/resources.hpp"
 #include "engine/core/text_asset.hpp"
 #include "game/foundation/tuning_loader.hpp"
 #include "lumenfox/csv/csv_reader_writer.hpp"
@@ -40,6 +42,12 @@ std::optional<std::string> ReadTable(const std::string& path) {
     }
     if (fs::is_directory(status)) {
         std::cerr << "tuning check: " << path << " is a directory, not a tuning table\n";
+        return std::nullopt;
+    }
+    // The game refuses a table past the bound of a text resource before reading it; so does the check.
+    if (const std::uintmax_t size = fs::file_size(path, error); !error && size > engine::Resources::kMaxTextBytes) {
+        std::cerr << "tuning check: " << path << ": the file is " << size << " bytes, more than the "
+                  << engine::Resources::kMaxTextBytes << " a text resource may hold\n";
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);

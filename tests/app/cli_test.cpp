@@ -197,7 +197,10 @@ TEST_F(Tools, TuningCheckReportsABrokenTableAndExitsOne) {
 
 TEST_F(Tools, TuningCheckSaysWhenTheFileIsNoTableAtAll) {
     const std::string binary = Write("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + "LABEL,VALUE\n");
+    // A good table with a 2 MB note after its last line: past the bound the game sets, refused unread.
+    const std::string huge = Write("huge.csv", TuningTable() + std::string(2 * 1024 * 1024, 'n') + ",0\n");
     const std::pair<std::string, std::string> cases[] = {
+        {huge, huge + ": the file is " + std::to_string(fs::file_size(huge)) + " bytes, more than the 1048576"},
         {dir.string(), dir.string() + " is a directory, not a tuning table"},
         {binary, binary + " is a binary file, not a comma-separated tuning table"},
         {Path("absent.csv"), "there is no file " + Path("absent.csv")},

@@ -44,6 +44,8 @@
 #include "game/scenes/scene_data.hpp"
 #include "game/scenes/splash_scene.hpp"
 #include "game/screens/ui_game_over.hpp"
+#include "game/screens/ui_settings.hpp"
+#include "game/screens/version_displayer.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
 #include "services/ads/ad_manager.hpp"
@@ -151,6 +153,30 @@ TEST_F(GameplaySceneTest, TheSplashHandsOverToAWiredSceneWhoseMenuOpensAndTakesT
     EXPECT_FALSE(Has(OpenScreens(), "PersonalizeAd"));
     Seconds(1.05f);
     EXPECT_TRUE(Has(OpenScreens(), "PersonalizeAd"));
+}
+
+// The scene takes the settings it was registered with, read once when the game started, and
+// reads no settings file of its own at each load: the ad key, the addresses and the tag handed
+// over are the ones the scene's components hold.
+TEST_F(GameplaySceneTest, TheSceneIsBuiltWithTheSettingsHandedToItAtEachLoad) {
+    Zephyrcraft::GameSettings handed = Zephyrcraft::ReadGameSettings();
+    handed.adAppKey = "handed-key";
+    handed.termsOfServiceUrl = "https://handed.example/terms";
+    handed.versionTag = "handed";
+    Zephyrcraft::RegisterGameplayScene(world().scenes(), handed);
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
+        Step(1);
+        auto* ads = world().FindObjectOfType<Zephyrcraft::AdManager>(true);
+        ASSERT_NE(ads, nullptr);
+        EXPECT_EQ(ads->appKey, "handed-key") << "load " << load;
+        auto* settings = world().FindObjectOfType<Zephyrcraft::UiSettings>(true);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->termsOfServiceUrl, "https://handed.example/terms");
+        auto* version = world().FindObjectOfType<Zephyrcraft::VersionDisplayer>(true);
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->versionText, "handed");
+    }
 }
 
 // A click on the start button is handled on the scene's first interactive frames.
