@@ -20,16 +20,19 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/zephyrcraft/commands.hpp"
 #include "app/zephyrcraft/demo_support.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/resources.hpp"
+#include "game/foundation/tuning_loader.hpp"
 #include "game/play/balance/balance_player.hpp"
 #include "game/play/balance/balance_profile.hpp"
 #include "game/play/balance/balance_report.hpp"
 #include "game/play/balance/balance_run.hpp"
+#include "game/scenes/gameplay_scene.hpp"
 
 extern char** environ;
 
@@ -141,6 +144,32 @@ std::vector<Zephyrcraft::BalanceRun> ReadRows(const fs::path& file, std::string&
     return rows;
 }
 
+// Checks an overlay's designer files as each of its workers will before its first frame, so that a
+// malformed tuning or gameplay file is one refusal naming the file given, not a failure of every
+// player. Empty when the game would start.
+std::string CheckOverlay(const fs::path& overlay, const std::vector<std::pair<fs::path, fs::path>>& copies) {
+    const char* before = std::getenv("ZEPHYRCRAFT_ASSETS");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    setenv("ZEPHYRCRAFT_ASSETS", overlay.c_str(), 1);
+    std::string why;
+    try {
+        Zephyrcraft::CheckGameplaySceneFiles();
+        Zephyrcraft::TuningLoader::CheckResource();
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    if (saved)
+        setenv("ZEPHYRCRAFT_ASSETS", saved->c_str(), 1);
+    else
+        unsetenv("ZEPHYRCRAFT_ASSETS");
+    // The refusal names the overlay's copy: name the file the designer gave instead.
+    for (const auto& [copy, given] : copies) {
+        const std::string name = copy.string();
+        if (why.rfind(name, 0) == 0) why.replace(0, name.size(), given.string());
+    }
+    return why;
+}
+
 bool CopyFile(const fs::path& from, const fs::path& to, std::string& why) {
     std::error_code error;
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
@@ -207,6 +236,12 @@ int Balance(const BalanceOptions& options) {
         if (!CopyFile(tunings[t], overlay / "TuningValues.csv", why) ||
             (!options.gameplay.empty() && !CopyFile(options.gameplay, overlay / "Gameplay.json", why))) {
             std::cerr << "balance: " << why << '\n';
+            return 1;
+        }
+        std::vector<std::pair<fs::path, fs::path>> copies = {{fs::absolute(overlay / "TuningValues.csv"), tunings[t]}};
+        if (!options.gameplay.empty()) copies.emplace_back(fs::absolute(overlay / "Gameplay.json"), options.gameplay);
+        if (const std::string refused = CheckOverlay(fs::absolute(overlay), copies); !refused.empty()) {
+            std::cerr << "balance: " << refused << '\n';
             return 1;
         }
         overlays.push_back(fs::absolute(overlay));

@@ -129,6 +129,30 @@ TEST(BalanceCommand, RefusesAProfileThatDoesNotExistAndFewerPlayersThanProfiles)
     EXPECT_NE(r.out.find("--players 1 cannot be shared out among 2 profiles"), std::string::npos) << r.out;
 }
 
+// A designer file the game would refuse is refused once, naming the file given, before any player
+// is started (not a failure of every worker).
+TEST(BalanceCommand, RefusesAMalformedGameplayOrTuningFileBeforeAnyPlayerStarts) {
+    testsupport::TempDir dir("zc_balance_files");
+    std::string gameplay = ReadFile(fs::path(ZC_SOURCE_DIR) / "assets" / "Gameplay.json");
+    gameplay.replace(gameplay.find("\"ramp\":"), 7, "\"rampe\":");
+    std::ofstream(dir / "Gameplay.json", std::ios::binary) << gameplay;
+    std::ofstream(dir / "Tuning.csv", std::ios::binary)
+        << ReadFile(fs::path(ZC_SOURCE_DIR) / "assets" / "TuningValues.csv").substr(0, 40);
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--gameplay", (dir / "Gameplay.json").string()}, "balance: " + (dir / "Gameplay.json").string() + ": ramp: missing"},
+        {{"--tuning", (dir / "Tuning.csv").string()}, "balance: " + (dir / "Tuning.csv").string() + ": line "},
+    };
+    for (const auto& c : cases) {
+        ProcessRunner::Result r = Balance(dir / "out", 1, c.args);
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        EXPECT_TRUE(fs::is_empty(dir / "out" / "logs")) << "a player was started";
+    }
+}
+
 TEST(BalanceReport, OpensInARealBrowserWithItsPlotsDrawn) {
     const std::string chromium = ProcessRunner::FindOnPath("chromium");
     if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
