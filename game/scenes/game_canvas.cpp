@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/resources.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -20,6 +21,7 @@
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/toggle_group.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/foundation/constant.hpp"
 #include "game/progression/bonus_controller.hpp"
 #include "game/progression/boost_controller.hpp"
 #include "game/progression/offline_bonus_controller.hpp"
@@ -329,10 +331,30 @@ UiGameOver& BuildGameOverView(engine::World& world, const Screen& screen, engine
 
 namespace {
 
+// A picture a widget names: one of the assets' icons, or a gear's or jetpack's picture, which the
+// game scene makes from its prints before it builds the canvas.
+bool IsKnownPicture(const std::string& sprite) {
+    for (int g = 0; g < Constant::TOTAL_NUMBER_OF_GEAR; ++g)
+        if (sprite == "gear_" + std::to_string(g)) return true;
+    for (int j = 0; j < Constant::TOTAL_NUMBER_OF_JETPACK; ++j)
+        if (sprite == "jetpack_" + std::to_string(j)) return true;
+    static constexpr std::string_view kPng[] = {".png"};
+    return !engine::Resources::FindFiles(sprite, kPng, "icons").empty();
+}
+
 std::map<ECanvasScreen, ScreenLayout> LoadCheckedLayouts() {
     std::map<ECanvasScreen, ScreenLayout> layouts;
     for (ECanvasScreen member : kECanvasScreenMembers) layouts.emplace(member, LoadScreenLayout(std::string(ToString(member))));
     CheckRequirements(layouts);
+    // A picture named wrong would draw as a blank panel: refused with the rest.
+    for (const auto& [member, layout] : layouts) {
+        for (std::size_t i = 0; i < layout.widgets.size(); ++i) {
+            const WidgetLayout& widget = layout.widgets[i];
+            if (widget.sprite.empty() || IsKnownPicture(widget.sprite)) continue;
+            throw std::invalid_argument(layout.source + ": widgets[" + std::to_string(i) + "].sprite: names no picture among the icons: \"" +
+                                        widget.sprite + "\" (widget \"" + widget.name + "\")");
+        }
+    }
     return layouts;
 }
 

@@ -81,6 +81,9 @@ std::vector<Broken> BrokenFiles() {
          "widgets: no widget \"Arrow\""},
         {"an unknown colour", "screens/Settings.json", Edited("screens/Settings.json", "\"color\": \"", "\"color\": \"Mauve"),
          "widgets[0].color: names no colour of the interface's palette: \"MauveDim\" (widget \"Dim\")"},
+        {"a picture that is not among the icons", "screens/MainMenu.json",
+         Edited("screens/MainMenu.json", "\"sprite\": \"coin\"", "\"sprite\": \"coins\""),
+         "widgets[2].sprite: names no picture among the icons: \"coins\" (widget \"CoinIcon\")"},
         {"the ad key missing", "GameSettings.json", Edited("GameSettings.json", "\"adAppKey\"", "\"adKey\""),
          "adAppKey: missing or not a text"},
         {"a store address that is no web page", "GameSettings.json",
@@ -112,7 +115,7 @@ TEST_F(DesignerFiles, PlayHeadlessRefusesEachMalformedFileNamingTheFileAndTheFie
 TEST_F(DesignerFiles, TheDemosThatLoadTheSameFilesRefuseThemToo) {
     const std::vector<Broken> broken = BrokenFiles();
     const Broken& layout = broken[3];
-    const Broken& settings = broken[7];
+    const Broken& settings = broken[8];
     const struct {
         std::vector<std::string> args;
         const char* command;
