@@ -23,8 +23,8 @@ packages=(
   fonts-comfortaa fonts-lato librsvg2-bin
   # physics
   libbullet-dev libbox2d-dev
-  # command-line tools
-  libcli11-dev nlohmann-json3-dev
+  # command-line tools; Unicode character categories (the library's text checks)
+  libcli11-dev nlohmann-json3-dev libicu-dev
   # networking: web requests, WebSocket under the socket client, TLS
   libcurl4-openssl-dev libboost-dev libssl-dev
 )

@@ -93,6 +93,15 @@ double Seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// The diagonal density of the display the window is on; 0 (the fallback) when the system gives none
+// or an implausible one (some X servers report a made-up size).
+float DisplayDpi(SDL_Window* window) {
+    float diagonal = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0.0f;
+    return diagonal >= 20.0f && diagonal <= 2000.0f ? diagonal : 0.0f;
+}
+
 }  // namespace
 
 struct Window::Native {
@@ -221,6 +230,8 @@ bool Window::Open(const Settings& settings) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(native->window, &width, &height);
     Screen::SetSize(width, height);
+    Screen::SetDpi(DisplayDpi(native->window));
+    Screen::SetHandheld(SDL_IsTablet() == SDL_TRUE);
     if (!world_.Extension<Renderer3D>().AttachContext()) {
         SDL_GL_DeleteContext(native->context);
         SDL_DestroyWindow(native->window);

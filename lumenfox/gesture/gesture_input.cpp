@@ -10,7 +10,8 @@ namespace {
 constexpr int kRightButton = 1;
 }
 
-GestureInput::GestureInput(engine::World& world) : world_(world) {}
+GestureInput::GestureInput(engine::World& world)
+    : world_(world), dpi_(engine::Screen::dpi()), handheld_(engine::Screen::handheld()) {}
 
 bool GestureInput::PointerDown() const { return world_.input().PointerDown(); }
 bool GestureInput::PointerUp() const { return world_.input().PointerUp(); }

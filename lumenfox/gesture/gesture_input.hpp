@@ -43,10 +43,11 @@ public:
 
     // Scaled engine time in seconds.
     double Now() const;
-    // The screen's dots per inch; 0 when the device does not say.
+    // The screen's dots per inch, from the display when the view is made (0 reads as the fallback).
     float Dpi() const { return dpi_; }
     void Dpi(float value) { dpi_ = value; }
-    // Whether the device is handheld (a phone or tablet); a desktop is not.
+    // Whether the device is handheld (a phone or tablet); a desktop is not. From the platform when
+    // the view is made.
     bool IsHandheld() const { return handheld_; }
     void IsHandheld(bool value) { handheld_ = value; }
 

@@ -1,4 +1,5 @@
 #include "lumenfox/utils/c_debug.hpp"
+#include "engine/core/errors.hpp"
 
 #include <csignal>
 #include <fstream>
@@ -54,7 +55,16 @@ void CDebug::LogException(const std::exception& exception, const engine::Object*
 
 void CDebug::WriteFormatted(engine::LogType type, const engine::Object* context, const std::string& format,
                             std::span<const FormatArg> args) {
-    engine::Debug::Write(type, CompositeFormat(format, args), context);
+    // A log call never throws: a format it cannot read is logged as it stands, with a warning.
+    std::string text;
+    try {
+        text = CompositeFormat(format, args);
+    } catch (const engine::FormatError& error) {
+        engine::Debug::Write(type, format, context);
+        engine::Debug::Write(engine::LogType::Warning, std::string("Log line written unformatted: ") + error.what(), context);
+        return;
+    }
+    engine::Debug::Write(type, text, context);
 }
 
 void CDebug::DrawRay(engine::Vector3, engine::Vector3, engine::Color, float, bool) {}

@@ -35,7 +35,8 @@ public:
     static void LogError(std::string_view a_Message, const engine::Object* a_Context, ELogType a_Type = ELogType::Error);
 
     // The tag + format, composite-formatted with the arguments ("{0} items"), as an information
-    // line. A malformed format raises engine::FormatError.
+    // line. A format it cannot read (malformed, or one it does not know) is written as it stands,
+    // followed by a warning saying why: a log call never throws.
     template <class... Args>
     static void LogFormat(std::string_view a_Format, ELogType a_Type, const Args&... a_Args) {
         WriteFormatted(engine::LogType::Info, nullptr, Tag(a_Type) + std::string(a_Format), Pack(a_Args...));

@@ -11,8 +11,8 @@ namespace Lumenfox::Utils {
 namespace {
 
 // floor(value) as an int, held to the int range (a countdown of 1e30 s must not overflow).
-int WholeNumber(float value) {
-    const double whole = std::floor(static_cast<double>(value));
+int WholeNumber(double value) {
+    const double whole = std::floor(value);
     if (whole >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     if (whole <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(whole);
@@ -46,10 +46,10 @@ std::string CountdownTimer::FormatTime(int minutes, int seconds) {
 
 void CountdownTimer::Update() {
     if (timerState_ != ETimerState::CountdownActive) return;
-    timeLeft_ -= world().time().deltaTime();
-    minutes_ = WholeNumber(timeLeft_ / 60.0f);
-    seconds_ = WholeNumber(std::fmod(timeLeft_, 60.0f));
-    if (timeLeft_ > 0.0f) {
+    timeLeft_ -= static_cast<double>(world().time().deltaTime());
+    minutes_ = WholeNumber(timeLeft_ / 60.0);
+    seconds_ = WholeNumber(std::fmod(timeLeft_, 60.0));
+    if (timeLeft_ > 0.0) {
         if (UpdateCallback update = onTimerUpdate_) update(FormatTime(minutes_, seconds_));
         return;
     }

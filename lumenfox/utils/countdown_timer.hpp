@@ -33,7 +33,7 @@ public:
     // Whether a countdown is running.
     ETimerState timerState() const { return timerState_; }
     // Seconds left; zero or below once the countdown has ended.
-    float timeLeft() const { return timeLeft_; }
+    float timeLeft() const { return static_cast<float>(timeLeft_); }
     // Whole minutes and seconds left as of the latest frame.
     int minutes() const { return minutes_; }
     int seconds() const { return seconds_; }
@@ -52,7 +52,9 @@ private:
     FinishedCallback onCountdownFinished_;
     int minutes_ = 0;
     int seconds_ = 0;
-    float timeLeft_ = 0.0f;
+    // Kept in double: a float loses a frame's time against a large remainder (a day's countdown
+    // drifts by minutes, and from about 12 days on a frame no longer changes it at all).
+    double timeLeft_ = 0.0;
     bool autoDestroy_ = false;
 };
 

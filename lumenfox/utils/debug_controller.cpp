@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/world.hpp"
+#include "engine/ui/utf8.hpp"
 
 namespace Lumenfox::Utils {
 
@@ -34,6 +35,25 @@ void CheckFileId(std::string_view id) {
 }
 
 constexpr std::string_view kJsonEmpty = "[\n]";
+
+// One field of a text entry on one line: a line break reads "\\n" (a carriage return "\\r", a
+// backslash "\\\\"), so a message cannot start a line that looks like a record of its own, and a byte
+// that is not UTF-8 reads U+FFFD, as in the JSON capture.
+std::string OneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char c = text[pos];
+        if (c == '\n' || c == '\r' || c == '\\') {
+            out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\\\";
+            ++pos;
+            continue;
+        }
+        engine::Utf8::Append(out, engine::Utf8::Next(text, pos));
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -178,7 +198,8 @@ void DebugController::handleLog(std::string_view a_LogString, std::string_view a
         buffer_ += json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         buffer_ += "\n]";
     } else {
-        buffer_ += "Type: " + entry.Type + "\nTime: " + entry.Time + "\nLog: " + entry.Log + "\nStack: " + entry.Stack + "\n";
+        buffer_ += "Type: " + OneLine(entry.Type) + "\nTime: " + entry.Time + "\nLog: " + OneLine(entry.Log) +
+                   "\nStack: " + OneLine(entry.Stack) + "\n";
     }
     if (!WriteAt(buffer_, offset)) return;
     ++logCount_;

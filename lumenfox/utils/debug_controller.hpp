@@ -28,7 +28,9 @@ LUMENFOX_ENUM(EFileType, TXT, JSON)
 // Every entry reaches the operating system in one write as it is logged, so a crash of the
 // process loses no entry that was complete.
 //
-// TXT: four lines an entry, "Type: ", "Time: ", "Log: ", "Stack: ".
+// TXT: four lines an entry, "Type: ", "Time: ", "Log: ", "Stack: ". A field keeps to its line: a
+// line feed in it reads \n, a carriage return \r, a backslash \\; a byte that is not UTF-8
+// reads U+FFFD, as in JSON.
 //
 // JSON: a JSON array, one entry object a line, entries separated by ",\n":
 //     [

@@ -1,10 +1,9 @@
 #include "lumenfox/utils/generic_functions.hpp"
 
-#include <clocale>
-#include <cwctype>
-#include <locale.h>
 #include <optional>
 #include <string>
+
+#include <unicode/uchar.h>
 
 #include "lumenfox/utils/extensions.hpp"
 
@@ -114,12 +113,12 @@ bool Domain(std::u32string_view d) {
     return false;
 }
 
-// Letters by the Unicode tables of the C.UTF-8 locale, without touching the process's locale.
-bool IsLetter(char32_t c) {
-    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return utf8 != static_cast<locale_t>(nullptr) && iswalpha_l(static_cast<wint_t>(c), utf8);
-}
+// Letters and digits by their Unicode general category: a letter is L (Lu, Ll, Lt, Lm, Lo), a digit
+// a decimal digit of any script (Nd: Arabic-Indic and full-width digits count, Roman numerals, which
+// are letter-like numbers (Nl), are neither). The C library's classes call every non-ASCII digit
+// and numeral a letter.
+bool IsLetter(char32_t c) { return u_isalpha(static_cast<UChar32>(c)) != 0; }
+bool IsDecimalDigit(char32_t c) { return u_isdigit(static_cast<UChar32>(c)) != 0; }
 
 template <class Pred>
 bool CountAtLeast(std::string_view text, int reqAmount, Pred pred) {
@@ -156,7 +155,7 @@ bool GenericFunctions::ValidateEmail(std::string_view email) {
 }
 
 bool GenericFunctions::SpecialCharacterCheck(std::string_view password, int reqAmount) {
-    return CountAtLeast(password, reqAmount, [](char32_t c) { return !IsLetter(c) && !IsDigit(c); });
+    return CountAtLeast(password, reqAmount, [](char32_t c) { return !IsLetter(c) && !IsDecimalDigit(c); });
 }
 
 bool GenericFunctions::AlphabateCheck(std::string_view password, int reqAmount) {
@@ -164,7 +163,7 @@ bool GenericFunctions::AlphabateCheck(std::string_view password, int reqAmount) 
 }
 
 bool GenericFunctions::NumberCheck(std::string_view password, int reqAmount) {
-    return CountAtLeast(password, reqAmount, IsDigit);
+    return CountAtLeast(password, reqAmount, IsDecimalDigit);
 }
 
 std::shared_ptr<engine::Texture> GenericFunctions::CalculateCircleTexture(int reqHeight, int reqWidth, float radius,

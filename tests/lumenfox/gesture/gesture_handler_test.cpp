@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/screen.hpp"
 #include "lumenfox/gesture/gesture_pinch.hpp"
 #include "lumenfox/gesture/gesture_swipe.hpp"
 #include "lumenfox/gesture/gesture_tap.hpp"
@@ -129,12 +130,27 @@ TEST_F(GestureHandlerTest, AListenerMayLeaveWhileItHears) {
     EXPECT_EQ(quitter.heard.size(), 2u);
 }
 
-TEST_F(GestureHandlerTest, SwipeDensityFallsBackTo72DotsPerInch) {
-    auto& swipe = Register<GestureSwipe>(EGestureType::Swipe);
-    EXPECT_FLOAT_EQ(swipe.Dpcm(), 72.0f / 2.54f);
+// The swipe's density is the screen's (the display's, or 96 dots per inch when the system gives
+// none); an input that says 0 falls back to 72. Whether the device is handheld comes from the
+// platform the same way.
+TEST_F(GestureHandlerTest, SwipeDensityAndHandheldComeFromTheScreen) {
+    EXPECT_FLOAT_EQ(Register<GestureSwipe>(EGestureType::Swipe).Dpcm(), 96.0f / 2.54f);
+    EXPECT_FALSE(handler().Input().IsHandheld());
+    handler().UnRegisterFromGestures(&recorder);
+    handler().Input().Dpi(0.0f);
+    EXPECT_FLOAT_EQ(Register<GestureSwipe>(EGestureType::Swipe).Dpcm(), 72.0f / 2.54f);
     handler().UnRegisterFromGestures(&recorder);
     handler().Input().Dpi(254.0f);
     EXPECT_FLOAT_EQ(Register<GestureSwipe>(EGestureType::Swipe).Dpcm(), 100.0f);
+
+    engine::Screen::SetDpi(160.0f);
+    engine::Screen::SetHandheld(true);
+    const Lumenfox::Gesture::GestureInput phone(world());
+    engine::Screen::SetDpi(0.0f);  // the system says nothing: the fallback
+    engine::Screen::SetHandheld(false);
+    EXPECT_FLOAT_EQ(phone.Dpi(), 160.0f);
+    EXPECT_TRUE(phone.IsHandheld());
+    EXPECT_FLOAT_EQ(engine::Screen::dpi(), 96.0f);
 }
 
 }  // namespace

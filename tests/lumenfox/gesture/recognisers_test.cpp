@@ -96,7 +96,12 @@ TEST_F(TapAndHoldTest, MovingOrLiftingCancelsTheHold) {
 
 class SwipeTest : public gesturetest::GestureFixture {
 protected:
-    SwipeTest() : swipe(Register<GestureSwipe>(EGestureType::Swipe)) {}
+    // The table's lengths and its exact 30-degree boundaries are drawn on a 72 dots per inch screen.
+    SwipeTest() : swipe(RegisterAt(72.0f)) {}
+    GestureSwipe& RegisterAt(float dpi) {
+        handler().Input().Dpi(dpi);
+        return Register<GestureSwipe>(EGestureType::Swipe);
+    }
 
     // A mouse swipe by delta pixels, polled every frame as a listener would; the directions seen.
     std::vector<Swipe> MouseSwipe(Vector2 delta) {

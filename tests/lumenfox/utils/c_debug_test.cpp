@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,23 +96,87 @@ TEST(CompositeFormat, FormsItemsAsTheCompositeSyntaxSays) {
     EXPECT_EQ(format("{0:X} {0:x4}", {std::int64_t{255}}), "FF 00ff");
     EXPECT_EQ(format("{0:F} {0:F0} {0:F3}", {2.5}), "2.50 3 2.500");
     EXPECT_EQ(format("{0:N1}", {1234567.25}), "1,234,567.3");
-    EXPECT_EQ(format("{0:F1} {0:F0} {1:F2} {2:F0}", {-0.25, 9.995, 0.4}), "-0.3 0 9.99 0");
+    EXPECT_EQ(format("{0:F1} {0:F0} {1:F2} {2:F0}", {-0.25, 9.995, 0.4}), "-0.3 -0 9.99 0");
     EXPECT_EQ(format("{0:F0}", {99.5}), "100");
     EXPECT_EQ(format("{0:E2}", {12345.0}), "1.23E+004");
-    EXPECT_EQ(format("{0} {1}", {0.1, 1e21}), "0.1 1e+21");
+    EXPECT_EQ(format("{0} {1}", {0.1, 1e21}), "0.1 1E+21");
     EXPECT_EQ(format("{0:D}", {std::int64_t{INT64_MIN}}), "-9223372036854775808");
 }
 
 TEST(CompositeFormat, MalformedFormatsRaiseFormatErrors) {
     const std::vector<FormatArg> one = {std::int64_t{1}};
-    for (std::string_view bad : {"{1}", "{", "}", "{x}", "{0:Q}", "{0,abc}", "{}", "{0:D99999}"}) {
+    for (std::string_view bad : {"{1}", "{", "}", "{x}", "{0:Q}", "{0,abc}", "{}", "{0:D99999}", "{0:F-1}", "{0:0.00}"}) {
         EXPECT_THROW(CompositeFormat(bad, one), engine::FormatError) << bad;
     }
     const std::vector<FormatArg> text = {std::string("t")};
     EXPECT_THROW(CompositeFormat("{0:D}", text), engine::FormatError);
     const std::vector<FormatArg> real = {1.5};
     EXPECT_THROW(CompositeFormat("{0:X}", real), engine::FormatError);
-    EXPECT_THROW(CDebug::LogFormat("{2}", ELogType::Logic, 1), engine::FormatError);
+}
+
+// Each argument prints as its own type reads: a float as the shortest text that reads back as that
+// float, a 32-bit integer as 32 bits; the general form switches to an exponent where the format's
+// convention does (from 1E+15 up and below 1E-04, 1E+07 for a float), with an upper-case E and at
+// least two exponent digits; the values that are not numbers read the same in every format.
+TEST(CompositeFormat, EachArgumentPrintsAsItsTypeReads) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* format;
+        FormatArg arg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{0}", Lumenfox::Utils::ToFormatArg(0.1f), "0.1"},
+        {"{0}", Lumenfox::Utils::ToFormatArg(1.0f / 3.0f), "0.33333334"},
+        {"{0}", Lumenfox::Utils::ToFormatArg(16777216.0f), "1.6777216E+07"},
+        {"{0}", Lumenfox::Utils::ToFormatArg(1234567.0f), "1234567"},
+        {"{0}", 100000.0, "100000"},
+        {"{0}", 123456789012345.0, "123456789012345"},
+        {"{0}", 1e15, "1E+15"},
+        {"{0}", 1.5e300, "1.5E+300"},
+        {"{0}", 0.0001, "0.0001"},
+        {"{0}", 0.00001, "1E-05"},
+        {"{0}", -2.5e-7, "-2.5E-07"},
+        {"{0}", 0.0, "0"},
+        {"{0}", -0.0, "-0"},
+        {"{0:G3}", 1234.5678, "1.23E+03"},
+        {"{0:G6}", 1234.5678, "1234.57"},
+        {"{0:g}", 1e-7, "1e-07"},
+        {"{0:G}", Lumenfox::Utils::ToFormatArg(42), "42"},
+        {"{0:X}", Lumenfox::Utils::ToFormatArg(-1), "FFFFFFFF"},
+        {"{0:X}", Lumenfox::Utils::ToFormatArg(std::int64_t{-1}), "FFFFFFFFFFFFFFFF"},
+        {"{0:x}", Lumenfox::Utils::ToFormatArg(std::int16_t{-2}), "fffffffe"},
+        {"{0:X}", Lumenfox::Utils::ToFormatArg(4000000000u), "EE6B2800"},
+        {"{0:D}", Lumenfox::Utils::ToFormatArg(std::numeric_limits<std::int32_t>::min()), "-2147483648"},
+        {"{0:F2}", -0.001, "-0.00"},
+        {"{0:F0}", -0.4, "-0"},
+        {"{0:F2}", 0.001, "0.00"},
+        {"{0:N}", inf, "Infinity"},
+        {"{0:N0}", -inf, "-Infinity"},
+        {"{0:E}", nan, "NaN"},
+        {"{0:E2}", -inf, "-Infinity"},
+        {"{0:F}", nan, "NaN"},
+        {"{0}", inf, "Infinity"},
+        {"{0:G}", nan, "NaN"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompositeFormat(c.format, std::span<const FormatArg>(&c.arg, 1)), c.expected) << c.format << " " << c.expected;
+    }
+}
+
+// A log call never throws: a format it cannot read is logged as written, with a warning that
+// says why.
+TEST_F(CDebugTest, AFormatTheLogCannotReadIsWrittenAsItStands) {
+    CDebug::LogFormat("{2} of {0}", ELogType::Logic, 1);
+    CDebug::LogErrorFormat("price {0:0.00}", 2.5);
+    ASSERT_EQ(Log().size(), 4u);
+    EXPECT_EQ(Log()[0].type, engine::LogType::Info);
+    EXPECT_EQ(Log()[0].message, "[Logic] {2} of {0}");
+    EXPECT_EQ(Log()[1].type, engine::LogType::Warning);
+    EXPECT_NE(Log()[1].message.find("has no argument"), std::string::npos) << Log()[1].message;
+    EXPECT_EQ(Log()[2].type, engine::LogType::Error);
+    EXPECT_EQ(Log()[2].message, "price {0:0.00}");
+    EXPECT_NE(Log()[3].message.find("\"0.00\""), std::string::npos) << Log()[3].message;
 }
 
 }  // namespace

@@ -56,6 +56,27 @@ TEST_F(CountdownTimerTest, ReportsMinutesAndSecondsAndFinishesOnce) {
     EXPECT_EQ(finished, 1);
 }
 
+// Long countdowns keep time: ten seconds of 60 Hz frames take ten seconds off an hour, a day, and
+// 1,100,000 s (where a float remainder no longer changes at all), to well under a millisecond.
+TEST_F(CountdownTimerTest, LongCountdownsLoseNoTime) {
+    struct Case {
+        float seconds;
+        const char* shownAfterTenSeconds;
+    };
+    const Case cases[] = {{3600.0f, "59:50"}, {86400.0f, "1439:50"}, {1100000.0f, "18333:10"}};
+    for (const Case& c : cases) {
+        Step();
+        Start(c.seconds, false);
+        updates.clear();
+        for (int frame = 0; frame < 600; ++frame) Frame(1.0 / 60.0);
+        EXPECT_NEAR(timer().timeLeft(), c.seconds - 10.0f, c.seconds * 1e-7f + 1e-4f) << c.seconds;
+        // The float frame time is a hair over or under 1/60: the text shows either side of the second.
+        const std::string shown = updates.back();
+        EXPECT_TRUE(shown == c.shownAfterTenSeconds || updates[updates.size() - 2] == c.shownAfterTenSeconds)
+            << c.seconds << ": " << shown;
+    }
+}
+
 TEST_F(CountdownTimerTest, StopReportsZeroOnceAndNeverFinishes) {
     Step();
     Start(10.0f, false);

@@ -94,6 +94,19 @@ TEST_F(DebugControllerTest, TextCaptureWritesFourLinesAnEntryWhileEnabled) {
     EXPECT_FALSE(capture.IsCapturing());
 }
 
+// A message with line breaks, a backslash or bytes that are not UTF-8 stays one line of one
+// record, in valid UTF-8.
+TEST_F(DebugControllerTest, TextCaptureKeepsEachFieldOnItsLine) {
+    DebugController& capture = Add(EFileType::TXT);
+    const std::filesystem::path path = capture.filePath();
+    CDebug::LogError("lost\nType: Forged\r\nLog: C:\\saves \xff\xc3(", ELogType::Network);
+    capture.enabled(false);
+    const std::string text = ReadAll(path);
+    const std::regex shape("Type: Network\nTime: [-: 0-9]{19}\nLog: lost\\\\nType: Forged\\\\r\\\\nLog: C:\\\\\\\\saves "
+                           "\xef\xbf\xbd\xef\xbf\xbd\\(\nStack: \n");
+    EXPECT_TRUE(std::regex_match(text, shape)) << text;
+}
+
 TEST_F(DebugControllerTest, JsonCaptureIsAValidArrayAfterEveryEntry) {
     DebugController& capture = Add(EFileType::JSON, "Run");
     const std::filesystem::path path = capture.filePath();

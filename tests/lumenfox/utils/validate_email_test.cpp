@@ -162,4 +162,31 @@ TEST(PasswordChecks, CountLettersDigitsAndTheRest) {
     EXPECT_TRUE(GenericFunctions::SpecialCharacterCheck("\xff\xfe", 2));  // each bad byte is one symbol
 }
 
+// Each character is a letter, a digit or neither by its Unicode category, and the three checks
+// agree: decimal digits of every script are digits, letter-like numerals are symbols.
+TEST(PasswordChecks, ClassifyEveryScriptByItsUnicodeCategory) {
+    struct Case {
+        const char* text;
+        const char* what;
+        int letters, digits, others;
+    };
+    const Case cases[] = {
+        {"\u0661\u0662\u0663", "Arabic-Indic digits", 0, 3, 0},
+        {"\uff11\uff12", "full-width digits", 0, 2, 0},
+        {"\u0967\u0968", "Devanagari digits", 0, 2, 0},
+        {"\u2160\u2161\u2162", "Roman numerals", 0, 0, 3},
+        {"\u00bd\u00b2", "a fraction and a superscript two", 0, 0, 2},
+        {"\u3042\u6f22\u02b0", "kana, a Han character, a modifier letter", 3, 0, 0},
+        {"a1\u0663\u2160!", "mixed", 1, 2, 2},
+    };
+    for (const Case& c : cases) {
+        for (int n : {c.letters, c.letters + 1})
+            EXPECT_EQ(GenericFunctions::AlphabateCheck(c.text, n), n <= c.letters) << c.what << " letters " << n;
+        for (int n : {c.digits, c.digits + 1})
+            EXPECT_EQ(GenericFunctions::NumberCheck(c.text, n), n <= c.digits) << c.what << " digits " << n;
+        for (int n : {c.others, c.others + 1})
+            EXPECT_EQ(GenericFunctions::SpecialCharacterCheck(c.text, n), n <= c.others) << c.what << " others " << n;
+    }
+}
+
 }  // namespace
