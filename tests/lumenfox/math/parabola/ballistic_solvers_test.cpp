@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -128,10 +129,33 @@ protected:
         return result;
     }
 
-    // Position-Verlet under a constant pull runs behind the true parabola by g dt t / 2 at time t;
-    // sampling once a step misses the instant of the hit by at most half a step of relative motion.
-    static float Tolerance(float gravity, float time, const Vector3& relativeVelocity) {
-        return 0.5f * gravity * kStep * time + 0.5f * glm::length(relativeVelocity) * kStep + 1e-3f;
+    // The steps lie on the true parabola; sampling once a step misses the instant of the hit by at
+    // most half a step of relative motion.
+    static float Tolerance(float /*gravity*/, float /*time*/, const Vector3& relativeVelocity) {
+        return 0.5f * glm::length(relativeVelocity) * kStep + 1e-3f;
+    }
+
+    // How close the flight passes to a target moving at constant velocity, between the steps too
+    // (the path from step to step, against the target's own).
+    float ClosestPass(const Vector3& from, const Vector3& velocity, float gravity, const Vector3& target,
+                      const Vector3& targetVelocity, float seconds) {
+        auto& motion = world().CreateGameObject("Shot").AddComponent<BallisticMotion>();
+        motion.Initialize(from, gravity);
+        motion.AddImpulse(velocity);
+        glm::dvec3 previous = glm::dvec3(from) - glm::dvec3(target);
+        double closest = glm::length(previous);
+        const int steps = static_cast<int>(std::ceil(seconds / kStep));
+        for (int i = 1; i <= steps; ++i) {
+            Step();
+            const double t = static_cast<double>(i) * kStep;
+            const glm::dvec3 relative =
+                glm::dvec3(motion.transform().position()) - (glm::dvec3(target) + glm::dvec3(targetVelocity) * t);
+            const glm::dvec3 segment = relative - previous;
+            const double along = std::clamp(-glm::dot(previous, segment) / glm::dot(segment, segment), 0.0, 1.0);
+            closest = std::min(closest, glm::length(previous + segment * along));
+            previous = relative;
+        }
+        return static_cast<float>(closest);
     }
 
     void ExpectHit(const Vector3& from, const Vector3& velocity, float gravity, const Vector3& target,
@@ -178,6 +202,27 @@ TEST_F(SimulatedFlight, FixedSpeedShotsMeetTheirTargets) {
             EXPECT_GT(time, previousTime) << "s0 is the earlier hit, case " << i;
             previousTime = time;
         }
+    }
+}
+
+// A projectile arrives within sqrt(0.1) = 0.316 of its target (its default close distance, which is
+// squared): an exactly aimed shot passes through the target to within rounding, at any range.
+TEST_F(SimulatedFlight, SolvedShotsPassThroughTheirTargets) {
+    const std::vector<ArcCase> cases = {
+        {{0, 0, 0}, {0, 0, 200}, {0, 0, 0}, 50.0f},
+        {{0, 2, 0}, {-40, 0, 180}, {0, 0, 0}, 60.0f},
+        {{0, 0, 0}, {20, 0, 150}, {3, 0, -2}, 50.0f},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const ArcCase& c = cases[i];
+        Vector3 s[2];
+        const bool still = c.targetVelocity == Vector3(0.0f);
+        const int count = still ? BallisticTrajectoryEquation::SolveBallisticArc(c.from, c.speed, c.target, kGravity, s[0], s[1])
+                                : BallisticTrajectoryEquation::SolveBallisticArc(c.from, c.speed, c.target, c.targetVelocity,
+                                                                                 kGravity, s[0], s[1]);
+        ASSERT_GE(count, 1) << "case " << i;
+        const float pass = ClosestPass(c.from, s[0], kGravity, c.target, c.targetVelocity, 12.0f);
+        EXPECT_LE(pass, 0.02f) << "case " << i;
     }
 }
 
