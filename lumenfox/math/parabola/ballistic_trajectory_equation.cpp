@@ -368,26 +368,35 @@ int BallisticTrajectoryEquation::SolveBallisticArc(const engine::Vector3& proj_p
                                                    engine::Vector3& s1) {
     s0 = engine::Vector3(0.0f);
     s1 = engine::Vector3(0.0f);
-    const engine::Vector3 diff = target - proj_pos;
-    const engine::Vector3 diffXZ = HorizontalPart(diff);
-    const float x = glm::length(diffXZ);
-    const float y = diff.y;
-    const float speed = proj_speed;
-    const float speed2 = speed * speed;
-    const float root = speed2 * speed2 - gravity * (gravity * x * x + 2.0f * y * speed2);
-    if (root < 0.0f) return 0;
+    // In double: speed^4 and g^2 x^2 are far apart in size at point-blank range, and single
+    // precision loses the flat shot's angle to their difference.
+    const double dx = static_cast<double>(target.x) - proj_pos.x;
+    const double dz = static_cast<double>(target.z) - proj_pos.z;
+    const double x = std::hypot(dx, dz);
+    const double y = static_cast<double>(target.y) - proj_pos.y;
+    const double g = gravity;
+    const double speed = proj_speed;
+    const double speed2 = speed * speed;
+    const double root = speed2 * speed2 - g * (g * x * x + 2.0 * y * speed2);
+    if (root < 0.0) return 0;
 
-    const float rootSqrt = std::sqrt(root);
-    const float low = std::atan2(speed2 - rootSqrt, gravity * x);
-    const float high = std::atan2(speed2 + rootSqrt, gravity * x);
-    const engine::Vector3 dir = NormalizedOrZero(diffXZ);
-    const engine::Vector3 up(0.0f, 1.0f, 0.0f);
-    s0 = dir * std::cos(low) * speed + up * std::sin(low) * speed;
-    if (high != low) {
-        s1 = dir * std::cos(high) * speed + up * std::sin(high) * speed;
-        return 2;
-    }
-    return 1;
+    // tan(low) = (speed^2 - sqrt(root)) / (g x), taken as (g x^2 + 2 y speed^2) / ((speed^2 + sqrt(root)) x),
+    // its equal without the difference of two near values (and right for g = 0, the straight line).
+    const double rootSqrt = std::sqrt(root);
+    const double low = std::atan2(g * x * x + 2.0 * y * speed2, (speed2 + rootSqrt) * x);
+    const double high = std::atan2(speed2 + rootSqrt, g * x);
+    const double dirX = x > 0.0 ? dx / x : 0.0;
+    const double dirZ = x > 0.0 ? dz / x : 0.0;
+    const auto velocity = [&](double angle) {
+        const double horizontal = std::cos(angle) * speed;
+        return engine::Vector3(static_cast<float>(dirX * horizontal), static_cast<float>(std::sin(angle) * speed),
+                               static_cast<float>(dirZ * horizontal));
+    };
+    s0 = velocity(low);
+    // One way only at the edge of reach, and without gravity (the steep "arc" would never come down).
+    if (root == 0.0 || g == 0.0 || high == low) return 1;
+    s1 = velocity(high);
+    return 2;
 }
 
 int BallisticTrajectoryEquation::SolveBallisticArc(const engine::Vector3& proj_pos, float proj_speed,

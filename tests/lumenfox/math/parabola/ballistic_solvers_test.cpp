@@ -71,6 +71,65 @@ TEST(BallisticSolvers, MovingFormWithAStillTargetMatchesTheStationaryForm) {
     }
 }
 
+struct AimCase {
+    const char* what;
+    Vector3 from;
+    Vector3 target;
+    Vector3 targetVelocity;
+    float speed;
+    float gravity;
+    // Which solver: the still-target form, or the moving-target form (with any velocity).
+    bool movingForm;
+};
+
+// How far a shot fired with `velocity` passes from the target when it has closed the horizontal
+// gap (which it closes at a constant rate), and when that is (all in double).
+struct Miss {
+    double distance;
+    double time;
+};
+
+Miss MissOf(const AimCase& c, const Vector3& velocity) {
+    const glm::dvec3 gap = glm::dvec3(c.target) - glm::dvec3(c.from);
+    const glm::dvec3 closing = glm::dvec3(velocity) - glm::dvec3(c.targetVelocity);
+    const double t = std::hypot(gap.x, gap.z) / std::hypot(closing.x, closing.z);
+    const glm::dvec3 shot = glm::dvec3(c.from) + glm::dvec3(velocity) * t - glm::dvec3(0.0, 0.5 * c.gravity * t * t, 0.0);
+    const glm::dvec3 where = glm::dvec3(c.target) + glm::dvec3(c.targetVelocity) * t;
+    return {glm::length(shot - where), t};
+}
+
+// Every solution of the fixed-speed solvers has the speed asked for and meets its target: within a
+// hundred-thousandth of the distance, and the launch velocity's own single-precision rounding.
+TEST(BallisticSolvers, FixedSpeedShotsHitAtEveryRange) {
+    const std::vector<AimCase> cases = {
+        // Point-blank: a flight of about 1e-5 s, where speed^2 / (g d) is 1e7.
+        {"point-blank, moving", {0, 0, 0}, {0, 0.001f, 0.01f}, {0, 3, 0}, 1000.0f, kGravity, true},
+        {"point-blank, still, moving form", {0, 0, 0}, {0, 0.001f, 0.01f}, {0, 0, 0}, 1000.0f, kGravity, true},
+        {"point-blank, still", {0, 0, 0}, {0, 0.001f, 0.01f}, {0, 0, 0}, 1000.0f, kGravity, false},
+        {"point-blank sideways, still", {2, 1, -3}, {2.01f, 1, -3}, {0, 0, 0}, 1000.0f, kGravity, false},
+        {"far, still", {0, 0, 0}, {0, 0, 200}, {0, 0, 0}, 50.0f, kGravity, false},
+        {"far, moving", {0, 0, 0}, {30, 5, 150}, {-2, 0, 4}, 55.0f, kGravity, true},
+        // Without gravity the shot flies straight: one way, to where the target will be.
+        {"no gravity, moving", {0, 0, 0}, {3, 0, 4}, {1, 0, 0}, 10.0f, 0.0f, true},
+        {"no gravity, still", {0, 0, 0}, {3, 2, 4}, {0, 0, 0}, 10.0f, 0.0f, false},
+    };
+    for (const AimCase& c : cases) {
+        Vector3 s[2];
+        const int count = c.movingForm ? BallisticTrajectoryEquation::SolveBallisticArc(c.from, c.speed, c.target,
+                                                                                          c.targetVelocity, c.gravity, s[0], s[1])
+                                       : BallisticTrajectoryEquation::SolveBallisticArc(c.from, c.speed, c.target, c.gravity,
+                                                                                          s[0], s[1]);
+        EXPECT_EQ(count, c.gravity == 0.0f ? 1 : 2) << c.what;
+        const double distance = glm::length(glm::dvec3(c.target) - glm::dvec3(c.from));
+        for (int k = 0; k < count; ++k) {
+            EXPECT_NEAR(glm::length(s[k]), c.speed, 1e-6f * c.speed) << c.what << " s" << k;
+            const Miss miss = MissOf(c, s[k]);
+            EXPECT_GT(miss.time, 0.0) << c.what << " s" << k;
+            EXPECT_LE(miss.distance, 1e-5 * distance + 2e-7 * c.speed * miss.time) << c.what << " s" << k;
+        }
+    }
+}
+
 TEST(BallisticSolvers, LateralArcRefusesATargetStraightAboveOrBelow) {
     Vector3 velocity(7.0f);
     float gravity = 7.0f;
