@@ -216,7 +216,7 @@ std::array<double, N> Balanced(const std::array<double, N>& c, int& exponent) {
     const int lead = std::ilogb(c[0]);
     exponent = std::numeric_limits<int>::min();
     for (std::size_t i = 1; i < N; ++i) {
-        if (c[i] == 0.0 || !std::isfinite(c[i])) continue;
+        if (c[i] == 0.0) continue;
         // |c[i] / c[0]| < 2^power; the least e with 2^(e i) >= 2^power is ceil(power / i).
         const int power = std::ilogb(c[i]) - lead + 1;
         const int n = static_cast<int>(i);
@@ -244,6 +244,11 @@ void InCubicOrder(const RealRoots& r, int exponent, std::array<double*, 3> out) 
     for (int i = 0; i < r.count; ++i) *out[static_cast<std::size_t>(i)] = at(r.count - 1 - i);
 }
 
+template <typename... T>
+bool AllFinite(T... c) {
+    return (std::isfinite(c) && ...);
+}
+
 engine::Vector3 HorizontalPart(const engine::Vector3& v) { return {v.x, 0.0f, v.z}; }
 
 engine::Vector3 NormalizedOrZero(const engine::Vector3& v) {
@@ -258,6 +263,8 @@ bool BallisticTrajectoryEquation::IsZero(double d) { return d > -1e-9 && d < 1e-
 int BallisticTrajectoryEquation::SolveQuadric(double c0, double c1, double c2, double& s0, double& s1) {
     s0 = kNaN;
     s1 = kNaN;
+    // An infinite or NaN coefficient has no roots to speak of.
+    if (!AllFinite(c0, c1, c2)) return 0;
     if (c0 == 0.0) {
         if (c1 == 0.0) return 0;
         s0 = -c2 / c1;
@@ -278,6 +285,7 @@ int BallisticTrajectoryEquation::SolveCubic(double c0, double c1, double c2, dou
     s0 = kNaN;
     s1 = kNaN;
     s2 = kNaN;
+    if (!AllFinite(c0, c1, c2, c3)) return 0;
     if (c0 == 0.0) return SolveQuadric(c1, c2, c3, s0, s1);
     int exponent = 0;
     const RealRoots roots = Roots(Balanced<4>({c0, c1, c2, c3}, exponent));
@@ -291,6 +299,7 @@ int BallisticTrajectoryEquation::SolveQuartic(double c0, double c1, double c2, d
     s1 = kNaN;
     s2 = kNaN;
     s3 = kNaN;
+    if (!AllFinite(c0, c1, c2, c3, c4)) return 0;
     if (c0 == 0.0) return SolveCubic(c1, c2, c3, c4, s0, s1, s2);
     int exponent = 0;
     const std::array<double, 5> c = Balanced<5>({c0, c1, c2, c3, c4}, exponent);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -117,6 +118,15 @@ TEST(PolynomialRoots, ZeroLeadingCoefficientSolvesTheLowerDegree) {
     ExpectRoots({0, 1, -6, 11, -6}, {3, 2, 1});
     ExpectRoots({0, 0, 1, 0, -1}, {1, -1});
     ExpectRoots({0, 0, 0, 4, 2}, {-0.5});
+}
+
+TEST(PolynomialRoots, NonFiniteCoefficientsHaveNoRoots) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Coefficients& c : std::vector<Coefficients>{{nan, 1, 1}, {1, inf, 1}, {1, 0, 0, nan}, {inf, 1, 2, 3, 4},
+                                                           {1, -2, 1, 0, -inf}}) {
+        EXPECT_TRUE(Solve(c).empty()) << Describe(c);
+    }
 }
 
 struct Reproducer {
