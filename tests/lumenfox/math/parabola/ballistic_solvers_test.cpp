@@ -149,6 +149,20 @@ TEST(BallisticSolvers, LateralArcCannotCatchATargetThatOutrunsIt) {
     EXPECT_EQ(impact, Vector3(0.0f));
 }
 
+// A target coming at the shot's own horizontal speed leaves a linear equation for the time: they
+// meet half way.
+TEST(BallisticSolvers, LateralArcMeetsATargetAsFastAsItself) {
+    Vector3 velocity(0.0f), impact(0.0f);
+    float gravity = 0.0f;
+    ASSERT_TRUE(BallisticTrajectoryEquation::SolveBallisticArcLateral({0, 0, 0}, 5.0f, {0, 0, 10}, {0, 0, -5}, 2.0f,
+                                                                      velocity, gravity, impact));
+    ExpectNear(impact, {0, 0, 5}, 1e-5f, "impact point");
+    ExpectNear(Vector3(velocity.x, 0, velocity.z), {0, 0, 5}, 1e-5f, "horizontal velocity");
+    // Apex 2 above the start at half of the 1 s flight: g = 16, vy = 8.
+    EXPECT_NEAR(gravity, 16.0f, 1e-4f);
+    EXPECT_NEAR(velocity.y, 8.0f, 1e-4f);
+}
+
 TEST(BallisticSolvers, LateralArcPassesItsApexHeightHalfWay) {
     Vector3 velocity;
     float gravity = 0.0f;
