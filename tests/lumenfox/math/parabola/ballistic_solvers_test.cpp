@@ -204,7 +204,7 @@ protected:
 
     // The steps lie on the true parabola; sampling once a step misses the instant of the hit by at
     // most half a step of relative motion.
-    static float Tolerance(float /*gravity*/, float /*time*/, const Vector3& relativeVelocity) {
+    static float Tolerance(const Vector3& relativeVelocity) {
         return 0.5f * glm::length(relativeVelocity) * kStep + 1e-3f;
     }
 
@@ -235,7 +235,7 @@ protected:
                    const Vector3& targetVelocity, float expectedTime, const std::string& what) {
         const Result flight = Fly(from, velocity, gravity, target, targetVelocity, expectedTime * 1.5f + 1.0f);
         const Vector3 atHit = velocity - Vector3(0.0f, gravity * expectedTime, 0.0f) - targetVelocity;
-        EXPECT_LE(flight.closest, Tolerance(gravity, expectedTime, atHit)) << what;
+        EXPECT_LE(flight.closest, Tolerance(atHit)) << what;
         EXPECT_NEAR(flight.when, expectedTime, 2.0f * kStep) << what;
     }
 };
