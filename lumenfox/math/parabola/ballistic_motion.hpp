@@ -5,9 +5,10 @@
 
 namespace Lumenfox::Math::Parabola {
 
-// Moves its object as a point under gravity by position-Verlet integration, one step per fixed
-// step: the velocity is carried by the last two positions, so an impulse given once keeps acting
-// as velocity. Inactive until Initialize.
+// Moves its object as a point under gravity, one step per fixed step, by the exact update for a
+// constant pull (position += v dt + a dt^2 / 2, then v += a dt): the steps lie on the parabola the
+// aiming solvers compute, at any step length. An impulse is a velocity change that keeps acting as
+// velocity. Inactive until Initialize.
 class BallisticMotion : public engine::Component {
 public:
     // Activates the motion at pos under a gravity magnitude (pulling along -y), at rest.
@@ -28,6 +29,8 @@ private:
     engine::Transform* m_Transform = nullptr;
     engine::Vector3 m_LastPos{0.0f};
     engine::Vector3 m_Impulse{0.0f};
+    // The velocity at the current position.
+    engine::Vector3 m_Velocity{0.0f};
     float m_Gravity = 0.0f;
     bool m_IsActive = false;
 };

@@ -4,27 +4,32 @@
 
 namespace Lumenfox::Math::Parabola {
 
-// Pure functions that aim a projectile under constant gravity: closed-form real-root solvers for
-// polynomials of degree 2 to 4 (double precision) and ballistic aiming solvers built on them
-// (single precision). Gravity is a positive magnitude pulling along -y; +y is up and "horizontal"
-// is the x-z plane. Every output is given a defined value on entry, so an early return leaves it.
-// Polynomial coefficients run from the highest power down and c0 must not be zero.
+// Pure functions that aim a projectile under constant gravity: real-root solvers for polynomials
+// of degree 2 to 4 and ballistic aiming solvers built on them (computed in double precision, given
+// in single). Gravity is a positive magnitude pulling along -y; +y is up and "horizontal" is the
+// x-z plane. Every output is given a defined value on entry, so an early return leaves it.
+// Polynomial coefficients run from the highest power down; a zero leading coefficient leaves the
+// polynomial of the next lower degree, solved as such. The root solvers are exact at every scale:
+// every real root is found to the last bits, none is invented, and a multiple root (an extremum
+// whose value is zero to the coefficients' last bit) is returned once.
 class BallisticTrajectoryEquation {
 public:
     BallisticTrajectoryEquation() = delete;
 
-    // True when d lies strictly inside (-1e-9, 1e-9): the tolerance every polynomial solver uses.
+    // True when d lies strictly inside (-1e-9, 1e-9). An absolute tolerance: the root solvers,
+    // which must hold at every scale, test against the size of the terms instead.
     static bool IsZero(double d);
 
-    // Real roots of c0 x^2 + c1 x + c2, larger first; s0 and s1 start as NaN. Returns 0 to 2.
+    // Real roots of c0 x^2 + c1 x + c2, larger first (a double root once); s0 and s1 start as NaN.
+    // Returns 0 to 2.
     static int SolveQuadric(double c0, double c1, double c2, double& s0, double& s1);
 
-    // Real roots of c0 x^3 + c1 x^2 + c2 x + c3 by Cardano's formula; s0..s2 start as NaN. A triple
-    // root is returned once, a double root once after the single one. Returns 0 to 3.
+    // Real roots of c0 x^3 + c1 x^2 + c2 x + c3; s0..s2 start as NaN. Three roots come from the
+    // largest down, a double root once after the single one, a triple root once. Returns 0 to 3.
     static int SolveCubic(double c0, double c1, double c2, double c3, double& s0, double& s1, double& s2);
 
-    // Real roots of c0 x^4 + c1 x^3 + c2 x^2 + c3 x + c4 by Ferrari's method; s0..s3 start as NaN.
-    // A double root is returned once. Returns 0 to 4.
+    // Real roots of c0 x^4 + c1 x^3 + c2 x^2 + c3 x + c4; s0..s3 start as NaN. A multiple root is
+    // returned once. The order is Ferrari's (see the definition). Returns 0 to 4.
     static int SolveQuartic(double c0, double c1, double c2, double c3, double c4, double& s0, double& s1,
                             double& s2, double& s3);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -70,6 +71,65 @@ TEST(BallisticSolvers, MovingFormWithAStillTargetMatchesTheStationaryForm) {
     }
 }
 
+struct AimCase {
+    const char* what;
+    Vector3 from;
+    Vector3 target;
+    Vector3 targetVelocity;
+    float speed;
+    float gravity;
+    // Which solver: the still-target form, or the moving-target form (with any velocity).
+    bool movingForm;
+};
+
+// How far a shot fired with `velocity` passes from the target when it has closed the horizontal
+// gap (which it closes at a constant rate), and when that is (all in double).
+struct Miss {
+    double distance;
+    double time;
+};
+
+Miss MissOf(const AimCase& c, const Vector3& velocity) {
+    const glm::dvec3 gap = glm::dvec3(c.target) - glm::dvec3(c.from);
+    const glm::dvec3 closing = glm::dvec3(velocity) - glm::dvec3(c.targetVelocity);
+    const double t = std::hypot(gap.x, gap.z) / std::hypot(closing.x, closing.z);
+    const glm::dvec3 shot = glm::dvec3(c.from) + glm::dvec3(velocity) * t - glm::dvec3(0.0, 0.5 * c.gravity * t * t, 0.0);
+    const glm::dvec3 where = glm::dvec3(c.target) + glm::dvec3(c.targetVelocity) * t;
+    return {glm::length(shot - where), t};
+}
+
+// Every solution of the fixed-speed solvers has the speed asked for and meets its target: within a
+// hundred-thousandth of the distance, and the launch velocity's own single-precision rounding.
+TEST(BallisticSolvers, FixedSpeedShotsHitAtEveryRange) {
+    const std::vector<AimCase> cases = {
+        // Point-blank: a flight of about 1e-5 s, where speed^2 / (g d) is 1e7.
+        {"point-blank, moving", {0, 0, 0}, {0, 0.001f, 0.01f}, {0, 3, 0}, 1000.0f, kGravity, true},
+        {"point-blank, still, moving form", {0, 0, 0}, {0, 0.001f, 0.01f}, {0, 0, 0}, 1000.0f, kGravity, true},
+        {"point-blank, still", {0, 0, 0}, {0, 0.001f, 0.01f}, {0, 0, 0}, 1000.0f, kGravity, false},
+        {"point-blank sideways, still", {2, 1, -3}, {2.01f, 1, -3}, {0, 0, 0}, 1000.0f, kGravity, false},
+        {"far, still", {0, 0, 0}, {0, 0, 200}, {0, 0, 0}, 50.0f, kGravity, false},
+        {"far, moving", {0, 0, 0}, {30, 5, 150}, {-2, 0, 4}, 55.0f, kGravity, true},
+        // Without gravity the shot flies straight: one way, to where the target will be.
+        {"no gravity, moving", {0, 0, 0}, {3, 0, 4}, {1, 0, 0}, 10.0f, 0.0f, true},
+        {"no gravity, still", {0, 0, 0}, {3, 2, 4}, {0, 0, 0}, 10.0f, 0.0f, false},
+    };
+    for (const AimCase& c : cases) {
+        Vector3 s[2];
+        const int count = c.movingForm ? BallisticTrajectoryEquation::SolveBallisticArc(c.from, c.speed, c.target,
+                                                                                          c.targetVelocity, c.gravity, s[0], s[1])
+                                       : BallisticTrajectoryEquation::SolveBallisticArc(c.from, c.speed, c.target, c.gravity,
+                                                                                          s[0], s[1]);
+        EXPECT_EQ(count, c.gravity == 0.0f ? 1 : 2) << c.what;
+        const double distance = glm::length(glm::dvec3(c.target) - glm::dvec3(c.from));
+        for (int k = 0; k < count; ++k) {
+            EXPECT_NEAR(glm::length(s[k]), c.speed, 1e-6f * c.speed) << c.what << " s" << k;
+            const Miss miss = MissOf(c, s[k]);
+            EXPECT_GT(miss.time, 0.0) << c.what << " s" << k;
+            EXPECT_LE(miss.distance, 1e-5 * distance + 2e-7 * c.speed * miss.time) << c.what << " s" << k;
+        }
+    }
+}
+
 TEST(BallisticSolvers, LateralArcRefusesATargetStraightAboveOrBelow) {
     Vector3 velocity(7.0f);
     float gravity = 7.0f;
@@ -87,6 +147,20 @@ TEST(BallisticSolvers, LateralArcCannotCatchATargetThatOutrunsIt) {
     EXPECT_EQ(gravity, 0.0f);
     EXPECT_EQ(velocity, Vector3(0.0f));
     EXPECT_EQ(impact, Vector3(0.0f));
+}
+
+// A target coming at the shot's own horizontal speed leaves a linear equation for the time: they
+// meet half way.
+TEST(BallisticSolvers, LateralArcMeetsATargetAsFastAsItself) {
+    Vector3 velocity(0.0f), impact(0.0f);
+    float gravity = 0.0f;
+    ASSERT_TRUE(BallisticTrajectoryEquation::SolveBallisticArcLateral({0, 0, 0}, 5.0f, {0, 0, 10}, {0, 0, -5}, 2.0f,
+                                                                      velocity, gravity, impact));
+    ExpectNear(impact, {0, 0, 5}, 1e-5f, "impact point");
+    ExpectNear(Vector3(velocity.x, 0, velocity.z), {0, 0, 5}, 1e-5f, "horizontal velocity");
+    // Apex 2 above the start at half of the 1 s flight: g = 16, vy = 8.
+    EXPECT_NEAR(gravity, 16.0f, 1e-4f);
+    EXPECT_NEAR(velocity.y, 8.0f, 1e-4f);
 }
 
 TEST(BallisticSolvers, LateralArcPassesItsApexHeightHalfWay) {
@@ -128,17 +202,40 @@ protected:
         return result;
     }
 
-    // Position-Verlet under a constant pull runs behind the true parabola by g dt t / 2 at time t;
-    // sampling once a step misses the instant of the hit by at most half a step of relative motion.
-    static float Tolerance(float gravity, float time, const Vector3& relativeVelocity) {
-        return 0.5f * gravity * kStep * time + 0.5f * glm::length(relativeVelocity) * kStep + 1e-3f;
+    // The steps lie on the true parabola; sampling once a step misses the instant of the hit by at
+    // most half a step of relative motion.
+    static float Tolerance(const Vector3& relativeVelocity) {
+        return 0.5f * glm::length(relativeVelocity) * kStep + 1e-3f;
+    }
+
+    // How close the flight passes to a target moving at constant velocity, between the steps too
+    // (the path from step to step, against the target's own).
+    float ClosestPass(const Vector3& from, const Vector3& velocity, float gravity, const Vector3& target,
+                      const Vector3& targetVelocity, float seconds) {
+        auto& motion = world().CreateGameObject("Shot").AddComponent<BallisticMotion>();
+        motion.Initialize(from, gravity);
+        motion.AddImpulse(velocity);
+        glm::dvec3 previous = glm::dvec3(from) - glm::dvec3(target);
+        double closest = glm::length(previous);
+        const int steps = static_cast<int>(std::ceil(seconds / kStep));
+        for (int i = 1; i <= steps; ++i) {
+            Step();
+            const double t = static_cast<double>(i) * kStep;
+            const glm::dvec3 relative =
+                glm::dvec3(motion.transform().position()) - (glm::dvec3(target) + glm::dvec3(targetVelocity) * t);
+            const glm::dvec3 segment = relative - previous;
+            const double along = std::clamp(-glm::dot(previous, segment) / glm::dot(segment, segment), 0.0, 1.0);
+            closest = std::min(closest, glm::length(previous + segment * along));
+            previous = relative;
+        }
+        return static_cast<float>(closest);
     }
 
     void ExpectHit(const Vector3& from, const Vector3& velocity, float gravity, const Vector3& target,
                    const Vector3& targetVelocity, float expectedTime, const std::string& what) {
         const Result flight = Fly(from, velocity, gravity, target, targetVelocity, expectedTime * 1.5f + 1.0f);
         const Vector3 atHit = velocity - Vector3(0.0f, gravity * expectedTime, 0.0f) - targetVelocity;
-        EXPECT_LE(flight.closest, Tolerance(gravity, expectedTime, atHit)) << what;
+        EXPECT_LE(flight.closest, Tolerance(atHit)) << what;
         EXPECT_NEAR(flight.when, expectedTime, 2.0f * kStep) << what;
     }
 };
@@ -178,6 +275,27 @@ TEST_F(SimulatedFlight, FixedSpeedShotsMeetTheirTargets) {
             EXPECT_GT(time, previousTime) << "s0 is the earlier hit, case " << i;
             previousTime = time;
         }
+    }
+}
+
+// A projectile arrives within sqrt(0.1) = 0.316 of its target (its default close distance, which is
+// squared): an exactly aimed shot passes through the target to within rounding, at any range.
+TEST_F(SimulatedFlight, SolvedShotsPassThroughTheirTargets) {
+    const std::vector<ArcCase> cases = {
+        {{0, 0, 0}, {0, 0, 200}, {0, 0, 0}, 50.0f},
+        {{0, 2, 0}, {-40, 0, 180}, {0, 0, 0}, 60.0f},
+        {{0, 0, 0}, {20, 0, 150}, {3, 0, -2}, 50.0f},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const ArcCase& c = cases[i];
+        Vector3 s[2];
+        const bool still = c.targetVelocity == Vector3(0.0f);
+        const int count = still ? BallisticTrajectoryEquation::SolveBallisticArc(c.from, c.speed, c.target, kGravity, s[0], s[1])
+                                : BallisticTrajectoryEquation::SolveBallisticArc(c.from, c.speed, c.target, c.targetVelocity,
+                                                                                 kGravity, s[0], s[1]);
+        ASSERT_GE(count, 1) << "case " << i;
+        const float pass = ClosestPass(c.from, s[0], kGravity, c.target, c.targetVelocity, 12.0f);
+        EXPECT_LE(pass, 0.02f) << "case " << i;
     }
 }
 

@@ -58,17 +58,20 @@ TEST_F(BallisticMotionTest, ImpulsesAddUpAndKeepActingAsVelocity) {
     motion.Initialize({1, 0, 0}, 10.0f);
     motion.AddImpulse({0, 0, 3});
     motion.AddImpulse({0, 0, 2});
+    // Each step lands on the parabola of the summed impulse: (1, 0, 0) + (0, 0, 5) t - (0, 5 t^2, 0);
+    // after the first step no new impulse is needed.
+    const auto onArc = [](float t) { return Vector3(1.0f, -5.0f * t * t, 5.0f * t); };
     Step();
-    // One step: the impulse times dt, and the pull times dt squared.
-    const Vector3 first(1.0f, -10.0f * kStep * kStep, 5.0f * kStep);
+    const Vector3 first = onArc(kStep);
     EXPECT_LT(glm::length(motion.transform().position() - first), 1e-6f);
     Step();
-    // The second step repeats the first displacement plus one more pull: no new impulse needed.
-    const Vector3 second = first + (first - Vector3(1, 0, 0)) + Vector3(0, -10.0f * kStep * kStep, 0);
+    const Vector3 second = onArc(2.0f * kStep);
     EXPECT_LT(glm::length(motion.transform().position() - second), 1e-6f);
     // The object faces along its travel.
     EXPECT_GT(glm::dot(motion.transform().forward(), second - first), 0.0f);
     EXPECT_NEAR(glm::length(glm::cross(motion.transform().forward(), glm::normalize(second - first))), 0.0f, 1e-4f);
+    Step(48);
+    EXPECT_LT(glm::length(motion.transform().position() - onArc(50.0f * kStep)), 1e-4f);
 }
 
 TEST_F(BallisticMotionTest, StopMotionFreezesItAndDropsThePendingImpulse) {
@@ -124,8 +127,9 @@ TEST_F(ProjectileTest, EachAimModeFliesToTheTargetAndReportsArrivalOnce) {
         EXPECT_EQ(arrivals, 1);
         EXPECT_EQ(projectile->State(), Projectile::EProjectileState::AtDestination);
         EXPECT_FALSE(motion->IsActive());
-        // It stops by the target: within the close distance, or as it crosses the target's z.
-        EXPECT_LT(glm::length(projectile->transform().position() - target->position()), 0.6f);
+        // It stops by the target: within the close distance (0.5, squared), or as it crosses the
+        // target's z (at most a step of 0.42 past it).
+        EXPECT_LT(glm::length(projectile->transform().position() - target->position()), std::sqrt(0.5f));
     }
 }
 
