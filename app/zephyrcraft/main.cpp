@@ -111,7 +111,8 @@ void ReportMissingCommand(CLI::App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Zephyrcraft: a one-button jetpack game, and its tools for designers and support"};
+    // Named, so that every usage line says "zephyrcraft" whatever path started it.
+    CLI::App app{"Zephyrcraft: a one-button jetpack game, and its tools for designers and support", "zephyrcraft"};
     app.require_subcommand(1);
     // Options of the program (-v) may also follow a command's name: zephyrcraft play -v. Set
     // before the commands are added, which take it over.
