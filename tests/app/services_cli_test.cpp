@@ -125,8 +125,9 @@ TEST_F(ServiceTools, TheSettingsKeyIsReadAndBadSettingsNameFileAndField) {
     }
 }
 
+// The ad manager's events ("InterstitialAdClosedEvent") are lines of the debug log: -v shows them.
 TEST(AdsDemo, HeadlessVisitCollectsAndPaysAndEveryModeRuns) {
-    Result ok = RunTool({"demo", "ads", "--headless"});
+    Result ok = RunTool({"-v", "demo", "ads", "--headless"});
     ASSERT_EQ(ok.exitCode, 0) << ok.out;
     EXPECT_NE(ok.out.find("demo ads: rewarded video paid 500 coins, total 650"), std::string::npos) << ok.out;
     EXPECT_NE(ok.out.find("InterstitialAdClosedEvent"), std::string::npos);
@@ -136,7 +137,7 @@ TEST(AdsDemo, HeadlessVisitCollectsAndPaysAndEveryModeRuns) {
     EXPECT_NE(none.out.find("demo ads: run collected 50 coins, total 150"), std::string::npos) << "collected without an ad";
     EXPECT_NE(none.out.find("demo ads: NoAdPopup opened"), std::string::npos) << none.out;
 
-    Result fail = RunTool({"demo", "ads", "--headless", "--ads", "fail"});
+    Result fail = RunTool({"-v", "demo", "ads", "--headless", "--ads", "fail"});
     EXPECT_NE(fail.out.find("InterstitialAdShowFailedEvent"), std::string::npos) << fail.out;
     EXPECT_NE(fail.out.find("demo ads: NoAdPopup opened"), std::string::npos);
 
