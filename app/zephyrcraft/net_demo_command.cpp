@@ -183,15 +183,15 @@ Panel BuildPanel(engine::World& world) {
     Panel panel;
     Line(world, root, "Network demo", -60.0f, 84, {1.0f, 0.8f, 0.3f, 1.0f}, 1);
     // The answer wraps over as many lines as kShownAnswer bytes take.
-    panel.rest = &Line(world, root, "REST: waiting", -220.0f, 44, white, 6);
-    panel.socketState = &Line(world, root, "Socket: connecting", -580.0f, 44, white);
-    panel.sent = &Line(world, root, "Sent: nothing yet", -700.0f, 40, soft, 1);
-    panel.received = &Line(world, root, "Received: nothing yet", -780.0f, 40, soft, 1);
-    panel.image = &Line(world, root, "Image: loading", -880.0f, 44, white);
+    panel.rest = &Line(world, root, "REST: waiting", -220.0f, 44, white, 9);
+    panel.socketState = &Line(world, root, "Socket: connecting", -740.0f, 44, white);
+    panel.sent = &Line(world, root, "Sent: nothing yet", -870.0f, 40, soft, 1);
+    panel.received = &Line(world, root, "Received: nothing yet", -940.0f, 40, soft, 1);
+    panel.image = &Line(world, root, "Image: loading", -1030.0f, 44, white);
     auto& pictureObject = world.CreateGameObject("Picture", &root, std::make_unique<engine::RectTransform>());
     auto& rect = static_cast<engine::RectTransform&>(pictureObject.transform());
     rect.sizeDelta({480.0f, 360.0f});
-    rect.anchoredPosition({0.0f, -440.0f});
+    rect.anchoredPosition({0.0f, -520.0f});
     panel.picture = &pictureObject.AddComponent<engine::RawImage>();
     panel.picture->color({0.2f, 0.25f, 0.35f, 1.0f});
     panel.loader = &pictureObject.AddComponent<Lumenfox::Utils::WebImageLoader>();
