@@ -41,6 +41,7 @@ struct AdsDemoOptions {
     bool script = false;
     std::string mode = "ok";
     std::string screenshot;
+    std::string size;
 };
 
 void Say(const std::string& line) { std::cout << "demo ads: " << line << '\n' << std::flush; }
@@ -263,6 +264,7 @@ private:
     void Screenshot(const std::string& what) {
         if (!renderer_ || prefix_.empty()) return;
         std::string path = prefix_ + "-" + what + ".png";
+        ClearScreenshot(path);
         renderer_->RequestScreenshot(path);
         world_.Step();
         written_.push_back(path);
@@ -282,10 +284,12 @@ int RunAdsDemo(const AdsDemoOptions& options) {
         std::cerr << "demo ads: --ads must be ok, slow, none or fail, not \"" << options.mode << "\"\n";
         return 2;
     }
+    engine::Window::Settings settings;
+    if (!ReadSizeOption("ads", options.size, settings)) return 1;
     // The game's settings (the ad key) are checked before the first frame, as the game does.
-    Zephyrcraft::GameSettings settings;
+    Zephyrcraft::GameSettings gameSettings;
     try {
-        settings = Zephyrcraft::ReadGameSettings();
+        gameSettings = Zephyrcraft::ReadGameSettings();
     } catch (const std::exception& e) {
         std::cerr << "demo ads: " << e.what() << '\n';
         return 1;
@@ -294,10 +298,10 @@ int RunAdsDemo(const AdsDemoOptions& options) {
     const bool scripted = !display || options.script || !options.screenshot.empty();
     engine::World world(DemoClock(scripted));
     engine::FrameStats* stats = options.stats ? &world.Extension<engine::FrameStats>() : nullptr;
-    if (!display) engine::Screen::SetSize(540, 960);
+    if (!display) engine::Screen::SetSize(settings.width, settings.height);
     engine::Renderer3D* renderer = nullptr;
     if (display) {
-        if (!OpenDemoWindow(world, "ads")) return 1;
+        if (!OpenDemoWindow(world, "ads", options.size, settings)) return 1;
         renderer = &world.Extension<engine::Renderer3D>();
     }
 
@@ -323,7 +327,7 @@ int RunAdsDemo(const AdsDemoOptions& options) {
     engine::GameObject& adObject = world.CreateGameObject("AdManager");
     adObject.SetActive(false);
     auto& manager = adObject.AddComponent<Zephyrcraft::AdManager>();
-    manager.appKey = settings.adAppKey;
+    manager.appKey = gameSettings.adAppKey;
     adObject.SetActive(true);
 
     auto& ui = world.Extension<engine::UiSystem>();
@@ -336,6 +340,7 @@ int RunAdsDemo(const AdsDemoOptions& options) {
         if (!script.Run()) result = 1;
         for (const std::string& path : script.written())
             if (!ReportScreenshot("ads", path)) result = 1;
+        if (!display && !options.screenshot.empty() && !ReportNoDisplay("ads")) result = 1;
     } else {
         world.Run();
     }
@@ -357,6 +362,7 @@ void AddAdsDemoCommand(CLI::App& app) {
     ads->add_option("--screenshot", options->screenshot,
                     "With a display: play the script and write PREFIX-banner.png, PREFIX-interstitial.png and "
                     "PREFIX-rewarded.png");
+    AddSizeOption(*ads, options->size);
     ads->add_flag("--stats", options->stats, "Print frame times, draw calls and the frame rate at exit");
     ads->callback([options] { ExitCode() = RunAdsDemo(*options); });
 }

@@ -93,11 +93,12 @@ std::vector<std::string> TuningLabels(const std::vector<fs::path>& files) {
     return labels;
 }
 
-// Starts this executable again as a worker, its output and the game's log to the job's log file,
-// its assets looked up first in the overlay folder.
+// Starts this executable again as a worker, its output and the game's log (on its stderr rather
+// than in the user's log file, which every worker would share) to the job's log file, its assets
+// looked up first in the overlay folder.
 pid_t Spawn(const Job& job, const BalanceOptions& options, const fs::path& overlay) {
     std::vector<std::string> args = {
-        "/proc/self/exe", kWorkerCommand, "--profile", job.profile, "--player", std::to_string(job.player),
+        "/proc/self/exe", "--log-to-stderr", kWorkerCommand, "--profile", job.profile, "--player", std::to_string(job.player),
         "--seed", std::to_string(options.seed), "--hours", std::to_string(options.hours), "--save", job.save.string(),
         "--out", job.rows.string()};
     std::vector<std::string> env;

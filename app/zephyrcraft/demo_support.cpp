@@ -34,6 +34,16 @@ bool ParseWindowSize(const std::string& text, engine::Window::Settings& settings
     return true;
 }
 
+void AddSizeOption(CLI::App& demo, std::string& size) {
+    demo.add_option("--size", size, "The window's size in pixels, WIDTHxHEIGHT (540x960 unless given)");
+}
+
+bool ReadSizeOption(std::string_view demo, const std::string& size, engine::Window::Settings& settings) {
+    if (size.empty() || ParseWindowSize(size, settings)) return true;
+    std::cerr << "demo " << demo << ": --size wants WIDTHxHEIGHT in pixels, such as 540x960, not '" << size << "'\n";
+    return false;
+}
+
 engine::Camera& AddMainCamera(engine::World& world, engine::Color background) {
     engine::GameObject& object = world.CreateGameObject("Main Camera");
     object.tag("MainCamera");
@@ -53,7 +63,12 @@ engine::Light& AddSun(engine::World& world) {
 }
 
 bool ShouldOpenWindow(bool headless) {
-    return !headless && (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr);
+    // An empty variable names no display, as for the display libraries.
+    auto named = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return !headless && (named("DISPLAY") || named("WAYLAND_DISPLAY"));
 }
 
 std::unique_ptr<engine::Clock> DemoClock(bool fixedStep) {
@@ -63,15 +78,15 @@ std::unique_ptr<engine::Clock> DemoClock(bool fixedStep) {
 
 bool OpenDemoWindow(engine::World& world, std::string_view demo) {
     if (world.Extension<engine::Window>().Open()) return true;
-    std::cerr << "demo " << demo << ": a display is set but no OpenGL 3.3 window opens on it\n";
+    std::cerr << "demo " << demo << ": no OpenGL 3.3 window opens on the display (--headless runs without one)\n";
     return false;
 }
 
 bool OpenDemoWindow(engine::World& world, std::string_view demo, const std::string& size,
                     const engine::Window::Settings& sized) {
-    if (size.empty()) return OpenDemoWindow(world, demo);
     if (world.Extension<engine::Window>().Open(sized)) return true;
-    std::cerr << "demo " << demo << ": no OpenGL 3.3 window of " << size << " opens\n";
+    std::cerr << "demo " << demo << ": no OpenGL 3.3 window " << (size.empty() ? "" : "of " + size + " ")
+              << "opens on the display (--headless runs without one)\n";
     return false;
 }
 

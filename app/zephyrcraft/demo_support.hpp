@@ -1,5 +1,7 @@
 #pragma once
 
+#include <CLI/CLI.hpp>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,13 +39,17 @@ std::unique_ptr<engine::Clock> DemoClock(bool fixedStep);
 
 // Opens the world's window; when none opens, says so on stderr as "demo <demo>: ...".
 bool OpenDemoWindow(engine::World& world, std::string_view demo);
-// The same at the size a --size option gave (its text, read into sized), or the default size when
-// the text is empty.
+// The same with the settings a --size option was read into (its text, empty for the default size).
 bool OpenDemoWindow(engine::World& world, std::string_view demo, const std::string& size,
                     const engine::Window::Settings& sized);
 
 // Reads "WIDTHxHEIGHT" into the window settings; false when it is not two positive numbers.
 bool ParseWindowSize(const std::string& text, engine::Window::Settings& settings);
+// The --size option of every demo, into size.
+void AddSizeOption(CLI::App& demo, std::string& size);
+// Reads a --size option's text (the default size when empty) into the window settings; false
+// after saying on stderr as "demo <demo>: --size wants ..." that it is not WIDTHxHEIGHT.
+bool ReadSizeOption(std::string_view demo, const std::string& size, engine::Window::Settings& settings);
 // Removes a file left at a screenshot's path by an earlier run, so that it cannot pass for this
 // run's picture.
 void ClearScreenshot(const std::filesystem::path& path);

@@ -4,8 +4,8 @@
 // interface bar at the bottom shows that presses on the interface are ignored. With a mouse, the
 // right button stands in for two fingers turning and pinching about the screen's centre.
 // Headless it plays a scripted sequence of injected input and prints the gestures recognised; with
-// a display it runs until the window closes, or plays the same script (--script) and can write a
-// screenshot per gesture.
+// a display it runs until the window closes, or writes a picture of the board and quits
+// (--screenshot), or plays the same script (--script) and can write a screenshot per gesture.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -51,6 +51,7 @@ struct GesturesDemoOptions {
     bool headless = false;
     bool script = false;
     std::string screenshot;
+    std::string size;
 };
 
 void Say(const std::string& line) { std::cout << "demo gestures: " << line << '\n' << std::flush; }
@@ -398,6 +399,8 @@ GestureBoard& BuildScene(engine::World& world) {
     AddMainCamera(world, {0.08f, 0.10f, 0.18f, 1.0f});
     engine::GameObject& root = world.CreateGameObject("UI", nullptr, std::make_unique<engine::RectTransform>());
     auto& canvas = root.AddComponent<engine::Canvas>();
+    // The whole board stays in a window of any shape (--size).
+    canvas.screenMatchMode(engine::Canvas::ScreenMatchMode::Expand);
     auto& ui = world.Extension<engine::UiSystem>();
     const std::vector<std::uint8_t> dot = Disc(64, false);
     const std::vector<std::uint8_t> ring = Disc(256, true);
@@ -535,6 +538,7 @@ private:
     void Screenshot(const std::string& gesture) {
         if (!renderer_ || prefix_.empty()) return;
         std::string path = prefix_ + "-" + gesture + ".png";
+        ClearScreenshot(path);
         renderer_->RequestScreenshot(path);
         Frames(1);
         written_.push_back(path);
@@ -546,15 +550,20 @@ private:
     std::vector<std::string> written_;
 };
 
+// The frames the board is given to lay itself out before a picture of it is taken.
+constexpr int kOpeningFrames = 5;
+
 int RunGesturesDemo(const GesturesDemoOptions& options) {
+    engine::Window::Settings settings;
+    if (!ReadSizeOption("gestures", options.size, settings)) return 1;
     const bool display = ShouldOpenWindow(options.headless);
     const bool scripted = !display || options.script;
     engine::World world(DemoClock(scripted));
-    if (!display) engine::Screen::SetSize(540, 960);
+    if (!display) engine::Screen::SetSize(settings.width, settings.height);
 
     engine::Renderer3D* renderer = nullptr;
     if (display) {
-        if (!OpenDemoWindow(world, "gestures")) return 1;
+        if (!OpenDemoWindow(world, "gestures", options.size, settings)) return 1;
         renderer = &world.Extension<engine::Renderer3D>();
     }
     BuildScene(world);
@@ -568,7 +577,14 @@ int RunGesturesDemo(const GesturesDemoOptions& options) {
         for (const std::string& path : script.written()) {
             if (!ReportScreenshot("gestures", path)) result = 1;
         }
-        if (!display && !options.screenshot.empty()) Say("no display, no screenshots written");
+        if (!display && !options.screenshot.empty()) result = ReportNoDisplay("gestures") ? result : 1;
+    } else if (!options.screenshot.empty()) {
+        // A picture of the board as it opens, then the demo quits rather than wait for the window.
+        ClearScreenshot(options.screenshot);
+        for (int frame = 0; frame < kOpeningFrames && !world.QuitRequested(); ++frame) world.Step();
+        const bool requested = !world.QuitRequested() && renderer->RequestScreenshot(options.screenshot);
+        if (requested) world.Step();
+        if (!ReportScreenshot("gestures", options.screenshot, requested)) result = 1;
     } else {
         world.Run();
     }
@@ -585,7 +601,9 @@ void AddGesturesDemoCommand(CLI::App& app) {
     gestures->add_flag("--headless", options->headless, "Run without a window even when a display is set");
     gestures->add_flag("--script", options->script, "Play the scripted gestures in the window, then quit");
     gestures->add_option("--screenshot", options->screenshot,
-                         "With --script and a display: write PREFIX-<gesture>.png after each gesture");
+                         "With a display: write the board to FILE once it is drawn and quit; with --script, "
+                         "write FILE-<gesture>.png after each gesture instead");
+    AddSizeOption(*gestures, options->size);
     gestures->callback([options] { ExitCode() = RunGesturesDemo(*options); });
 }
 

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <system_error>
 
 #include "app/zephyrcraft/commands.hpp"
+#include "engine/core/log_file.hpp"
 #include "engine/core/preferences.hpp"
 #include "engine/core/resources.hpp"
 
@@ -94,7 +96,10 @@ void ReportMissingCommand(CLI::App& app) {
         names += (names.empty() ? "" : ", ") + sub->get_name();
     std::string path;
     for (const CLI::App* at = &parent; at != &app; at = at->get_parent()) path = " " + at->get_name() + path;
-    const std::vector<std::string> left = parent.remaining();
+    // A word the command does not know falls through to the program's options (for -v), so it
+    // may be left over there.
+    std::vector<std::string> left = parent.remaining();
+    if (left.empty()) left = app.remaining();
     std::cerr << "zephyrcraft" << path << ": ";
     if (left.empty())
         std::cerr << "a command is needed";
@@ -106,8 +111,12 @@ void ReportMissingCommand(CLI::App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Zephyrcraft: a one-button jetpack game, and its tools for designers and support"};
+    // Named, so that every usage line says "zephyrcraft" whatever path started it.
+    CLI::App app{"Zephyrcraft: a one-button jetpack game, and its tools for designers and support", "zephyrcraft"};
     app.require_subcommand(1);
+    // Options of the program (-v) may also follow a command's name: zephyrcraft play -v. Set
+    // before the commands are added, which take it over.
+    app.fallthrough();
     zephyrcraft_app::AddPlayCommand(app);
     zephyrcraft_app::AddTuningCommand(app);
     zephyrcraft_app::AddCsvCommand(app);
@@ -123,12 +132,27 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddMessageCommand(app);
     zephyrcraft_app::AddGesturesDemoCommand(app);
     zephyrcraft_app::AddBalanceCommand(app);
+    // The game's debug log goes to its file, so that stderr carries each command's own lines,
+    // warnings and errors; -v shows it on stderr as well (and then writes no file).
+    bool logToStderr = false;
+    app.add_flag("-v,--log-to-stderr", logToStderr,
+                 "Print the debug log on stderr instead of keeping it in the log file (see below)");
+    app.footer("The debug log (every line the game and its tools log) is kept in "
+               "$XDG_STATE_HOME/zephyrcraft/zephyrcraft.log, by default ~/.local/state/zephyrcraft/zephyrcraft.log; "
+               "each session that logs moves the earlier ones up to zephyrcraft.log.1, .2 and .3. Warnings and errors "
+               "are also printed on stderr.");
+    std::unique_ptr<engine::LogFile> logFile;
     // Without its assets no command can do its work: say where they were looked for, before any
     // command starts (--help, handled while parsing, still works).
-    app.parse_complete_callback([] {
+    app.parse_complete_callback([&logToStderr, &logFile] {
         if (const std::string error = engine::Resources::MissingFolderError(); !error.empty()) {
             std::cerr << "zephyrcraft: " << error << "\n";
             std::exit(1);
+        }
+        if (logToStderr) return;
+        if (const std::filesystem::path folder = engine::LogFile::StateFolder("zephyrcraft"); !folder.empty()) {
+            engine::Debug::SetStderrInfo(false);
+            logFile = std::make_unique<engine::LogFile>(folder / "zephyrcraft.log");
         }
     });
     try {

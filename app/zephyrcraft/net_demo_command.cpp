@@ -49,9 +49,44 @@ struct NetDemoOptions {
     bool headless = false;
     double seconds = 6.0;
     std::string screenshot;
+    std::string size;
 };
 
 void Say(const std::string& line) { std::cout << "demo net: " << line << '\n' << std::flush; }
+
+// The most of an answer the panel shows: a few of its lines.
+constexpr std::size_t kShownAnswer = 240;
+
+// An answer as the panel shows it: whole up to kShownAnswer bytes (a longer one is cut at a
+// character's start and says how much is left out), with a space after each comma outside the
+// strings, so that a JSON answer wraps there instead of running off the panel's edge.
+std::string ShownAnswer(const std::string& text) {
+    std::size_t end = text.size();
+    if (end > kShownAnswer) {
+        end = kShownAnswer;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    }
+    std::string shown;
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < end; ++i) {
+        const char c = text[i];
+        shown += c;
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ',') {
+            shown += ' ';
+        }
+    }
+    if (end < text.size()) shown += "... (" + std::to_string(text.size() - end) + " bytes more)";
+    return shown;
+}
 
 // A loopback peer started for the demo: `node <script> 0`, ready once it printed its port.
 class LocalPeer {
@@ -119,17 +154,21 @@ struct Panel {
     Lumenfox::Utils::WebImageLoader* loader = nullptr;
 };
 
-engine::Text& Line(engine::World& world, engine::GameObject& parent, const std::string& text, float y, int size, engine::Color color) {
+// A text whose box's top is y below the panel's top, its lines from the top of a box that
+// holds lines of them.
+engine::Text& Line(engine::World& world, engine::GameObject& parent, const std::string& text, float y, int size,
+                   engine::Color color, int lines = 2) {
     auto& object = world.CreateGameObject("Line", &parent, std::make_unique<engine::RectTransform>());
     auto& rect = static_cast<engine::RectTransform&>(object.transform());
     rect.anchorMin({0.0f, 1.0f});
     rect.anchorMax({1.0f, 1.0f});
-    rect.sizeDelta({-80.0f, 90.0f});
+    rect.pivot({0.5f, 1.0f});
+    rect.sizeDelta({-80.0f, static_cast<float>(size * lines) * 1.25f});
     rect.anchoredPosition({0.0f, y});
     auto& label = object.AddComponent<engine::Text>();
     label.text(text);
     label.fontSize(size);
-    label.alignment(engine::TextAnchor::MiddleLeft);
+    label.alignment(engine::TextAnchor::UpperLeft);
     label.color(color);
     label.raycastTarget(false);
     return label;
@@ -142,16 +181,17 @@ Panel BuildPanel(engine::World& world) {
     auto white = engine::Color::White();
     engine::Color soft{0.75f, 0.85f, 1.0f, 1.0f};
     Panel panel;
-    Line(world, root, "Network demo", -120.0f, 84, {1.0f, 0.8f, 0.3f, 1.0f});
-    panel.rest = &Line(world, root, "REST: waiting", -300.0f, 44, white);
-    panel.socketState = &Line(world, root, "Socket: connecting", -420.0f, 44, white);
-    panel.sent = &Line(world, root, "Sent: nothing yet", -520.0f, 40, soft);
-    panel.received = &Line(world, root, "Received: nothing yet", -620.0f, 40, soft);
-    panel.image = &Line(world, root, "Image: loading", -760.0f, 44, white);
+    Line(world, root, "Network demo", -60.0f, 84, {1.0f, 0.8f, 0.3f, 1.0f}, 1);
+    // The answer wraps over as many lines as kShownAnswer bytes take.
+    panel.rest = &Line(world, root, "REST: waiting", -220.0f, 44, white, 9);
+    panel.socketState = &Line(world, root, "Socket: connecting", -740.0f, 44, white);
+    panel.sent = &Line(world, root, "Sent: nothing yet", -870.0f, 40, soft, 1);
+    panel.received = &Line(world, root, "Received: nothing yet", -940.0f, 40, soft, 1);
+    panel.image = &Line(world, root, "Image: loading", -1030.0f, 44, white);
     auto& pictureObject = world.CreateGameObject("Picture", &root, std::make_unique<engine::RectTransform>());
     auto& rect = static_cast<engine::RectTransform&>(pictureObject.transform());
     rect.sizeDelta({480.0f, 360.0f});
-    rect.anchoredPosition({0.0f, -300.0f});
+    rect.anchoredPosition({0.0f, -520.0f});
     panel.picture = &pictureObject.AddComponent<engine::RawImage>();
     panel.picture->color({0.2f, 0.25f, 0.35f, 1.0f});
     panel.loader = &pictureObject.AddComponent<Lumenfox::Utils::WebImageLoader>();
@@ -165,6 +205,8 @@ void Set(engine::Text* line, const std::string& text, bool headless) {
 }
 
 int RunNetDemo(const NetDemoOptions& options) {
+    engine::Window::Settings settings;
+    if (!ReadSizeOption("net", options.size, settings)) return 1;
     std::optional<LocalPeer> http, sockets;
     std::string server = options.server, socketUrl = options.socket, image = options.image;
     if (options.local) {
@@ -191,10 +233,10 @@ int RunNetDemo(const NetDemoOptions& options) {
 
     const bool display = ShouldOpenWindow(options.headless);
     engine::World world;
-    if (!display) engine::Screen::SetSize(540, 960);
+    if (!display) engine::Screen::SetSize(settings.width, settings.height);
     engine::Renderer3D* renderer = nullptr;
     if (display) {
-        if (!OpenDemoWindow(world, "net")) return 1;
+        if (!OpenDemoWindow(world, "net", options.size, settings)) return 1;
         renderer = &world.Extension<engine::Renderer3D>();
     }
     Panel panel = BuildPanel(world);
@@ -213,7 +255,7 @@ int RunNetDemo(const NetDemoOptions& options) {
         [&](engine::DownloadHandler& h) {
             auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sentAt).count();
             Set(panel.rest, "REST: answered in " + std::to_string(ms) + " ms, " + std::to_string(h.data().size()) + " bytes: " +
-                                h.text().substr(0, 40), quiet);
+                                ShownAnswer(h.text()), quiet);
             restDone = true;
         },
         [&](const Lumenfox::RestCallError& e) {
@@ -241,6 +283,7 @@ int RunNetDemo(const NetDemoOptions& options) {
 
     if (!image.empty()) panel.loader->LoadImage(image, true);
     bool screenshotAsked = false;
+    if (!options.screenshot.empty()) ClearScreenshot(options.screenshot);
     auto start = std::chrono::steady_clock::now();
     auto nextEmit = start + std::chrono::milliseconds(500);
     while (!world.QuitRequested()) {
@@ -277,7 +320,9 @@ int RunNetDemo(const NetDemoOptions& options) {
     rest.reset();
     if (renderer) renderer->SetInterface(nullptr, nullptr);
     int result = restDone ? 0 : 1;
-    if (!options.screenshot.empty() && display && !ReportScreenshot("net", options.screenshot, screenshotAsked)) result = 1;
+    if (!options.screenshot.empty() && !(display ? ReportScreenshot("net", options.screenshot, screenshotAsked)
+                                                 : ReportNoDisplay("net")))
+        result = 1;
     Say("sent " + std::to_string(sentCount) + " events, received " + std::to_string(receivedCount));
     return result;
 }
@@ -295,6 +340,7 @@ void AddNetDemoCommand(CLI::App& app) {
     net->add_flag("--headless", options->headless, "Run without a window even when a display is set; print the panel");
     net->add_option("--seconds", options->seconds, "How long to run (default 6)");
     net->add_option("--screenshot", options->screenshot, "With a display: write the panel to FILE once the answers are in");
+    AddSizeOption(*net, options->size);
     net->callback([options] { ExitCode() = RunNetDemo(*options); });
 }
 

@@ -49,6 +49,7 @@ struct PhysicsDemoOptions {
     bool stats = false;
     std::string screenshot;
     int screenshotEvery = 0;
+    std::string size;
 };
 
 // The scene's measures: a 24-unit plank falling 25 degrees along +z, the ground's top at y = 0.
@@ -338,12 +339,14 @@ std::filesystem::path ShotPath(const std::string& base, const std::string& label
 }
 
 int RunPhysicsDemo(const PhysicsDemoOptions& options) {
+    engine::Window::Settings settings;
+    if (!ReadSizeOption("physics", options.size, settings)) return 1;
     const bool windowed = ShouldOpenWindow(options.headless);
     engine::World world(DemoClock(!windowed));
     engine::FrameStats* stats = options.stats ? &world.Extension<engine::FrameStats>() : nullptr;
     if (windowed) {
         world.Extension<engine::AudioSystem>().UseBackend(engine::AudioBackendKind::SdlMixer);
-        if (!OpenDemoWindow(world, "physics")) return 1;
+        if (!OpenDemoWindow(world, "physics", options.size, settings)) return 1;
     }
     world.Extension<engine::PhysicsWorld>().gravity({0.0f, -9.81f, 0.0f});
 
@@ -417,6 +420,7 @@ void AddPhysicsDemoCommand(CLI::App& app) {
                         "FILE_landed.png); exits 1 when one is not written");
     physics->add_option("--screenshot-every", options->screenshotEvery, "Also write FILE_NNNN.png every N frames")
         ->check(WholeNumberCheck(1));
+    AddSizeOption(*physics, options->size);
     physics->add_flag("--stats", options->stats, "Print frame times, draw calls and the frame rate at exit");
     physics->callback([options] { ExitCode() = RunPhysicsDemo(*options); });
 }

@@ -40,8 +40,8 @@ using Zephyrcraft::Props;
 
 struct RenderDemoOptions {
     int frames = 120;
-    int width = 540;
-    int height = 960;
+    std::string size;
+    bool headless = false;
     bool stats = false;
     std::string screenshot;
 };
@@ -286,20 +286,16 @@ void BuildScene(engine::World& world) {
 }
 
 int RunRenderDemo(const RenderDemoOptions& options) {
-    const bool windowed = ShouldOpenWindow(false);
+    engine::Window::Settings settings;
+    settings.title = "Zephyrcraft: render demo";
+    if (!ReadSizeOption("render", options.size, settings)) return 1;
+    const bool windowed = ShouldOpenWindow(options.headless);
     engine::World world(DemoClock(!windowed));
     engine::FrameStats* stats = options.stats ? &world.Extension<engine::FrameStats>() : nullptr;
     if (windowed) {
-        engine::Window::Settings settings;
-        settings.title = "Zephyrcraft: render demo";
-        settings.width = options.width;
-        settings.height = options.height;
-        if (!world.Extension<engine::Window>().Open(settings)) {
-            std::cerr << "demo render: a display is set but no OpenGL 3.3 window opens on it\n";
-            return 1;
-        }
+        if (!OpenDemoWindow(world, "render", options.size, settings)) return 1;
     } else {
-        engine::Screen::SetSize(options.width, options.height);
+        engine::Screen::SetSize(settings.width, settings.height);
     }
 
     BuildScene(world);
@@ -314,7 +310,9 @@ int RunRenderDemo(const RenderDemoOptions& options) {
     if (stats) std::cout << stats->Report("demo render") << '\n';
 
     if (!windowed) {
-        std::cout << "demo render: no display; ran " << frame << " frames headless, nothing drawn\n" << std::flush;
+        std::cout << "demo render: " << (options.headless ? "headless" : "no display") << "; ran " << frame
+                  << " frames, nothing drawn\n"
+                  << std::flush;
         return options.screenshot.empty() || ReportNoDisplay("render") ? 0 : 1;
     }
     std::cout << "demo render: " << frame << " frames in a " << engine::Screen::width() << " x " << engine::Screen::height()
@@ -334,8 +332,8 @@ void AddRenderDemoCommand(CLI::App& app) {
     render->add_option("--frames", options->frames, "Frames to run before quitting")
         ->check(WholeNumberCheck(1))
         ->capture_default_str();
-    render->add_option("--width", options->width, "Window width in pixels")->check(CLI::Range(64, 4096));
-    render->add_option("--height", options->height, "Window height in pixels")->check(CLI::Range(64, 4096));
+    render->add_flag("--headless", options->headless, "Run the frames without a window even when a display is set");
+    AddSizeOption(*render, options->size);
     render->add_option("--screenshot", options->screenshot, "Write the last frame (see --frames) to this PNG file; exits 1 when it cannot");
     render->add_flag("--stats", options->stats, "Print frame times, draw calls and the frame rate at exit");
     render->callback([options] { ExitCode() = RunRenderDemo(*options); });

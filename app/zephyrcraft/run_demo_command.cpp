@@ -187,10 +187,7 @@ private:
 
 int RunRunDemo(const RunDemoOptions& options) {
     engine::Window::Settings settings;
-    if (!options.size.empty() && !ParseWindowSize(options.size, settings)) {
-        std::cerr << "demo run: --size wants WIDTHxHEIGHT in pixels, such as 540x960, not '" << options.size << "'\n";
-        return 1;
-    }
+    if (!ReadSizeOption("run", options.size, settings)) return 1;
     if (options.angle < Constant::MIN_LAUNCH_ANGLE || options.angle > Constant::MAX_LAUNCH_ANGLE) {
         std::cerr << "demo run: --angle must lie from " << Constant::MIN_LAUNCH_ANGLE << " to " << Constant::MAX_LAUNCH_ANGLE
                   << " degrees\n";
@@ -244,7 +241,7 @@ void AddRunDemoCommand(CLI::App& app) {
     run->add_flag("--headless", options->headless, "Run without a window even when a display is set");
     run->add_option("--screenshot", options->screenshot,
                     "With a display: write PREFIX-intro, -slide, -flight, -landing and -reveal.png. Exits 1 when one is not written");
-    run->add_option("--size", options->size, "The window's size in pixels, WIDTHxHEIGHT (540x960 unless given)");
+    AddSizeOption(*run, options->size);
     run->add_option("--angle", options->angle, "The launch angle in degrees, 10 to 60 (default 10)");
     run->add_option("--target", options->target, "The launch target's z (default: the scene's, 100)")->check(CLI::NonNegativeNumber);
     run->callback([options] { ExitCode() = RunRunDemo(*options); });

@@ -221,10 +221,7 @@ private:
 
 int RunScreensDemo(const ScreensDemoOptions& options) {
     engine::Window::Settings window;
-    if (!options.size.empty() && !ParseWindowSize(options.size, window)) {
-        std::cerr << "demo screens: --size wants WIDTHxHEIGHT in pixels, such as 1080x1920, not '" << options.size << "'\n";
-        return 1;
-    }
+    if (!ReadSizeOption("screens", options.size, window)) return 1;
     // The designer files the game scene is built from are checked before the first frame, as the game does.
     Zephyrcraft::GameSettings settings;
     try {
@@ -273,7 +270,7 @@ void AddScreensDemoCommand(CLI::App& app) {
     screens->add_flag("--headless", options->headless, "Run without a window even when a display is set");
     screens->add_option("--screenshot", options->screenshot,
                         "With a display: write PREFIX-<Shot>.png of the splash and each opened screen. Exits 1 when one is not written");
-    screens->add_option("--size", options->size, "The window's size in pixels, WIDTHxHEIGHT (540x960 unless given)");
+    AddSizeOption(*screens, options->size);
     screens->callback([options] { ExitCode() = RunScreensDemo(*options); });
 }
 

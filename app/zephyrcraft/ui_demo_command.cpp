@@ -716,10 +716,7 @@ std::string ActiveNames(const CanvasController& controller) {
 
 int RunUiDemo(const UiDemoOptions& options) {
     engine::Window::Settings settings;
-    if (!options.size.empty() && !ParseWindowSize(options.size, settings)) {
-        std::cerr << "demo ui: --size wants WIDTHxHEIGHT in pixels, such as 1080x1920, not '" << options.size << "'\n";
-        return 1;
-    }
+    if (!ReadSizeOption("ui", options.size, settings)) return 1;
     const bool display = ShouldOpenWindow(options.headless);
     const bool scripted = !display || options.script;
     const bool opening = !scripted && !options.screenshot.empty();
@@ -772,7 +769,7 @@ void AddUiDemoCommand(CLI::App& app) {
     ui->add_option("--screenshot", options->screenshot,
                    "With a display: write PREFIX-1.png of the opened main menu and quit; with --script, "
                    "PREFIX-1.png before and PREFIX-2.png after the click. Exits 1 when one is not written");
-    ui->add_option("--size", options->size, "The window's size in pixels, WIDTHxHEIGHT (540x960 unless given)");
+    AddSizeOption(*ui, options->size);
     ui->add_flag("--stats", options->stats, "Print frame times, draw calls and the frame rate at exit");
     ui->callback([options] { ExitCode() = RunUiDemo(*options); });
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/alsa_errors.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/debug.hpp"
 
@@ -103,6 +104,8 @@ SdlMixerBackend::SdlMixerBackend() : impl_(std::make_unique<Impl>()) {}
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
     Device& device = TheDevice();
     if (device.users == 0) {
+        // A missing device is said once, in the audio system's own warning.
+        QuietAlsaErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return nullptr;

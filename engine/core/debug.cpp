@@ -23,6 +23,7 @@ struct LogState {
     std::vector<ListenerSlot> listeners;
     Debug::ListenerId nextId = 1;
     bool stderrEnabled = true;
+    bool stderrInfo = true;
 };
 
 LogState& State() {
@@ -56,10 +57,14 @@ void Debug::LogException(const std::exception& error, const Object* context) {
     Write(LogType::Exception, message, context);
 }
 
-void Debug::Write(LogType type, std::string_view message, const Object* context) {
+void Debug::Write(LogType type, std::string_view message, const Object* context) { Emit(type, message, context, false); }
+
+void Debug::LogNotice(std::string_view message, const Object* context) { Emit(LogType::Info, message, context, true); }
+
+void Debug::Emit(LogType type, std::string_view message, const Object* context, bool notice) {
     LogEntry entry{type, std::string(message), context ? context->Name() : std::string()};
     LogState& state = State();
-    if (state.stderrEnabled) {
+    if (state.stderrEnabled && (type != LogType::Info || notice || state.stderrInfo)) {
         if (type == LogType::Info)
             std::fprintf(stderr, "%s\n", entry.message.c_str());
         else
@@ -92,5 +97,7 @@ void Debug::RemoveListener(ListenerId id) {
 
 void Debug::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
 bool Debug::StderrEnabled() { return State().stderrEnabled; }
+void Debug::SetStderrInfo(bool enabled) { State().stderrInfo = enabled; }
+bool Debug::StderrInfo() { return State().stderrInfo; }
 
 }  // namespace engine

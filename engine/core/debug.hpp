@@ -35,6 +35,9 @@ public:
     static void LogError(std::string_view message, const Object* context = nullptr);
     static void LogException(const std::exception& error, const Object* context = nullptr);
     static void Write(LogType type, std::string_view message, const Object* context = nullptr);
+    // An information line that answers what the user asked for (a file written): listeners see
+    // an Info line, and the stderr sink shows it even while it keeps other information off.
+    static void LogNotice(std::string_view message, const Object* context = nullptr);
 
     // Listeners are called in the order they were added; a listener may remove itself.
     static ListenerId AddListener(Listener listener);
@@ -43,6 +46,13 @@ public:
     // The stderr sink is on by default; tests and tools turn it off or on.
     static void SetStderrEnabled(bool enabled);
     static bool StderrEnabled();
+    // Whether information lines reach the stderr sink (warnings and worse always do, and
+    // notices); on by default. A program that keeps its log in a file turns it off.
+    static void SetStderrInfo(bool enabled);
+    static bool StderrInfo();
+
+private:
+    static void Emit(LogType type, std::string_view message, const Object* context, bool notice);
 };
 
 // Adds a listener for its lifetime.

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -87,6 +89,23 @@ int ToButton(Uint8 sdlButton) {
 void ReleaseVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+// Whether SDL_VIDEODRIVER names this driver (a list of names separated by commas).
+bool DriverChosen(const std::string& driver) {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!chosen) return false;
+    std::string list = std::string(",") + chosen + ",";
+    return list.find("," + driver + ",") != std::string::npos;
+}
+
+// Why no window opened on the display the environment names.
+std::string UnreachableDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* display = std::getenv(name); display && *display)
+            return std::string("the display ") + display + " (" + name + ") cannot be reached";
+    }
+    return "no display is set (DISPLAY, WAYLAND_DISPLAY)";
 }
 
 double Seconds() {
@@ -194,6 +213,14 @@ bool Window::Open(const Settings& settings) {
     if (isOpen()) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Debug::LogWarning(std::string("Window: no display to open a window on (") + SDL_GetError() + ")");
+        return false;
+    }
+    // When the display named cannot be reached, SDL falls back to a driver that draws nowhere; a
+    // window was asked for, so that is no window, unless SDL_VIDEODRIVER chose that driver.
+    if (const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        (driver == "offscreen" || driver == "dummy") && !DriverChosen(driver)) {
+        Debug::LogWarning("Window: " + UnreachableDisplay());
+        ReleaseVideo();
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

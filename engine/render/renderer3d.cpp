@@ -580,7 +580,7 @@ void Renderer3D::RenderFrame() {
         // The picture is what the screen shows: opaque, whatever blending left in the alpha channel.
         for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
         auto picture = Texture::FromPixels(width, height, std::move(rgba));
-        if (picture && picture->SavePng(*screenshot_)) Debug::Log("Screenshot written to " + screenshot_->string());
+        if (picture && picture->SavePng(*screenshot_)) Debug::LogNotice("Screenshot written to " + screenshot_->string());
         screenshot_.reset();
     }
 

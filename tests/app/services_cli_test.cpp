@@ -107,8 +107,9 @@ TEST_F(ServiceTools, MessageSendTakesTheWordsAfterTheDashesAsTheText) {
     EXPECT_NE(RunTool({"message", "send", "--help"}).out.find("message send --from Ops -- -5 coins"), std::string::npos);
 }
 
+// The ad manager's events ("InterstitialAdClosedEvent") are lines of the debug log: -v shows them.
 TEST(AdsDemo, HeadlessVisitCollectsAndPaysAndEveryModeRuns) {
-    Result ok = RunTool({"demo", "ads", "--headless"});
+    Result ok = RunTool({"-v", "demo", "ads", "--headless"});
     ASSERT_EQ(ok.exitCode, 0) << ok.out;
     EXPECT_NE(ok.out.find("demo ads: rewarded video paid 500 coins, total 650"), std::string::npos) << ok.out;
     EXPECT_NE(ok.out.find("InterstitialAdClosedEvent"), std::string::npos);
@@ -118,7 +119,7 @@ TEST(AdsDemo, HeadlessVisitCollectsAndPaysAndEveryModeRuns) {
     EXPECT_NE(none.out.find("demo ads: run collected 50 coins, total 150"), std::string::npos) << "collected without an ad";
     EXPECT_NE(none.out.find("demo ads: NoAdPopup opened"), std::string::npos) << none.out;
 
-    Result fail = RunTool({"demo", "ads", "--headless", "--ads", "fail"});
+    Result fail = RunTool({"-v", "demo", "ads", "--headless", "--ads", "fail"});
     EXPECT_NE(fail.out.find("InterstitialAdShowFailedEvent"), std::string::npos) << fail.out;
     EXPECT_NE(fail.out.find("demo ads: NoAdPopup opened"), std::string::npos);
 

@@ -42,7 +42,18 @@ for size in 16 22 24 32 48 64 128 256 512; do
 done
 if command -v help2man >/dev/null; then
   [ -s "$usr/share/man/man6/zephyrcraft.6.gz" ] || fail "no manual page"
-  zgrep -q "Start the game" "$usr/share/man/man6/zephyrcraft.6.gz" || fail "the manual page does not list the commands"
+  man="$usr/share/man/man6/zephyrcraft.6.gz"
+  zgrep -q "Start the game" "$man" || fail "the manual page does not list the commands"
+  # A section for every command, from its own --help: the commands --help lists and those below them.
+  for command in play "tuning check" "prefs set" "demo render" "demo gestures" "analytics summary" "message send" \
+                 $("$usr/$bin/zephyrcraft" --help | awk '/^Subcommands:/ { on = 1; next } on && /^  [^ ]/ { print $1 }'); do
+    zgrep -qF ".SS \"zephyrcraft $command\"" "$man" || fail "the manual page has no section for $command"
+  done
+  zgrep -qF -- 'screenshot\-every' "$man" || fail "the manual page lacks the options of demo physics"
+  if command -v man >/dev/null; then
+    warnings="$(zcat "$man" | LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l - 2>&1 >/dev/null || true)"
+    [ -z "$warnings" ] || fail "the manual page does not format cleanly: $warnings"
+  fi
 fi
 
 cd /

@@ -24,10 +24,16 @@ ProcessRunner::Result ProcessRunner::Run(std::vector<std::string> args, const st
     argv.push_back(nullptr);
     // The extra entries replace inherited ones of the same name (a shell keeps the last duplicate).
     std::vector<std::string> envText(extraEnv);
+    // The runs' debug logs go to a folder of the tests', not the user's state folder.
+    bool stateNamed = false;
+    for (const auto& extra : extraEnv) stateNamed = stateNamed || EnvName(extra) == "XDG_STATE_HOME=";
+    if (!stateNamed)
+        envText.push_back("XDG_STATE_HOME=" + (std::filesystem::temp_directory_path() / "zc_tests_state").string());
+    const std::vector<std::string> given = envText;
     for (char** e = environ; *e; ++e) {
         std::string entry(*e);
         bool replaced = false;
-        for (const auto& extra : extraEnv) replaced = replaced || EnvName(entry) == EnvName(extra);
+        for (const auto& extra : given) replaced = replaced || EnvName(entry) == EnvName(extra);
         if (!replaced) envText.push_back(std::move(entry));
     }
     std::vector<char*> envp;

@@ -16,7 +16,8 @@ public:
     };
 
     // Runs args[0] (looked up on PATH unless it holds a slash) with the rest as its arguments, in
-    // the test's environment with extraEnv ("NAME=value") replacing entries of the same name.
+    // the test's environment with extraEnv ("NAME=value") replacing entries of the same name. Its
+    // debug log goes to a folder of the tests' (XDG_STATE_HOME) unless extraEnv names another.
     static Result Run(std::vector<std::string> args, const std::vector<std::string>& extraEnv = {});
 
     // The executable of that name on PATH, or empty when there is none.

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine {
+
+// The sound library SDL opens on Linux prints its own errors on stderr (eight lines when there is
+// no sound card) before SDL reports the failure the audio system already words as its warning.
+// Quietens them for the process, when that library is installed; its errors still reach SDL's
+// error text. Safe to call more than once.
+void QuietAlsaErrors();
+
+}  // namespace engine
