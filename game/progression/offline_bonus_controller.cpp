@@ -44,6 +44,10 @@ void OfflineBonusController::Start() {
     }
 }
 
+void OfflineBonusController::MarkPaid() {
+    engine::PlayerPrefs::SetString(Constant::LAST_PLAY_TIME, PackedDateTime::ToText(currentDate));
+}
+
 void OfflineBonusController::OnApplicationPause(bool paused) {
     if (!paused) return;
     const Instant now = engine::Platform::LocalNow();
