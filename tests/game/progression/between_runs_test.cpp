@@ -466,4 +466,64 @@ INSTANTIATE_TEST_SUITE_P(
                     CounterCase{"JetpacksAtTheLimit", &Constant::COLLECTED_JETPACK, kMax, Act::CollectJetpack, kMax}),
     [](const testing::TestParamInfo<CounterCase>& info) { return std::string(info.param.name); });
 
+// A saved moment the packed form holds but the game's clock cannot (before 1678, after 2262), a
+// moment still to come, one absurdly far back and text that is no moment at all are each taken as
+// a missing moment: no reward, a warning naming the text, and the log shows today, not a wrapped date.
+std::string PackedDay(std::chrono::sys_days day) {
+    const std::int64_t ticks = PackedDateTime::kUnixEpochTicks +
+                               static_cast<std::int64_t>(day.time_since_epoch().count()) * 86400 * PackedDateTime::kTicksPerSecond;
+    return std::to_string(static_cast<std::int64_t>(static_cast<std::uint64_t>(ticks) | PackedDateTime::kLocalFlag));
+}
+
+struct SavedMoment {
+    const char* name;
+    std::string text;
+};
+void PrintTo(const SavedMoment& m, std::ostream* os) { *os << m.name; }
+class SavedMomentsOutOfReach : public BetweenRuns, public testing::WithParamInterface<SavedMoment> {};
+
+const auto kNow = std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 20000);  // 2024-10-04
+
+TEST_P(SavedMomentsOutOfReach, PayNothing) {
+    engine::Platform::SetClock([] { return kNow; });
+    PlayerPrefs::SetString(Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, Constant::TRUE);
+    PlayerPrefs::SetString(Constant::LAST_PLAY_TIME, GetParam().text);
+    Build();
+    EXPECT_FALSE(offlineController->ReadyToCollectOfflineBonus());
+    EXPECT_EQ(offlineController->Reward(), 0);
+    EXPECT_EQ(offlineController->oldDate, kNow);
+    const auto warnings = Messages(engine::LogType::Warning);
+    EXPECT_NE(std::find_if(warnings.begin(), warnings.end(),
+                           [](const std::string& line) { return line.find("\"" + GetParam().text + "\"") != std::string::npos; }),
+              warnings.end());
+    Step(65);
+    EXPECT_EQ(ActiveNames(), (std::vector<std::string>{"MainMenu"}));
+}
+
+using std::chrono::sys_days;
+using std::chrono::year;
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SavedMomentsOutOfReach,
+    testing::Values(SavedMoment{"Year1500", PackedDay(sys_days{year{1500} / 1 / 1})},
+                    SavedMoment{"Year1", PackedDay(sys_days{year{1} / 1 / 1})},
+                    SavedMoment{"Year3000", PackedDay(sys_days{year{3000} / 1 / 1})},
+                    SavedMoment{"Year9999", PackedDay(sys_days{year{9999} / 12 / 31})},
+                    SavedMoment{"TomorrowIsTheFuture", PackedDateTime::ToText(kNow + std::chrono::hours(24))},
+                    SavedMoment{"Year1800IsAbsurdlyFarBack", PackedDay(sys_days{year{1800} / 1 / 1})},
+                    SavedMoment{"Int64Max", std::to_string(std::numeric_limits<std::int64_t>::max())},
+                    SavedMoment{"Int64Min", std::to_string(std::numeric_limits<std::int64_t>::min())},
+                    SavedMoment{"Garbage", "yesterday at noon"},
+                    SavedMoment{"DigitsThenGarbage", "638412345678901234x"},
+                    SavedMoment{"Empty", ""}),
+    [](const testing::TestParamInfo<SavedMoment>& info) { return std::string(info.param.name); });
+
+// The control: a moment in reach, 95 minutes back, pays its three intervals.
+TEST_F(BetweenRuns, AMomentInReachStillPays) {
+    engine::Platform::SetClock([] { return kNow; });
+    PlayerPrefs::SetString(Constant::LAST_PLAY_TIME, PackedDateTime::ToText(kNow - std::chrono::hours(24 * 365 * 30)));
+    Build();
+    EXPECT_TRUE(offlineController->ReadyToCollectOfflineBonus());
+    EXPECT_EQ(offlineController->Reward(), 4800) << "thirty years away reach the cap";
+}
+
 }  // namespace
