@@ -231,6 +231,16 @@ int Play(const PlayOptions& options) {
                      : std::string(" (headless)"))
         << ", scene \"" << world.scenes().ActiveSceneName() << "\", ads " << options.ads << ", save "
         << (store.IsInMemory() ? std::string("in memory") : store.Path().string()) << '\n';
+    // The world ends first (the time of leaving is written as it does); whatever is still owed to
+    // the save then gets a last try, and progress that never reached it fails the run.
+    const std::shared_ptr<engine::Preferences> save = session->sharedStore();
+    trace.reset();  // it follows the world
+    session.reset();
+    if (const std::size_t lost = save->SaveUnsaved(); lost != 0) {
+        std::cerr << "play: " << lost << (lost == 1 ? " value" : " values") << " of this session could not be saved to "
+                  << save->Path().string() << "; that progress is lost\n";
+        if (result == 0) result = 1;
+    }
     return result;
 }
 

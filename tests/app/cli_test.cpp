@@ -414,6 +414,19 @@ TEST_F(Tools, ASaveInUseRefusesAnotherGameAndWritingToolsButNotReaders) {
     EXPECT_EQ(RunTool({"prefs", "set", coins, "300", "--save", save}).exitCode, 0) << "the save is free again";
 }
 
+// A save that stops taking writes partway (a file-size limit stands in for a disk that fills up:
+// the save's log soon outgrows it) does not stop the session, but the run exits 1 saying so.
+TEST_F(Tools, ProgressThatNeverReachesTheSaveFailsTheRun) {
+    const std::string save = Path("save.db");
+    const std::string line = "trap '' XFSZ; ulimit -f 128; exec '" + std::string(ZC_APP_BINARY) +
+                             "' play --headless --bot --runs 3 --seed 7 --save '" + save + "'";
+    Result r = testsupport::ProcessRunner::Run({"/bin/sh", "-c", line});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("bot: run 3:"), std::string::npos) << "the session went on: " << r.out;
+    EXPECT_NE(r.out.find(" of this session could not be saved to " + save + "; that progress is lost"), std::string::npos)
+        << r.out;
+}
+
 TEST_F(Tools, PrefsReadingNeverCreatesASave) {
     const fs::path missing = dir / "nowhere" / "save.db";
     for (std::vector<std::string> args : {std::vector<std::string>{"prefs", "list"}, {"prefs", "get", "k"}}) {
