@@ -35,7 +35,8 @@ public:
         std::string pattern = (fs::temp_directory_path() / "zc_prefs_bench_XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         dir_ = pattern;
-        store_ = Preferences::Open(dir_ / "save.db");
+        file_ = dir_ / "save.db";
+        store_ = Preferences::Open(file_);
         for (const std::string& key : keys_) {
             store_->SetInt(key + ".i", 100);
             store_->SetFloat(key + ".f", 10.5f);
@@ -48,6 +49,9 @@ public:
         fs::remove_all(dir_, ignored);
     }
     Preferences& Store() { return *store_; }
+    const fs::path& File() const { return file_; }
+    // Closes the store, so that the file can be opened again.
+    void Close() { store_.reset(); }
     std::shared_ptr<Preferences> Shared() { return store_; }
     const std::vector<std::string>& Keys() const { return keys_; }
     std::vector<std::string> KeysEndingWith(const std::string& ending) const {
@@ -58,6 +62,7 @@ public:
 
 private:
     fs::path dir_;
+    fs::path file_;
     std::vector<std::string> keys_ = GameKeys();
     std::shared_ptr<Preferences> store_;
 };
@@ -132,6 +137,38 @@ void BM_PreferencesReadMissingKey(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PreferencesReadMissingKey);
+
+// Opening a save as the game does at start: the lock, the full integrity check, every row read,
+// the connection that writes. The save holds the game's keys in each type (54 rows).
+void BM_PreferencesOpen(benchmark::State& state) {
+    DiskStore disk;
+    disk.Close();
+    for (auto _ : state) benchmark::DoNotOptimize(Preferences::Open(disk.File()));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PreferencesOpen)->Unit(benchmark::kMicrosecond);
+
+// The same for a tool that only reads (no lock, no writing connection).
+void BM_PreferencesOpenReadOnly(benchmark::State& state) {
+    DiskStore disk;
+    disk.Close();
+    for (auto _ : state) benchmark::DoNotOptimize(Preferences::OpenReadOnly(disk.File()));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PreferencesOpenReadOnly)->Unit(benchmark::kMicrosecond);
+
+// An upgrade's four keys written as one group: one transaction instead of four.
+void BM_PreferencesWriteGroupOfFour(benchmark::State& state) {
+    DiskStore disk;
+    const std::vector<std::string> keys = disk.KeysEndingWith(".i");
+    std::int32_t value = 0;
+    for (auto _ : state) {
+        Preferences::Batch group(disk.Store());
+        for (std::size_t i = 0; i < 4; ++i) disk.Store().SetInt(keys[i], ++value);
+    }
+    state.SetItemsProcessed(state.iterations() * 4);
+}
+BENCHMARK(BM_PreferencesWriteGroupOfFour);
 
 // The way the game reads: through the static facade.
 void BM_PlayerPrefsReadInt(benchmark::State& state) {

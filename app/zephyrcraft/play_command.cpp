@@ -124,7 +124,7 @@ int Play(const PlayOptions& options) {
     }
     std::ostream& say = options.report == "-" ? std::cerr : std::cout;
 
-    // Ctrl-C or a TERM ends the loop after the current frame: the world ends normally, quit hook first.
+    // Ctrl-C, a TERM or a HUP (the terminal closed) ends the loop after the current frame: the world ends normally, quit hook first.
     engine::QuitSignals quitSignals;
     Zephyrcraft::PlaySessionOptions sessionOptions;
     sessionOptions.windowed = windowed;
@@ -178,6 +178,8 @@ int Play(const PlayOptions& options) {
                 if (bar) std::cerr << "\r\033[K" << std::flush;
                 say << "bot: " << Zephyrcraft::FormatBotRun(done) << '\n' << std::flush;
                 if (!played) {
+                    if (const int signal = engine::QuitSignals::Signal())
+                        why = "stopped by " + std::string(engine::QuitSignals::Name(signal));
                     events.Error("bot run " + std::to_string(run) + ": " + why);
                     std::cerr << "play: bot run " << run << ": " << why << '\n';
                     result = 1;
@@ -191,6 +193,12 @@ int Play(const PlayOptions& options) {
         } else {
             session->Run(options.frames > 0 ? options.frames : (windowed ? -1 : kHeadlessFrames));
         }
+    }
+    // A script or the bot cut short by a signal did not play what it was asked to: the signal's
+    // conventional exit code, 128 + its number. Free play ends that way as a player quits: 0.
+    if (const int signal = engine::QuitSignals::Signal(); signal != 0 && (scripted || options.bot)) {
+        std::cerr << "play: stopped by " << engine::QuitSignals::Name(signal) << '\n';
+        result = 128 + signal;
     }
     // Taken once the loop has ended, however it ended: the frame last drawn, drawn again as the
     // scene stands.
@@ -223,6 +231,16 @@ int Play(const PlayOptions& options) {
                      : std::string(" (headless)"))
         << ", scene \"" << world.scenes().ActiveSceneName() << "\", ads " << options.ads << ", save "
         << (store.IsInMemory() ? std::string("in memory") : store.Path().string()) << '\n';
+    // The world ends first (the time of leaving is written as it does); whatever is still owed to
+    // the save then gets a last try, and progress that never reached it fails the run.
+    const std::shared_ptr<engine::Preferences> save = session->sharedStore();
+    trace.reset();  // it follows the world
+    session.reset();
+    if (const std::size_t lost = save->SaveUnsaved(); lost != 0) {
+        std::cerr << "play: " << lost << (lost == 1 ? " value" : " values") << " of this session could not be saved to "
+                  << save->Path().string() << "; that progress is lost\n";
+        if (result == 0) result = 1;
+    }
     return result;
 }
 

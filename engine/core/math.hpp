@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -11,6 +14,14 @@ using Vector3 = glm::vec3;
 using Vector4 = glm::vec4;
 using Quaternion = glm::quat;
 using Matrix4 = glm::mat4;
+
+// a + b held at the ends of the 32-bit range: the saved counters (coins, unlocks, levels) stop at
+// the limit instead of wrapping round to a negative number.
+constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    std::int32_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+}
 
 // A rotation from Euler angles in degrees, applied z first, then x, then y.
 Quaternion EulerToQuaternion(const Vector3& degrees);

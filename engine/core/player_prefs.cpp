@@ -43,4 +43,6 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Curr
 
 bool PlayerPrefs::HasKey(std::string_view key) { return Current().HasKey(key); }
 
+PlayerPrefs::Batch::Batch() : store_(Store()), batch_(*store_) {}
+
 }  // namespace engine

@@ -35,6 +35,19 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     // Whether key holds a value.
     static bool HasKey(std::string_view key);
+
+    // Groups the writes made while it lives into one transaction on the store installed when it
+    // began (Preferences::Batch): a step that changes several keys is saved whole or not at all.
+    class Batch {
+    public:
+        Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        std::shared_ptr<Preferences> store_;
+        Preferences::Batch batch_;
+    };
 };
 
 }  // namespace engine

@@ -3,12 +3,17 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <pwd.h>
 #include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -237,7 +242,9 @@ Inspection Inspect(const fs::path& path) {
         if (applicationId != 0 && applicationId != Preferences::kApplicationId)
             Refuse(path, "belongs to another program (application id " + Hex(applicationId) + ")");
 
-        std::string verdict = QueryText(db.get(), "PRAGMA quick_check");
+        // The full check: the quick one misses rows out of key order, which then read as absent
+        // and are written over. A save is a few pages, so it costs well under a millisecond.
+        std::string verdict = QueryText(db.get(), "PRAGMA integrity_check");
         if (verdict != "ok") Refuse(path, "is damaged (" + OneLine(verdict) + ")");
 
         std::int64_t version = QueryInt(db.get(), "PRAGMA user_version");
@@ -308,24 +315,47 @@ public:
         }
     }
 
-    // Writes the current state of key (its value, or its absence) after any writes still owed.
-    void Write(std::string_view key, const Values& values) {
-        // Writes that failed earlier go first so that the file catches up as soon as it takes
-        // writes again; the first one that still fails ends the attempt.
-        for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-            if (*it == key) {
-                ++it;
-                continue;
+    // Writes the current state of keys (each key's value, or its absence) together with every
+    // write still owed, all in one transaction: either all of them reach the file or none does,
+    // and then all of them are owed to the next attempt. A value SQLite can never hold (a text
+    // beyond its length limit) stays owed without holding the others back.
+    void Write(const std::set<std::string, std::less<>>& keys, const Values& values) {
+        std::set<std::string, std::less<>> all = unsaved_;
+        all.insert(keys.begin(), keys.end());
+        if (all.empty()) return;
+        // A removed or renamed file still takes writes through the open handle, and they would
+        // vanish with it; count that as a failed write.
+        int moved = 0;
+        if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+            Report(*all.begin(), SQLITE_READONLY_DBMOVED, "the file was removed or moved away");
+            unsaved_ = std::move(all);
+            return;
+        }
+        const bool grouped = all.size() > 1;
+        if (grouped && !Run("BEGIN IMMEDIATE", *all.begin())) {
+            unsaved_ = std::move(all);
+            return;
+        }
+        std::set<std::string, std::less<>> unsaveable;
+        for (const std::string& key : all) {
+            const Outcome outcome = Save(key, values);
+            if (outcome == Outcome::Unsaveable) {
+                unsaveable.insert(key);
+            } else if (outcome == Outcome::Failed) {
+                if (grouped) Rollback();
+                unsaved_ = std::move(all);
+                return;
             }
-            if (!Save(*it, values)) break;
-            it = unsaved_.erase(it);
         }
-        if (Save(key, values)) {
-            if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
-        } else if (unsaved_.find(key) == unsaved_.end()) {
-            unsaved_.emplace(key);
+        if (grouped && !Run("COMMIT", *all.begin())) {
+            Rollback();
+            unsaved_ = std::move(all);
+            return;
         }
+        unsaved_ = std::move(unsaveable);
     }
+
+    void SetFault(WriteFault fault) { fault_ = std::move(fault); }
 
     std::size_t UnsavedCount() const { return unsaved_.size(); }
 
@@ -348,14 +378,13 @@ private:
         }
     }
 
-    // Writes one key; on failure reports it and answers false.
-    bool Save(std::string_view key, const Values& values) {
-        int moved = 0;
-        // A removed or renamed file still takes writes through the open handle, and they would
-        // vanish with it; count that as a failed write.
-        if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
-            Report(key, SQLITE_READONLY_DBMOVED, "the file was removed or moved away");
-            return false;
+    enum class Outcome { Saved, Failed, Unsaveable };
+
+    // Writes one key; on failure reports it.
+    Outcome Save(std::string_view key, const Values& values) {
+        if (fault_ && fault_(key)) {
+            Report(key, SQLITE_FULL, sqlite3_errstr(SQLITE_FULL));
+            return Outcome::Failed;
         }
         auto found = values.find(key);
         sqlite3_stmt* statement = found == values.end() ? delete_.get() : upsert_.get();
@@ -363,13 +392,26 @@ private:
         // row must then not be written at all.
         int rc = sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (found != values.end() && rc == SQLITE_OK) rc = BindValue(statement, found->second);
-        if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-        std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_.get());
+        const bool bound = rc == SQLITE_OK;
+        if (bound) rc = sqlite3_step(statement);
+        std::string message = rc == SQLITE_DONE ? std::string() : bound ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) return Outcome::Saved;
         Report(key, rc, message);
+        return bound ? Outcome::Failed : Outcome::Unsaveable;
+    }
+
+    // Runs a transaction statement; on failure reports it under key and answers false.
+    bool Run(const char* sql, std::string_view key) {
+        if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        Report(key, sqlite3_extended_errcode(db_.get()), sqlite3_errmsg(db_.get()));
         return false;
+    }
+
+    // Ends a transaction that failed, unless SQLite already rolled it back.
+    void Rollback() {
+        if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
     // Binds the type and value parameters of the upsert.
@@ -396,10 +438,88 @@ private:
     Statement delete_;
     std::set<std::string, std::less<>> unsaved_;
     std::set<int> reported_;
+    WriteFault fault_;
+};
+
+// The advisory lock beside a save: an exclusive flock on "<save>.lock", taken without waiting.
+// The file is removed again while still locked when the store closes; a taker checks that the
+// file it locked is still the one at the path, so a file removed under it is never trusted.
+class Preferences::Lock {
+public:
+    static std::unique_ptr<Lock> Take(const fs::path& save) {
+        const std::string path = save.native() + ".lock";
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            // Not inherited by the programs the game starts (an address opened in a browser).
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0) Fail(save, "cannot create its lock file " + Quoted(path) + ": " + std::strerror(errno));
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int error = errno;
+                if (error == EWOULDBLOCK) {
+                    const std::string holder = Holder(fd);
+                    ::close(fd);
+                    throw SaveInUseError("The save file " + QuotedPath(save) + " is in use by another game" +
+                                         (holder.empty() ? std::string() : " (process " + holder + ")") +
+                                         "; close that game first, or play on another save with --save");
+                }
+                ::close(fd);
+                // A file system without locks (some network shares): play on, as before locks.
+                Debug::LogWarning("The save file " + QuotedPath(save) + " cannot be locked (" + std::strerror(error) +
+                                  "); another game on it would not be stopped.");
+                return nullptr;
+            }
+            struct stat held {}, named {};
+            if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino) {
+                const std::string pid = std::to_string(::getpid()) + "\n";
+                if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+                    // The lock holds without the process number; it only names the holder.
+                }
+                return std::unique_ptr<Lock>(new Lock(path, fd));
+            }
+            ::close(fd);  // removed by its last holder after this open: take the new one
+        }
+        Fail(save, "its lock file " + Quoted(path) + " keeps being replaced");
+    }
+
+    ~Lock() {
+        ::unlink(path_.c_str());
+        ::close(fd_);
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    Lock(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+
+    // The process number the holder wrote into the lock file, or empty.
+    static std::string Holder(int fd) {
+        char buffer[24] = {};
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
+        std::string text = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+        while (!text.empty() && !std::isdigit(static_cast<unsigned char>(text.back()))) text.pop_back();
+        for (char c : text)
+            if (!std::isdigit(static_cast<unsigned char>(c))) return {};
+        return text;
+    }
+
+    std::string path_;
+    int fd_;
 };
 
 Preferences::Preferences() = default;
+
 Preferences::~Preferences() = default;
+
+Preferences::Batch::Batch(Preferences& store) : store_(store) { ++store_.batchDepth_; }
+
+Preferences::Batch::~Batch() { store_.EndBatch(); }
+
+void Preferences::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    std::set<std::string, std::less<>> keys = std::move(batched_);
+    batched_.clear();
+    if (backing_) backing_->Write(keys, values_);
+}
 
 std::unique_ptr<Preferences> Preferences::InMemory() { return std::unique_ptr<Preferences>(new Preferences()); }
 
@@ -419,10 +539,13 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& requested) {
     if (::access(path.parent_path().c_str(), W_OK) != 0)
         Fail(path, "its folder " + QuotedPath(path.parent_path()) + " is read-only");
 
+    // Taken before the file is read, so that no other game writes it from here on.
+    std::unique_ptr<Lock> lock = Lock::Take(path);
     Inspection inspection = Inspect(path);
     std::unique_ptr<Preferences> store(new Preferences());
     store->path_ = path;
     store->values_ = std::move(inspection.values);
+    store->lock_ = std::move(lock);
     store->backing_ = std::make_unique<Backing>(path, inspection.state);
     return store;
 }
@@ -535,8 +658,22 @@ std::vector<Preferences::Entry> Preferences::Entries() const {
 
 std::size_t Preferences::UnsavedCount() const { return backing_ ? backing_->UnsavedCount() : 0; }
 
+std::size_t Preferences::SaveUnsaved() {
+    if (backing_) backing_->Write({}, values_);
+    return UnsavedCount();
+}
+
+void Preferences::SetWriteFault(WriteFault fault) {
+    if (backing_) backing_->SetFault(std::move(fault));
+}
+
 void Preferences::WriteThrough(std::string_view key) {
-    if (backing_) backing_->Write(key, values_);
+    if (!backing_) return;
+    if (batchDepth_ > 0) {
+        if (batched_.find(key) == batched_.end()) batched_.emplace(key);
+        return;
+    }
+    backing_->Write({std::string(key)}, values_);
 }
 
 }  // namespace engine

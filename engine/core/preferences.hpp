@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +23,13 @@ public:
     using IoError::IoError;
 };
 
+// The save file is in use by another game: one game at a time keeps a save, so that neither
+// silently overwrites what the other wrote. The message names the file and the process.
+class SaveInUseError : public PreferencesError {
+public:
+    using PreferencesError::PreferencesError;
+};
+
 // The key-value preference store: 32-bit ints, 32-bit floats and texts by key.
 //
 // All values are loaded when the store opens and every read is served from memory. Every write
@@ -33,6 +41,10 @@ public:
 // wrong type answers the default. A write that cannot reach the file (disk full, file removed)
 // keeps the value in memory so the session goes on, logs one error line per kind of failure and
 // is written again with the next write that gets through.
+//
+// A store opened to write holds an advisory lock (flock on the file beside the save named like it
+// with ".lock" appended) for its whole life: a second writer is refused with SaveInUseError, while
+// readers (OpenReadOnly) still read.
 //
 // Single-threaded: the game's main thread owns the store.
 class Preferences {
@@ -63,6 +75,24 @@ public:
     // database, belongs to another program, is of a newer version or is damaged; such a file is
     // left exactly as it was.
     static std::unique_ptr<Preferences> Open(const std::filesystem::path& path);
+
+    // Groups the writes made while it lives: they reach the file together in one transaction when
+    // the outermost group ends (a group inside another joins it), so a crash, a kill or a failed
+    // write never leaves part of a step saved. Reads see every write at once, as outside a group.
+    class Batch {
+    public:
+        explicit Batch(Preferences& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Preferences& store_;
+    };
+
+    // Called before each row is written, with its key; answering true fails that write as a full
+    // disk does. Lets tests stand in for a full disk, or a kill between two writes.
+    using WriteFault = std::function<bool(std::string_view key)>;
 
     // Opens an existing save file only to read it: creates nothing and writes nothing, so a file
     // that is read-only or in a read-only folder opens too. Raises PreferencesError naming the
@@ -113,20 +143,32 @@ public:
     bool IsReadOnly() const { return readOnly_; }
     // How many keys hold a value that has not reached the file yet because writes failed.
     std::size_t UnsavedCount() const;
+    // Writes again every value still owed to the file; answers how many are still unsaved.
+    std::size_t SaveUnsaved();
+
+    // Installs (or, with an empty function, removes) the write fault.
+    void SetWriteFault(WriteFault fault);
 
 private:
     class Backing;
+    class Lock;
 
     Preferences();
 
     void Put(std::string_view key, Value value);
     void WriteThrough(std::string_view key);
+    void EndBatch();
 
     std::filesystem::path path_;
     // std::less<> lets reads look up a std::string_view without building a std::string.
     std::map<std::string, Value, std::less<>> values_;
+    // Declared before the backing so that the file is closed before the lock goes.
+    std::unique_ptr<Lock> lock_;
     std::unique_ptr<Backing> backing_;
     bool readOnly_ = false;
+    // Open groups (Batch) and the keys written inside them, owed to the file when they end.
+    int batchDepth_ = 0;
+    std::set<std::string, std::less<>> batched_;
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 volatile std::sig_atomic_t received = 0;
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous[std::size(kSignals)];
 
 extern "C" void NoteQuitSignal(int signal) {
@@ -21,7 +21,7 @@ extern "C" void NoteQuitSignal(int signal) {
         std::raise(signal);
         return;
     }
-    received = 1;
+    received = signal;
 }
 
 }  // namespace
@@ -41,5 +41,16 @@ QuitSignals::~QuitSignals() {
 }
 
 bool QuitSignals::Received() { return received != 0; }
+
+int QuitSignals::Signal() { return received; }
+
+std::string_view QuitSignals::Name(int signal) {
+    switch (signal) {
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
+        default: return "a signal";
+    }
+}
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/splash_scene.hpp"
 #include "game/screens/game_settings.hpp"
+#include "game/screens/save_notice.hpp"
 #include "lumenfox/utils/list_ext.hpp"
 #include "services/local_services.hpp"
 
@@ -77,6 +78,8 @@ PlaySession::PlaySession(const PlaySessionOptions& options) : options_(options) 
     engine::GameObject& application = world.CreateGameObject("Application");
     application.AddComponent<PauseOnQuit>().window = window_;
     world.DontDestroyOnLoad(application);
+    // Writes that do not reach the save are told to the player, whatever screen is open.
+    SaveNotice::Attach(world);
 
     RegisterSplashScene(world.scenes(), settings.versionTag);
     RegisterGameplayScene(world.scenes(), std::move(settings));

@@ -62,6 +62,8 @@ public:
     engine::FrameStats* stats() { return stats_; }
     LocalServices& services() { return *services_; }
     engine::Preferences& store() { return *store_; }
+    // The store, to be kept past the session: its last writes come as the world ends.
+    std::shared_ptr<engine::Preferences> sharedStore() { return store_; }
     const PlaySessionOptions& options() const { return options_; }
 
     // One frame; a scene that loaded in it gets its chance seeded before its first frame.

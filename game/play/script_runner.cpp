@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/quit_signals.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform_sdl/window.hpp"
@@ -56,7 +57,13 @@ bool ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
     for (const ScriptStep& step : steps) {
         std::string why;
         if (Ended()) why = "the game ended before this step";
-        if (why.empty() && RunStep(step, why)) continue;
+        bool done = why.empty() && RunStep(step, why);
+        // Not the step's fault: a signal stopped the game under it, and the rest is not played.
+        if (const int signal = engine::QuitSignals::Signal()) {
+            why = "stopped by " + std::string(engine::QuitSignals::Name(signal));
+            done = false;
+        }
+        if (done) continue;
         report_.Error("line " + std::to_string(step.line) + ": " + step.text + ": " + why);
         return false;
     }

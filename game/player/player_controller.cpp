@@ -507,6 +507,8 @@ void PlayerController::resetToInitialState() {
 }
 
 void PlayerController::setScore() {
+    // The unlock that a run earns and its best distance are saved together.
+    engine::PlayerPrefs::Batch scored;
     engine::Debug::Log("after rollllll: " + GeneralNumber(transform().position().z));
     PlayVoice(7);
     const std::int32_t gearIndex = engine::PlayerPrefs::GetInt(Constant::COLLECTED_GEAR, 0);

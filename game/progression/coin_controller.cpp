@@ -1,5 +1,6 @@
 #include "game/progression/coin_controller.hpp"
 
+#include "engine/core/math.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/ui/text.hpp"
 #include "game/foundation/constant.hpp"
@@ -26,7 +27,7 @@ void CoinController::Start() {
 }
 
 void CoinController::UpdateCoin(std::int32_t a_coin) {
-    const std::int32_t total = engine::PlayerPrefs::GetInt(Constant::TOTAL_COIN, 0) + a_coin;
+    const std::int32_t total = engine::SaturatingAdd(engine::PlayerPrefs::GetInt(Constant::TOTAL_COIN, 0), a_coin);
     totalCoin = total;
     engine::PlayerPrefs::SetInt(Constant::TOTAL_COIN, total);
     PlayJournal::CoinsChanged.Invoke(total);

@@ -1,5 +1,6 @@
 #include "game/progression/gear_controller.hpp"
 
+#include "engine/core/math.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/image.hpp"
@@ -25,8 +26,8 @@ void Activate(engine::MeshRenderer* renderer, bool on) {
 void GearController::Start() {
     const std::int32_t collected = engine::PlayerPrefs::GetInt(Constant::COLLECTED_GEAR, 0);
     if (engine::Text* text = counter.Get())
-        text->text(std::to_string(collected + 1) + "/" + std::to_string(Constant::TOTAL_NUMBER_OF_GEAR));
-    index = engine::PlayerPrefs::GetInt(Constant::CURRENT_GEAR, index) - 1;
+        text->text(std::to_string(engine::SaturatingAdd(collected, 1)) + "/" + std::to_string(Constant::TOTAL_NUMBER_OF_GEAR));
+    index = engine::SaturatingAdd(engine::PlayerPrefs::GetInt(Constant::CURRENT_GEAR, index), -1);
     ChangeGear();
 }
 
@@ -73,16 +74,16 @@ void GearController::changeUIGearImage() {
 
 void GearController::OnGearCollect() {
     if (engine::GameObject* ribbon = newRibbon.Get()) ribbon->SetActive(true);
-    const std::int32_t n = engine::PlayerPrefs::GetInt(Constant::COLLECTED_GEAR, 0) + 1;
+    const std::int32_t n = engine::SaturatingAdd(engine::PlayerPrefs::GetInt(Constant::COLLECTED_GEAR, 0), 1);
     engine::PlayerPrefs::SetInt(Constant::COLLECTED_GEAR, n);
     PlayJournal::Unlocked.Invoke(UnlockKind::Gear, n);
     AnalyticsHandler::CustomEvents("Gear Collected: " + std::to_string(n));
-    if (n + 1 == Constant::TOTAL_NUMBER_OF_GEAR) {
+    if (engine::SaturatingAdd(n, 1) == Constant::TOTAL_NUMBER_OF_GEAR) {
         if (GameManager* manager = GameManager::Instance(); manager && manager->gearMileStone.Get())
             manager->gearMileStone.Get()->gameObject().SetActive(false);
     }
     if (engine::Text* text = counter.Get())
-        text->text(std::to_string(n + 1) + "/" + std::to_string(Constant::TOTAL_NUMBER_OF_GEAR));
+        text->text(std::to_string(engine::SaturatingAdd(n, 1)) + "/" + std::to_string(Constant::TOTAL_NUMBER_OF_GEAR));
     changeUIGearImage();
     if (n < Constant::TOTAL_NUMBER_OF_GEAR)
         Dress(n, tShirtForCollectGear.Get(), hoodieForCollectGear.Get(), sweaterForCollectGear.Get());

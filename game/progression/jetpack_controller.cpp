@@ -1,6 +1,7 @@
 #include "game/progression/jetpack_controller.hpp"
 
 #include "engine/core/debug.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/image.hpp"
@@ -19,9 +20,9 @@ std::int32_t Collected() { return engine::PlayerPrefs::GetInt(Constant::COLLECTE
 
 void JetpackController::Start() {
     if (engine::Text* text = counter.Get())
-        text->text(std::to_string(Collected() + 1) + "/" + std::to_string(Constant::TOTAL_NUMBER_OF_JETPACK));
+        text->text(std::to_string(engine::SaturatingAdd(Collected(), 1)) + "/" + std::to_string(Constant::TOTAL_NUMBER_OF_JETPACK));
     activeJetpack = engine::PlayerPrefs::GetInt(Constant::CURRENT_JETPACK, activeJetpack);
-    index = activeJetpack - 1;
+    index = engine::SaturatingAdd(activeJetpack, -1);
     ChangeJetpack();
 }
 
@@ -76,16 +77,16 @@ void JetpackController::changeUIJetpackImage() {
 
 void JetpackController::OnJetpackCollect() {
     if (engine::GameObject* ribbon = newRibbon.Get()) ribbon->SetActive(true);
-    const std::int32_t n = Collected() + 1;
+    const std::int32_t n = engine::SaturatingAdd(Collected(), 1);
     engine::PlayerPrefs::SetInt(Constant::COLLECTED_JETPACK, n);
     PlayJournal::Unlocked.Invoke(UnlockKind::Jetpack, n);
     AnalyticsHandler::CustomEvents("Jetpack Collected: " + std::to_string(n));
-    if (n + 1 == Constant::TOTAL_NUMBER_OF_JETPACK) {
+    if (engine::SaturatingAdd(n, 1) == Constant::TOTAL_NUMBER_OF_JETPACK) {
         if (GameManager* manager = GameManager::Instance(); manager && manager->jetpackMilestone.Get())
             manager->jetpackMilestone.Get()->gameObject().SetActive(false);
     }
     if (engine::Text* text = counter.Get())
-        text->text(std::to_string(n + 1) + "/" + std::to_string(Constant::TOTAL_NUMBER_OF_JETPACK));
+        text->text(std::to_string(engine::SaturatingAdd(n, 1)) + "/" + std::to_string(Constant::TOTAL_NUMBER_OF_JETPACK));
     changeUIJetpackImage();
     if (engine::MeshRenderer* reveal = tJetpackForCollect.Get();
         reveal && static_cast<std::size_t>(n) < tJetpackTextureList.size()) {

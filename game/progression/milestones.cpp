@@ -1,3 +1,4 @@
+#include "engine/core/math.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/renderer.hpp"
@@ -18,7 +19,7 @@ void PlaceAt(engine::Transform& marker, const std::vector<float>& milestones, st
 }  // namespace
 
 void GearMileStone::OnEnable() {
-    if (engine::PlayerPrefs::GetInt(Constant::COLLECTED_GEAR, 0) + 1 == Constant::TOTAL_NUMBER_OF_GEAR)
+    if (engine::SaturatingAdd(engine::PlayerPrefs::GetInt(Constant::COLLECTED_GEAR, 0), 1) == Constant::TOTAL_NUMBER_OF_GEAR)
         gameObject().SetActive(false);
     else
         UpdateMilestone();
@@ -29,7 +30,8 @@ void GearMileStone::UpdateMilestone() {
 }
 
 void JetpackMilestone::OnEnable() {
-    if (engine::PlayerPrefs::GetInt(Constant::COLLECTED_JETPACK, 0) + 1 == Constant::TOTAL_NUMBER_OF_JETPACK)
+    if (engine::SaturatingAdd(engine::PlayerPrefs::GetInt(Constant::COLLECTED_JETPACK, 0), 1) ==
+        Constant::TOTAL_NUMBER_OF_JETPACK)
         gameObject().SetActive(false);
     else
         UpdateMilestone();

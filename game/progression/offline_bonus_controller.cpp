@@ -14,6 +14,10 @@
 namespace Zephyrcraft {
 
 namespace {
+// Longer away than this, the saved moment is taken for damage (the reward's cap is reached after
+// a day at most anyway).
+constexpr std::chrono::hours kLongestAbsence{24 * 365 * 100};
+
 std::string Readable(OfflineBonusController::Instant instant) {
     return PackedDateTime::Readable(instant, engine::Platform::UtcOffset());
 }
@@ -24,9 +28,14 @@ void OfflineBonusController::Start() {
     const std::string saved =
         engine::PlayerPrefs::GetString(Constant::LAST_PLAY_TIME, PackedDateTime::ToText(currentDate));
     auto decoded = PackedDateTime::FromText(saved);
-    if (!decoded) {
-        // A damaged value pays nothing rather than a fortune.
-        engine::Debug::LogWarning("The saved last play time \"" + saved + "\" is not a moment; no offline reward", this);
+    // A damaged value, a moment still to come (a clock set back) or one absurdly far back is
+    // taken as a missing one: it pays nothing rather than a fortune.
+    const char* wrong = !decoded                                    ? "is not a moment"
+                        : *decoded > currentDate                    ? "lies in the future"
+                        : *decoded < currentDate - kLongestAbsence ? "lies absurdly far back"
+                                                                    : nullptr;
+    if (wrong) {
+        engine::Debug::LogWarning("The saved last play time \"" + saved + "\" " + wrong + "; no offline reward", this);
         decoded = currentDate;
     }
     oldDate = *decoded;
@@ -42,6 +51,10 @@ void OfflineBonusController::Start() {
         PlayJournal::OfflinePaid.Invoke(static_cast<std::int64_t>(elapsed), reward_);
         if (UiOfflineEarning* screen = GetComponent<UiOfflineEarning>()) screen->SetReward(reward_);
     }
+}
+
+void OfflineBonusController::MarkPaid() {
+    engine::PlayerPrefs::SetString(Constant::LAST_PLAY_TIME, PackedDateTime::ToText(currentDate));
 }
 
 void OfflineBonusController::OnApplicationPause(bool paused) {

@@ -20,6 +20,10 @@ public:
     bool ReadyToCollectOfflineBonus() const { return canCollectOfflineBonus; }
     // The reward computed at scene start (0 when none is due).
     int Reward() const { return reward_; }
+    // Stores the moment the reward was reckoned to as the last play time, so that a reward once
+    // collected is not paid again should the game end without its pause (a crash, a kill). The
+    // offline earning screen calls it in the same group of writes as the coins it pays.
+    void MarkPaid();
 
 protected:
     void Start() override;

@@ -20,8 +20,14 @@ std::optional<PackedDateTime::Instant> PackedDateTime::Unpack(std::int64_t packe
     using namespace std::chrono;
     std::int64_t ticks = static_cast<std::int64_t>(static_cast<std::uint64_t>(packed) & kTicksMask);
     if (ticks > kMaxTicks) return std::nullopt;
-    auto sinceEpoch = duration<std::int64_t, std::ratio<1, kTicksPerSecond>>(ticks - kUnixEpochTicks);
-    return Instant(duration_cast<Instant::duration>(sinceEpoch));
+    using Ticks = duration<std::int64_t, std::ratio<1, kTicksPerSecond>>;
+    // The instant counts finer than ticks (nanoseconds: about the years 1678 to 2262), so a tick
+    // count outside its range is refused before it is converted; the conversion would overflow.
+    constexpr std::int64_t kLatest = duration_cast<Ticks>(Instant::duration::max()).count();
+    constexpr std::int64_t kEarliest = duration_cast<Ticks>(Instant::duration::min()).count();
+    const std::int64_t sinceEpoch = ticks - kUnixEpochTicks;  // both in [0, kMaxTicks]: no overflow
+    if (sinceEpoch > kLatest || sinceEpoch < kEarliest) return std::nullopt;
+    return Instant(duration_cast<Instant::duration>(Ticks(sinceEpoch)));
 }
 
 std::string PackedDateTime::ToText(Instant instant) { return std::to_string(Pack(instant)); }

@@ -26,7 +26,8 @@ struct PackedDateTime {
 
     // The packed number of an instant, marked local.
     static std::int64_t Pack(Instant instant);
-    // The instant a packed number holds; nullopt when its ticks lie outside the years 1 to 9999.
+    // The instant a packed number holds; nullopt when its ticks lie outside the years 1 to 9999
+    // or outside the range an Instant holds (about 1678 to 2262).
     static std::optional<Instant> Unpack(std::int64_t packed);
 
     // The decimal text of Pack(instant).

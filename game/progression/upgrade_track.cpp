@@ -1,5 +1,6 @@
 #include "game/progression/upgrade_track.hpp"
 
+#include "engine/core/math.hpp"
 #include "engine/core/platform.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/transform.hpp"
@@ -77,9 +78,12 @@ void UpgradeTrack::CheckAndSetAll() {
 void UpgradeTrack::Upgrade() {
     if (engine::ParticleSystem* stars = starParticle.Get()) stars->Play();
     if (auto* tap = buttonTapAnimation.Get()) tap->DORestartById("ButtonTap");
+    // The level, its effects and the price are saved together: a kill in between never leaves
+    // the upgrade free.
+    engine::PlayerPrefs::Batch upgrade;
     const TrackTerms terms = Terms();
     updateCoinValue = terms.basePrice + update * terms.priceStep;
-    update += 1;
+    update = engine::SaturatingAdd(update, 1);
     ApplyEffect();
     PlayJournal::Upgraded.Invoke({terms.track, update, updateCoinValue, isUpdateByVideo});
     if (!isUpdateByVideo) {

@@ -1,10 +1,12 @@
 #include "game/screens/ui_offline_earning.hpp"
 
+#include "engine/core/player_prefs.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
 #include "game/progression/coin_controller.hpp"
+#include "game/progression/offline_bonus_controller.hpp"
 #include "game/progression/sound_controller.hpp"
 #include "lumenfox/gui/e_offline_earning.hpp"
 #include "services/ads/ad_manager.hpp"
@@ -71,7 +73,13 @@ bool UiOfflineEarning::collect(std::int32_t amount) {
     // Two quick presses, or a collect and a video's late completion, pay once.
     if (!rewardPending_) return false;
     rewardPending_ = false;
-    PayCoins(amount);
+    {
+        // The coins and the moment they were reckoned to are saved together: a kill after the
+        // collect neither loses the coins nor pays them again.
+        engine::PlayerPrefs::Batch paid;
+        PayCoins(amount);
+        if (auto* controller = GetComponent<OfflineBonusController>()) controller->MarkPaid();
+    }
     Close(ECanvasScreen::OfflineEarning);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/preferences.hpp"
 #include "tests/support/process_runner.hpp"
 
 namespace {
@@ -385,6 +386,48 @@ TEST_F(Tools, WritesThatFailExitOneWithTheReason) {
         EXPECT_NE(r.out.find("the output could not be written: No space left on device"), std::string::npos)
             << args[0] << ": " << r.out;
     }
+}
+
+// One game per save: while a game holds the save (here the test, through the same lock), a
+// second game and every writing tool are refused with the reason and exit 1, the save unchanged;
+// the reading tools still read.
+TEST_F(Tools, ASaveInUseRefusesAnotherGameAndWritingToolsButNotReaders) {
+    const std::string save = Path("save.db");
+    const std::string coins = "Zephyrcraft_v1.0.0_7Total_Coin";
+    auto game = engine::Preferences::Open(save);
+    game->SetInt(coins, 250);
+    const std::string inUse = "The save file \"" + save + "\" is in use by another game (process " +
+                              std::to_string(::getpid()) + ")";
+    const std::vector<std::vector<std::string>> refused = {
+        {"play", "--headless", "--frames", "5", "--save", save},
+        {"play", "--headless", "--bot", "--seed", "1", "--save", save},
+        {"prefs", "set", coins, "999999", "--save", save},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        Result r = RunTool(args);
+        EXPECT_EQ(r.exitCode, 1) << args[0] << ": " << r.out;
+        EXPECT_NE(r.out.find(args[0] + ": " + inUse), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(RunTool({"prefs", "get", coins, "--save", save}).out, "250\n");
+    Result list = RunTool({"prefs", "list", "--save", save});
+    EXPECT_EQ(list.exitCode, 0) << list.out;
+    EXPECT_NE(list.out.find(coins + "\tint\t250"), std::string::npos) << list.out;
+    game.reset();
+    EXPECT_EQ(engine::Preferences::OpenReadOnly(save)->GetInt(coins), 250);
+    EXPECT_EQ(RunTool({"prefs", "set", coins, "300", "--save", save}).exitCode, 0) << "the save is free again";
+}
+
+// A save that stops taking writes partway (a file-size limit stands in for a disk that fills up:
+// the save's log soon outgrows it) does not stop the session, but the run exits 1 saying so.
+TEST_F(Tools, ProgressThatNeverReachesTheSaveFailsTheRun) {
+    const std::string save = Path("save.db");
+    const std::string line = "trap '' XFSZ; ulimit -f 128; exec '" + std::string(ZC_APP_BINARY) +
+                             "' play --headless --bot --runs 3 --seed 7 --save '" + save + "'";
+    Result r = testsupport::ProcessRunner::Run({"/bin/sh", "-c", line});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("bot: run 3:"), std::string::npos) << "the session went on: " << r.out;
+    EXPECT_NE(r.out.find(" of this session could not be saved to " + save + "; that progress is lost"), std::string::npos)
+        << r.out;
 }
 
 TEST_F(Tools, PrefsReadingNeverCreatesASave) {

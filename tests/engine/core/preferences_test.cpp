@@ -291,11 +291,11 @@ TEST_F(PreferencesFileTest, WritesAreInTheFileBeforeTheStoreCloses) {
     auto writer = OpenFile();
     writer->SetInt("coins", 250);
     writer->SetString("gear", "jet");
-    auto reader = OpenFile();
+    auto reader = Preferences::OpenReadOnly(File());
     EXPECT_EQ(reader->GetInt("coins"), 250);
     EXPECT_EQ(reader->GetString("gear"), "jet");
     writer->SetInt("coins", 300);
-    EXPECT_EQ(OpenFile()->GetInt("coins"), 300);
+    EXPECT_EQ(Preferences::OpenReadOnly(File())->GetInt("coins"), 300);
 }
 
 TEST_F(PreferencesFileTest, AKilledProcessLosesNothingItWrote) {
@@ -636,11 +636,200 @@ TEST_F(PlayerPrefsTest, CallsReachTheInstalledStoreAndItsFile) {
     PlayerPrefs::SetInt("Total_Coin", 75);
     PlayerPrefs::SetString("Is_Vibration_On", "False");
     EXPECT_EQ(store->GetInt("Total_Coin"), 75);
-    EXPECT_EQ(Preferences::Open(file)->GetString("Is_Vibration_On"), "False");
+    EXPECT_EQ(Preferences::OpenReadOnly(file)->GetString("Is_Vibration_On"), "False");
 
     PlayerPrefs::Use(nullptr);
     EXPECT_FALSE(PlayerPrefs::HasKey("Total_Coin"));
     EXPECT_EQ(store->GetInt("Total_Coin"), 75);
+}
+
+}  // namespace
+
+namespace {
+
+// A store's writes in a group reach the file together; a group inside another joins it.
+TEST_F(PreferencesFileTest, AGroupOfWritesReachesTheFileWhenTheOutermostGroupEnds) {
+    auto store = OpenFile();
+    {
+        Preferences::Batch outer(*store);
+        store->SetInt("level", 1);
+        {
+            Preferences::Batch inner(*store);
+            store->SetInt("coins", 60);
+            store->SetString("gear", "boots");
+        }
+        EXPECT_EQ(store->GetInt("coins"), 60) << "reads see a group's writes at once";
+        EXPECT_EQ(RawQuery(File(), "SELECT count(*) FROM preferences"), "0") << "the inner group joined the outer one";
+        EXPECT_TRUE(store->DeleteKey("gear"));
+    }
+    EXPECT_EQ(RawQuery(File(), "SELECT group_concat(key || '=' || value, ',') FROM preferences"), "coins=60,level=1");
+}
+
+// A kill in the middle of a group, between its rows, leaves none of them in the file: the step
+// is saved whole or not at all.
+TEST_F(PreferencesFileTest, AKillBetweenTheRowsOfAGroupLeavesNoneOfThem) {
+    {
+        auto store = OpenFile();
+        store->SetInt("coins", 100);
+        store->SetInt("level", 0);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            auto store = OpenFile();
+            int rows = 0;
+            store->SetWriteFault([&rows](std::string_view) {
+                if (++rows == 2) _exit(0);  // killed after the first row of the group went out
+                return false;
+            });
+            Preferences::Batch upgrade(*store);
+            store->SetInt("level", 1);
+            store->SetInt("coins", 40);
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(4);  // the fault never came
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    auto reopened = Preferences::OpenReadOnly(File());
+    EXPECT_EQ(reopened->GetInt("level"), 0);
+    EXPECT_EQ(reopened->GetInt("coins"), 100);
+}
+
+// A failed write in a group leaves every row of it owed, and the next write that gets through
+// saves them all together.
+TEST_F(PreferencesFileTest, AFailedWriteInAGroupKeepsTheWholeGroupOwed) {
+    auto store = OpenFile();
+    store->SetInt("coins", 100);
+    bool full = true;
+    store->SetWriteFault([&full](std::string_view key) { return full && key == "coins"; });
+    {
+        Preferences::Batch upgrade(*store);
+        store->SetInt("level", 1);
+        store->SetInt("coins", 40);
+    }
+    EXPECT_EQ(store->UnsavedCount(), 2u);
+    EXPECT_EQ(RawQuery(File(), "SELECT group_concat(key || '=' || value, ',') FROM preferences"), "coins=100");
+    ASSERT_EQ(log_.Lines(engine::LogType::Error).size(), 1u);
+    EXPECT_NE(log_.Lines(engine::LogType::Error)[0].message.find("coins"), std::string::npos);
+    full = false;
+    EXPECT_EQ(store->SaveUnsaved(), 0u);
+    EXPECT_EQ(RawQuery(File(), "SELECT group_concat(key || '=' || value, ',') FROM preferences"), "coins=40,level=1");
+}
+
+// Holds the save's lock from another process until told to let go.
+class LockHolder {
+public:
+    explicit LockHolder(const fs::path& save) {
+        if (pipe(ready_) != 0 || pipe(release_) != 0) throw std::runtime_error("pipe");
+        child_ = fork();
+        if (child_ < 0) throw std::runtime_error("fork");
+        if (child_ == 0) {
+            char byte = 0;
+            try {
+                auto store = Preferences::Open(save);
+                store->SetInt("coins", 5);
+                byte = 1;
+                if (write(ready_[1], &byte, 1) != 1) _exit(2);
+                if (read(release_[0], &byte, 1) < 0) _exit(2);
+            } catch (...) {
+                if (write(ready_[1], &byte, 1) != 1) _exit(2);
+            }
+            _exit(0);
+        }
+        char byte = 0;
+        held_ = read(ready_[0], &byte, 1) == 1 && byte == 1;
+    }
+    ~LockHolder() { Release(); }
+    bool Held() const { return held_; }
+    pid_t Pid() const { return child_; }
+    void Release() {
+        if (child_ <= 0) return;
+        char byte = 0;
+        if (write(release_[1], &byte, 1) != 1) kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+        child_ = 0;
+        for (int fd : {ready_[0], ready_[1], release_[0], release_[1]}) close(fd);
+    }
+
+private:
+    int ready_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
+    pid_t child_ = 0;
+    bool held_ = false;
+};
+
+// One game per save: while another process keeps the save open to write, a second writer is
+// refused naming the file and that process, readers still read, and the file is left as it was.
+TEST_F(PreferencesFileTest, ASaveInUseRefusesASecondWriterButNotReaders) {
+    LockHolder holder(File());
+    ASSERT_TRUE(holder.Held());
+    const std::string before = ReadBytes(File());
+    try {
+        OpenFile();
+        ADD_FAILURE() << "a second writer opened the save";
+    } catch (const engine::SaveInUseError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find(File().string()), std::string::npos) << message;
+        EXPECT_NE(message.find("in use"), std::string::npos) << message;
+        EXPECT_NE(message.find("process " + std::to_string(holder.Pid())), std::string::npos) << message;
+    }
+    EXPECT_EQ(Preferences::OpenReadOnly(File())->GetInt("coins"), 5);
+    EXPECT_EQ(ReadBytes(File()), before);
+
+    // The same holds within one process: the lock belongs to the store, not to the process.
+    holder.Release();
+    auto first = OpenFile();
+    EXPECT_THROW(OpenFile(), engine::SaveInUseError);
+    first.reset();
+    EXPECT_FALSE(fs::exists(File().string() + ".lock")) << "the lock file goes with its store";
+    EXPECT_EQ(OpenFile()->GetInt("coins"), 5);
+}
+
+// The full check at open finds what the quick one misses: a key's bytes changed in place so
+// that its row stands out of key order. Such a save is refused and left exactly as it was.
+TEST_F(PreferencesFileTest, ARowOutOfKeyOrderIsDamageAndTheFileIsLeftAlone) {
+    const std::string prefix = "Zephyrcraft_v1.0.0_7";
+    {
+        auto store = OpenFile();
+        for (const char* name : {"Best_Score", "Bonus_Update", "Collected_Gear", "Total_Coin"})
+            store->SetInt(prefix + name, 42);
+    }
+    ASSERT_FALSE(fs::exists(File().string() + "-wal")) << "the log was not folded into the file at close";
+    std::string bytes = ReadBytes(File());
+    const std::string first = prefix + "Best_Score";
+    const std::size_t at = bytes.find(first);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find(first, at + 1), std::string::npos) << "the key is stored once";
+    bytes.replace(at, 16, std::string(16, '~'));  // now sorts after every other key, in first place
+    WriteBytes(File(), bytes);
+    {
+        // On a copy: a plain reader leaves the log's files beside the save it reads.
+        TempDir elsewhere;
+        fs::copy_file(File(), elsewhere / "copy.db");
+        ASSERT_EQ(RawQuery(elsewhere / "copy.db", "PRAGMA quick_check"), "ok") << "the damage this test is about";
+        ASSERT_NE(RawQuery(elsewhere / "copy.db", "PRAGMA integrity_check"), "ok");
+    }
+
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "reader" : "writer");
+        try {
+            if (readOnly)
+                Preferences::OpenReadOnly(File());
+            else
+                OpenFile();
+            ADD_FAILURE() << "the damaged save opened";
+        } catch (const PreferencesError& e) {
+            EXPECT_NE(std::string(e.what()).find("is damaged"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(ReadBytes(File()), bytes);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_.Path())) names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"save.db"});
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "game/player/player_controller.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "services/analytics/analytics_handler.hpp"
 #include "services/analytics/scripted_analytics_service.hpp"
 #include "tests/game/player/run_scene.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/world_fixture.hpp"
 
 namespace {
@@ -483,6 +486,39 @@ INSTANTIATE_TEST_SUITE_P(Run, Reveal,
                                            RevealCase{"jetpack", 1e9f, 60.0f, 0, 1, 4.5f},
                                            RevealCase{"none", 1e9f, 1e9f, 0, 0, 2.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A run's unlock and its best distance are saved together: a game killed as the second of them
+// goes out leaves neither in the file, never the gear without the distance that earned it.
+TEST_F(Run, ARunsUnlockAndBestDistanceAreSavedTogether) {
+    testsupport::TempDir dir("zc_run_save");
+    scene.gearAt[0] = 60.0f;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            auto store = std::shared_ptr<engine::Preferences>(engine::Preferences::Open(dir / "save.db"));
+            engine::PlayerPrefs::Use(store);
+            int rows = 0;
+            store->SetWriteFault([&rows](std::string_view key) {
+                const bool scoring = key == Constant::COLLECTED_GEAR || key == Constant::BEST_SCORE;
+                if (scoring && ++rows == 2) _exit(0);  // killed between the two
+                return false;
+            });
+            Build();
+            Launch();
+            Until([this] { return gameOverScore >= 0.0f; });
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(4);  // the scoring never wrote both
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    auto saved = engine::Preferences::OpenReadOnly(dir / "save.db");
+    EXPECT_EQ(saved->HasKey(Constant::COLLECTED_GEAR), saved->HasKey(Constant::BEST_SCORE));
+    EXPECT_FALSE(saved->HasKey(Constant::COLLECTED_GEAR));
+}
 
 struct VibrationCase {
     const char* setting;

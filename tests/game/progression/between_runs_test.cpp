@@ -5,14 +5,18 @@
 #include <algorithm>
 
 #include <chrono>
+#include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/player_prefs.hpp"
+#include "engine/core/preferences.hpp"
 #include "game/progression/environment_manager.hpp"
 #include "game/progression/packed_date_time.hpp"
 #include "tests/game/support/between_runs_scene.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -346,6 +350,180 @@ TEST_F(BetweenRuns, TheEnvironmentLoopsSixSegments) {
     EXPECT_EQ(active(), (std::vector<std::string>{"0"}));
     EXPECT_EQ(manager->gameRoration, 0);
     for (int i = 1; i < 6; ++i) EXPECT_FALSE(segments[static_cast<std::size_t>(i)]->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The scene over a save file, whose contents after a step are what a kill at that moment leaves.
+class BetweenRunsOnFile : public BetweenRuns {
+protected:
+    BetweenRunsOnFile() {
+        store = engine::Preferences::Open(dir / "save.db");
+        PlayerPrefs::Use(store);
+    }
+    // The file as a process reading it now sees it.
+    std::unique_ptr<engine::Preferences> OnDisk() const { return engine::Preferences::OpenReadOnly(dir / "save.db"); }
+
+    testsupport::TempDir dir{"zc_between_runs"};
+    std::shared_ptr<engine::Preferences> store;
+};
+
+// An upgrade saves its level, its effect and its price together: a write that fails (or a kill)
+// in the middle never leaves the upgrade bought and the coins unspent.
+TEST_F(BetweenRunsOnFile, AnUpgradeCutShortIsNeverFree) {
+    PlayerPrefs::SetInt(Constant::TOTAL_COIN, 100);
+    Build();
+    // The disk fills up just as the price is written.
+    store->SetWriteFault([](std::string_view key) { return key == Constant::TOTAL_COIN; });
+    ClickMenu("RampUpdate");
+    EXPECT_EQ(PlayerPrefs::GetInt(Constant::RAMP_UPDATE), 1) << "the session goes on with the upgrade";
+    auto saved = OnDisk();
+    EXPECT_EQ(saved->GetInt(Constant::RAMP_UPDATE), 0);
+    EXPECT_EQ(saved->GetInt(Constant::TOTAL_COIN), 100);
+    EXPECT_FALSE(saved->HasKey(Constant::LAUNCH_ANGLE));
+
+    store->SetWriteFault(nullptr);
+    EXPECT_EQ(store->SaveUnsaved(), 0u);
+    saved = OnDisk();
+    EXPECT_EQ(saved->GetInt(Constant::RAMP_UPDATE), 1);
+    EXPECT_EQ(saved->GetInt(Constant::TOTAL_COIN), 0);
+}
+
+// Collecting the offline reward saves the coins with the moment they were reckoned to, so that a
+// game killed after the collect (no pause, no time of leaving) does not pay the reward again.
+TEST_F(BetweenRunsOnFile, ACollectedOfflineRewardIsMarkedPaidWithItsCoins) {
+    using namespace std::chrono;
+    auto now = system_clock::time_point{} + hours(24 * 20000);
+    engine::Platform::SetClock([now] { return now; });
+    PlayerPrefs::SetString(Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, Constant::TRUE);
+    const std::string left = PackedDateTime::ToText(now - minutes(95));
+    PlayerPrefs::SetString(Constant::LAST_PLAY_TIME, left);
+    PlayerPrefs::SetInt(Constant::TOTAL_COIN, 50);
+    Build();
+    Step(65);
+    ASSERT_EQ(ActiveNames(), (std::vector<std::string>{"MainMenu", "OfflineEarning"}));
+
+    // First with the disk full as the coins are written: neither is saved.
+    store->SetWriteFault([](std::string_view key) { return key == Constant::TOTAL_COIN; });
+    ClickOffline("CollectButton");
+    Step(20);
+    ASSERT_EQ(PlayerPrefs::GetInt(Constant::TOTAL_COIN), 650);
+    auto saved = OnDisk();
+    EXPECT_EQ(saved->GetInt(Constant::TOTAL_COIN), 50);
+    EXPECT_EQ(saved->GetString(Constant::LAST_PLAY_TIME), left);
+
+    store->SetWriteFault(nullptr);
+    EXPECT_EQ(store->SaveUnsaved(), 0u);
+    saved = OnDisk();
+    EXPECT_EQ(saved->GetInt(Constant::TOTAL_COIN), 650);
+    EXPECT_EQ(PackedDateTime::FromText(saved->GetString(Constant::LAST_PLAY_TIME)), now);
+}
+
+// Every saved counter the game adds to stops at the 32-bit limit instead of wrapping negative.
+enum class Act { CollectOffline, Upgrade, CollectGear, CollectJetpack };
+struct CounterCase {
+    const char* name;
+    const std::string* key;
+    std::int32_t start;
+    Act act;
+    std::int32_t expected;
+};
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.name; }
+class CountersStopAtTheLimit : public BetweenRuns, public testing::WithParamInterface<CounterCase> {};
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+TEST_P(CountersStopAtTheLimit, NeverWrapping) {
+    using namespace std::chrono;
+    auto now = system_clock::time_point{} + hours(24 * 20000);
+    engine::Platform::SetClock([now] { return now; });
+    PlayerPrefs::SetString(Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, Constant::TRUE);
+    PlayerPrefs::SetString(Constant::LAST_PLAY_TIME, PackedDateTime::ToText(now - minutes(95)));
+    PlayerPrefs::SetInt(*GetParam().key, GetParam().start);
+    Build();
+    switch (GetParam().act) {
+        case Act::CollectOffline:
+            Step(65);
+            ASSERT_EQ(ActiveNames(), (std::vector<std::string>{"MainMenu", "OfflineEarning"}));
+            ClickOffline("CollectButton");
+            Step(20);
+            break;
+        case Act::Upgrade: ClickMenu("RampUpdate"); break;
+        case Act::CollectGear: gears->OnGearCollect(); break;
+        case Act::CollectJetpack: jetpacks->OnJetpackCollect(); break;
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt(*GetParam().key), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counters, CountersStopAtTheLimit,
+    testing::Values(CounterCase{"OfflineCoinsPastTheLimit", &Constant::TOTAL_COIN, kMax - 100, Act::CollectOffline, kMax},
+                    CounterCase{"OfflineCoinsOntoTheLimit", &Constant::TOTAL_COIN, kMax - 600, Act::CollectOffline, kMax},
+                    CounterCase{"AnUpgradeAtTheLimitStillCosts", &Constant::TOTAL_COIN, kMax, Act::Upgrade, kMax - 100},
+                    CounterCase{"GearsAtTheLimit", &Constant::COLLECTED_GEAR, kMax, Act::CollectGear, kMax},
+                    CounterCase{"JetpacksAtTheLimit", &Constant::COLLECTED_JETPACK, kMax, Act::CollectJetpack, kMax}),
+    [](const testing::TestParamInfo<CounterCase>& info) { return std::string(info.param.name); });
+
+// A saved moment the packed form holds but the game's clock cannot (before 1678, after 2262), a
+// moment still to come, one absurdly far back and text that is no moment at all are each taken as
+// a missing moment: no reward, a warning naming the text, and the log shows today, not a wrapped date.
+std::string PackedDay(std::chrono::sys_days day) {
+    const std::int64_t ticks = PackedDateTime::kUnixEpochTicks +
+                               static_cast<std::int64_t>(day.time_since_epoch().count()) * 86400 * PackedDateTime::kTicksPerSecond;
+    return std::to_string(static_cast<std::int64_t>(static_cast<std::uint64_t>(ticks) | PackedDateTime::kLocalFlag));
+}
+
+struct SavedMoment {
+    const char* name;
+    std::string text;
+};
+void PrintTo(const SavedMoment& m, std::ostream* os) { *os << m.name; }
+class SavedMomentsOutOfReach : public BetweenRuns, public testing::WithParamInterface<SavedMoment> {};
+
+const auto kNow = std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 20000);  // 2024-10-04
+
+TEST_P(SavedMomentsOutOfReach, PayNothing) {
+    engine::Platform::SetClock([] { return kNow; });
+    PlayerPrefs::SetString(Constant::IS_SHOWN_PERSONALIZED_AD_POPUP, Constant::TRUE);
+    PlayerPrefs::SetString(Constant::LAST_PLAY_TIME, GetParam().text);
+    Build();
+    EXPECT_FALSE(offlineController->ReadyToCollectOfflineBonus());
+    EXPECT_EQ(offlineController->Reward(), 0);
+    EXPECT_EQ(offlineController->oldDate, kNow);
+    const auto warnings = Messages(engine::LogType::Warning);
+    EXPECT_NE(std::find_if(warnings.begin(), warnings.end(),
+                           [](const std::string& line) { return line.find("\"" + GetParam().text + "\"") != std::string::npos; }),
+              warnings.end());
+    Step(65);
+    EXPECT_EQ(ActiveNames(), (std::vector<std::string>{"MainMenu"}));
+}
+
+using std::chrono::sys_days;
+using std::chrono::year;
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SavedMomentsOutOfReach,
+    testing::Values(SavedMoment{"Year1500", PackedDay(sys_days{year{1500} / 1 / 1})},
+                    SavedMoment{"Year1", PackedDay(sys_days{year{1} / 1 / 1})},
+                    SavedMoment{"Year3000", PackedDay(sys_days{year{3000} / 1 / 1})},
+                    SavedMoment{"Year9999", PackedDay(sys_days{year{9999} / 12 / 31})},
+                    SavedMoment{"TomorrowIsTheFuture", PackedDateTime::ToText(kNow + std::chrono::hours(24))},
+                    SavedMoment{"Year1800IsAbsurdlyFarBack", PackedDay(sys_days{year{1800} / 1 / 1})},
+                    SavedMoment{"Int64Max", std::to_string(std::numeric_limits<std::int64_t>::max())},
+                    SavedMoment{"Int64Min", std::to_string(std::numeric_limits<std::int64_t>::min())},
+                    SavedMoment{"Garbage", "yesterday at noon"},
+                    SavedMoment{"DigitsThenGarbage", "638412345678901234x"},
+                    SavedMoment{"Empty", ""}),
+    [](const testing::TestParamInfo<SavedMoment>& info) { return std::string(info.param.name); });
+
+// The control: a moment in reach, 95 minutes back, pays its three intervals.
+TEST_F(BetweenRuns, AMomentInReachStillPays) {
+    engine::Platform::SetClock([] { return kNow; });
+    PlayerPrefs::SetString(Constant::LAST_PLAY_TIME, PackedDateTime::ToText(kNow - std::chrono::hours(24 * 365 * 30)));
+    Build();
+    EXPECT_TRUE(offlineController->ReadyToCollectOfflineBonus());
+    EXPECT_EQ(offlineController->Reward(), 4800) << "thirty years away reach the cap";
 }
 
 }  // namespace

@@ -83,7 +83,9 @@ TEST_F(SettingsTest, BothSettingsSurviveARestartOfTheGame) {
     Press(*settings, "Sound_On_Off_Button");
     Press(*settings, "Vibration_On_Off_Button");
 
-    // A new process: the save read again from its file, a new sound controller, the game scene anew.
+    // A new process: the first game's save closed (one game holds it at a time), the save read
+    // again from its file, a new sound controller, the game scene anew.
+    engine::PlayerPrefs::Use(nullptr);
     engine::PlayerPrefs::Use(engine::Preferences::Open(save));
     world().DestroyImmediate(sound->gameObject());
     MakeSound();
