@@ -1,7 +1,7 @@
-// A tween's values: the start read from its target when it starts (or its start, for From and
-// ChangeValues, in tween_manager_settings.cpp), its duration when speed-based, the start moved on
-// by incremental loops, and the eased value written to the target for lanes, rotations, punches and
-// shakes (the shake's points made here too). Text is typed out in tween_manager_text.cpp.
+// A tween's values: the start read from its target when it starts (From and ChangeValues set theirs
+// in tween_manager_settings.cpp), its duration when speed-based, the start moved on by incremental
+// loops, and the eased value written to the target for lanes, rotations, punches and shakes (the
+// shake's points are made here too). Text is typed out in tween_manager_text.cpp.
 
 #include <algorithm>
 #include <cmath>
