@@ -32,6 +32,9 @@ class World;
 // the frame loop walks front to back; a killed record is skipped until the arrays are compacted
 // (in order, so tweens keep updating in the order they were made). Targets are reached through
 // their life tokens, checked before every write; a tween whose target died is killed.
+// The definitions are split by job, a file each: tween_manager.cpp (the record store) and
+// tween_manager_create, _update (the frame loop), _values, _text, _sequences, _control, _scoped and
+// _settings (.cpp); each group below names its file.
 class TweenManager final : public WorldExtension {
 public:
     // What a scoped operation does to each tween it reaches; the flag is the operation's option
@@ -46,7 +49,8 @@ public:
     // The manager with that serial on this thread, or null once it is gone.
     static TweenManager* FromSerial(std::uint32_t serial);
 
-    // ---- creation (targets must be live objects of the property's kind)
+    // ---- creation (targets must be live objects of the property's kind; tween_manager_create.cpp,
+    // text in tween_manager_text.cpp, sequences in tween_manager_sequences.cpp)
     // A tween of a lane property (position, scale, colour, alpha, size, camera value...).
     Tween CreateValue(TweenProperty property, Object& target, const TweenValue& end, float duration);
     // A rotation tween of a rotation property to Euler angles in degrees.
@@ -71,11 +75,12 @@ public:
     // An empty sequence.
     Sequence CreateSequence();
 
-    // Advances every playing tween by the scaled (or, for independent tweens, unscaled) frame time.
+    // Advances every playing tween by the scaled (or, for independent tweens, unscaled) frame time
+    // (tween_manager_update.cpp).
     void Update(float deltaTime, float unscaledDeltaTime);
 
     // ---- scoped operations; each answers how many tweens it changed. Tweens inside sequences are
-    // reached through their sequences only.
+    // reached through their sequences only (tween_manager_scoped.cpp).
     int ApplyToTarget(const Object& target, Operation operation, bool flag = true);
     int ApplyToId(std::string_view id, Operation operation, bool flag = true);
     int ApplyToTargetAndId(const Object& target, std::string_view id, Operation operation, bool flag = true);
@@ -88,7 +93,8 @@ public:
     std::size_t ActiveCount() const;
     std::size_t PlayingCount() const;
 
-    // ---- one tween; the handles forward here
+    // ---- one tween; the handles forward here (settings and queries in tween_manager_settings.cpp,
+    // play, pause, rewind, goto, complete and kill in tween_manager_control.cpp)
     bool IsActive(const Tween& tween) const;
     void SetDelay(const Tween& tween, float seconds);
     void SetLoops(const Tween& tween, int loops, LoopType type);
@@ -133,7 +139,7 @@ public:
 
     bool ChangeValues(const Tween& tween, const TweenValue* start, const TweenValue* end, bool snapStartValue);
 
-    // Sequence building.
+    // Sequence building (tween_manager_sequences.cpp).
     enum class Placement : std::uint8_t { Append, Join, Insert, Prepend };
     bool SequenceAdd(const Sequence& sequence, Placement placement, float atSeconds, const Tween& tween);
     bool SequenceInterval(const Sequence& sequence, bool prepend, float seconds);
@@ -254,19 +260,29 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
-    // ---- slots and records
+    // ---- slots and records (tween_manager.cpp; the lookups inline in tween_manager_internal.hpp)
     std::uint32_t Create(Kind kind, TweenProperty property, Object& animated, float duration);
     std::uint32_t Resolve(const Tween& tween) const;  // slot index, or kNone
     Tween HandleOf(std::uint32_t slot) const;
     bool Alive(std::size_t dense) const;
+    bool Same(std::uint32_t slot, std::uint32_t generation, std::uint32_t serial) const;
     void Register(std::uint32_t slot, const Object* owner);
     void Unregister(std::uint32_t slot);
+    bool Current(const IndexEntry& entry, bool idList) const;
+    void Retire(IndexList& list, bool idList);
     void IndexId(std::uint32_t slot, std::string id);
     void RefreshSpecial(std::size_t dense);
     void KillSlot(std::uint32_t slot);
     void Compact();
+    bool Fire(std::uint32_t slot, CallbackKind kind);
+    void Touch(std::uint32_t slot) { ++slots_[slot].serial; }
+    bool NestedRefusal(std::uint32_t slot, const char* operation) const;
 
-    // ---- time and values
+    // ---- the frame's slow path (tween_manager_update.cpp)
+    void UpdateSlow(std::size_t dense, float deltaTime);
+    void Advance(std::uint32_t slot, float deltaTime);
+
+    // ---- values (tween_manager_values.cpp, text in tween_manager_text.cpp)
     bool Startup(std::size_t dense);
     void SyncLoop(std::size_t dense);
     float Eased(std::size_t dense, float t) const;
@@ -274,17 +290,14 @@ private:
     void RenderText(std::size_t dense, float eased);
     float Distance(std::size_t dense) const;
     void ApplySpeed(std::size_t dense);
-    void UpdateSlow(std::size_t dense, float deltaTime);
-    void Advance(std::uint32_t slot, float deltaTime);
+
+    // ---- a sequence's timeline (tween_manager_sequences.cpp)
     void AdvanceSequence(std::uint32_t slot, float deltaTime);
     float Timeline(std::size_t dense) const;
     bool SweepTo(std::uint32_t sequenceSlot, float to, bool callbacks);
     void GotoChild(std::uint32_t slot, float seconds, bool callbacks);
-    bool Same(std::uint32_t slot, std::uint32_t generation, std::uint32_t serial) const;
-    bool Fire(std::uint32_t slot, CallbackKind kind);
-    void Touch(std::uint32_t slot) { ++slots_[slot].serial; }
-    bool NestedRefusal(std::uint32_t slot, const char* operation) const;
 
+    // ---- control of one record (tween_manager_control.cpp)
     bool PlaySlot(std::uint32_t slot);
     bool PauseSlot(std::uint32_t slot);
     bool PlayForwardSlot(std::uint32_t slot);
@@ -294,8 +307,8 @@ private:
     bool KillSlotFrom(std::uint32_t slot, bool complete);
     bool ApplyOperation(std::uint32_t slot, Operation operation, bool flag);
     bool ApplyToHandle(const Tween& tween, Operation operation, const char* name, bool flag);
-    bool Current(const IndexEntry& entry, bool idList) const;
-    void Retire(IndexList& list, bool idList);
+
+    // ---- scoped operations (tween_manager_scoped.cpp)
     std::vector<Tween> Collect(const IndexList& list, bool idList, const std::string_view* id) const;
     int ApplyToHandles(const std::vector<Tween>& handles, Operation operation, bool flag);
 

@@ -3,9 +3,10 @@
 // The run's scene, headless: a straight ramp in the plane x = 0 with a "Finish" volume at its end,
 // a long "Ground" whose top lies at y = -4.2 (so the slide-out's y = -3.7 and the ground snap's
 // hit + 0.5 agree), the character with its ball collider, ramp-end sensor, animator and sounds, the
-// follow camera, the HUD, main menu and game over screens under a canvas controller, and the game
-// manager with the tracks, the collections, their milestones and the reveal box. No test
-// framework here: the benchmark builds the same scene.
+// follow camera, the HUD, main menu and game over screens under a canvas controller (of the
+// interface kit's elements, tests/game/support/ui_kit.hpp), and the game manager with the tracks,
+// the collections, their milestones and the reveal box. No test framework here: the benchmark
+// builds the same scene.
 
 #include <cmath>
 #include <memory>
@@ -25,9 +26,6 @@
 #include "engine/physics/sphere_collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/canvas_group.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/foundation/constant.hpp"
@@ -50,6 +48,7 @@
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
 #include "lumenfox/tweening/particle_effect_controller.hpp"
+#include "tests/game/support/ui_kit.hpp"
 
 namespace runtest {
 
@@ -163,26 +162,13 @@ struct RunScene {
         return object;
     }
 
-    template <class View> View& Screen(const std::string& name, engine::GameObject& root) {
-        engine::GameObject& object = world->CreateGameObject(name, &root, std::make_unique<engine::RectTransform>());
-        auto& group = object.AddComponent<engine::CanvasGroup>();
-        group.alpha(0.0f);
-        group.blocksRaycasts(false);
-        object.AddComponent<engine::Canvas>();
-        return object.AddComponent<View>();
-    }
-
     void BuildScreens() {
-        engine::GameObject& root = world->CreateGameObject("UI", nullptr, std::make_unique<engine::RectTransform>());
-        root.AddComponent<engine::Canvas>();
-        menu = &Screen<Zephyrcraft::UiMainMenu>("MainMenu", root);
-        engine::GameObject& best =
-            world->CreateGameObject("BestDistance", &menu->gameObject(), std::make_unique<engine::RectTransform>());
-        menu->bestDistanceText = &best.AddComponent<engine::Text>();
-        hud = &Screen<RecordingHud>("Hud", root);
-        gameOver = &Screen<Lumenfox::CanvasView>("GameOver", root);
-        canvases = &root.AddComponent<Lumenfox::GUI::CanvasController>();
-        canvases->parentCanvas(root.GetComponent<engine::Canvas>());
+        engine::GameObject& root = uikit::Root(*world);
+        menu = &uikit::Screen<Zephyrcraft::UiMainMenu>(*world, "MainMenu", root);
+        menu->bestDistanceText = &uikit::Label<engine::Text>(*world, "BestDistance", menu->gameObject());
+        hud = &uikit::Screen<RecordingHud>(*world, "Hud", root);
+        gameOver = &uikit::Screen<Lumenfox::CanvasView>(*world, "GameOver", root);
+        canvases = &uikit::Controller(root);
     }
 
     void BuildCharacter(engine::GameObject& startMarker) {
@@ -249,13 +235,12 @@ struct RunScene {
         followCamera->SetActive(true);
         followCamera->SetActive(false);
 
-        engine::GameObject& soundObject = world->CreateGameObject("SoundController");
-        soundObject.SetActive(false);
-        for (int i = 0; i < 4; ++i) soundObject.AddComponent<engine::AudioSource>();
-        sound = &soundObject.AddComponent<Zephyrcraft::SoundController>();
-        for (int i = 0; i <= 10; ++i)
-            sound->voiceOverList.push_back(audio.LoadClip(std::string("voice_") + (i < 10 ? "0" : "") + std::to_string(i)));
-        soundObject.SetActive(true);
+        sound = &uikit::Sound(*world, [](Zephyrcraft::SoundController& voices, engine::AudioSystem& clips) {
+            for (int i = 0; i <= 10; ++i) {
+                const std::string name = std::string("voice_") + (i < 10 ? "0" : "") + std::to_string(i);
+                voices.voiceOverList.push_back(clips.LoadClip(name));
+            }
+        });
     }
 
     void BuildManager() {

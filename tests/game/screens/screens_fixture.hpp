@@ -29,6 +29,7 @@
 #include "services/ads/scripted_ad_network.hpp"
 #include "services/analytics/analytics_handler.hpp"
 #include "services/analytics/scripted_analytics_service.hpp"
+#include "tests/game/support/ui_kit.hpp"
 #include "tests/lumenfox/gui/gui_fixture.hpp"
 
 namespace screentest {
@@ -38,10 +39,11 @@ inline constexpr const char* kPrivacyUrl = "https://zephyrcraft.example/privacy"
 inline constexpr const char* kAdPrivacyUrl = "https://ads.zephyrcraft.example/privacy";
 inline constexpr const char* kStoreUrl = "https://zephyrcraft.example/store/com.zephyrcraft.game";
 
-// The game scene's screens as the scene builds them, with every button named after its member,
-// under a canvas controller; beside them the sound controller, the ad manager on a scripted
-// network and the analytics handler on a scripted service. Addresses the screens open are
-// captured instead of started.
+// The game scene's screens as the scene builds them, of the interface kit's elements
+// (tests/game/support/ui_kit.hpp), with every button named after its member, under a canvas
+// controller; beside them the sound controller, the ad manager on a scripted network and the
+// analytics handler on a scripted service. Addresses the screens open are captured instead of
+// started.
 class ScreensFixture : public guitest::GuiFixture {
 protected:
     // Frames after a click by which a press sequence (0.1 s down, 0.1 s up) has run its action.
@@ -70,47 +72,41 @@ protected:
 
     // A sound controller with four sources and the shipped clips; it survives scene loads.
     Zephyrcraft::SoundController& MakeSound() {
-        auto& audio = world().Extension<engine::AudioSystem>();
-        auto& object = world().CreateGameObject("SoundController");
-        object.SetActive(false);
-        for (int i = 0; i < 4; ++i) object.AddComponent<engine::AudioSource>();
-        sound = &object.AddComponent<Zephyrcraft::SoundController>();
-        sound->defaultBGClip = audio.LoadClip("music_loop");
-        sound->buttonSound = {audio.LoadClip("click_0"), audio.LoadClip("click_1")};
-        sound->tapClip = audio.LoadClip("tap");
-        object.SetActive(true);
+        sound = &uikit::Sound(world(), [](Zephyrcraft::SoundController& made, engine::AudioSystem& audio) {
+            made.defaultBGClip = audio.LoadClip("music_loop");
+            made.buttonSound = {audio.LoadClip("click_0"), audio.LoadClip("click_1")};
+            made.tapClip = audio.LoadClip("tap");
+        });
         return *sound;
     }
 
     // The scene's screens: the main menu, the settings screen and the four popups.
     void BuildScreens() {
         using namespace Lumenfox::GUI::Assembly::Gameplay;
-        engine::GameObject& ui = world().CreateGameObject("UI", nullptr, std::make_unique<engine::RectTransform>());
-        ui.AddComponent<engine::Canvas>();
+        engine::GameObject& ui = uikit::Root(world());
         ui.SetActive(false);  // the screens wake with their scene data set, as in a scene
 
-        menu = &SceneScreen<Zephyrcraft::UiMainMenu>("MainMenu", ui);
-        settings = &SceneScreen<Zephyrcraft::UiSettings>("Settings", ui);
+        menu = &uikit::AnimatedScreen<Zephyrcraft::UiMainMenu>(world(), "MainMenu", ui);
+        settings = &uikit::AnimatedScreen<Zephyrcraft::UiSettings>(world(), "Settings", ui);
         WithButtons(*settings, kESettingsMembers);
         settings->soundOnOffImage = &StatePicture("SoundState", *settings);
         settings->vibrationOnOffImage = &StatePicture("VibrationState", *settings);
         settings->onOffSprites = {"switch_on", "switch_off"};
         settings->termsOfServiceUrl = kTermsUrl;
         settings->privacyPolicyUrl = kPrivacyUrl;
-        consent = &SceneScreen<Zephyrcraft::UiPersonalizeAd>("PersonalizeAd", ui);
+        consent = &uikit::AnimatedScreen<Zephyrcraft::UiPersonalizeAd>(world(), "PersonalizeAd", ui);
         WithButtons(*consent, kEPersonalizeAdMembers);
         consent->adNetworkPrivacyUrl = kAdPrivacyUrl;
-        rateUs = &SceneScreen<Zephyrcraft::UiRateUs>("RateUs", ui);
+        rateUs = &uikit::AnimatedScreen<Zephyrcraft::UiRateUs>(world(), "RateUs", ui);
         WithButtons(*rateUs, kERateUsMembers);
         rateUs->storeUrl = kStoreUrl;
-        exitPopup = &SceneScreen<Zephyrcraft::UiExitPopup>("ExitPopup", ui);
+        exitPopup = &uikit::AnimatedScreen<Zephyrcraft::UiExitPopup>(world(), "ExitPopup", ui);
         WithButtons(*exitPopup, kEExitPopupMembers);
-        noAd = &SceneScreen<Zephyrcraft::UINoAd>("NoAdPopup", ui);
+        noAd = &uikit::AnimatedScreen<Zephyrcraft::UINoAd>(world(), "NoAdPopup", ui);
         WithButtons(*noAd, kENoAdPopupMembers);
 
         ui.SetActive(true);
-        controller = &ui.AddComponent<Lumenfox::GUI::CanvasController>();
-        controller->parentCanvas(ui.GetComponent<engine::Canvas>());
+        controller = &uikit::Controller(ui);
     }
 
     // Opens a screen as the game does and lets it settle.
@@ -188,33 +184,20 @@ protected:
 private:
     // The ad manager and the analytics handler, which survive scene loads.
     void MakeServices() {
-        auto& ads = world().CreateGameObject("AdManager");
-        ads.SetActive(false);
-        ads.AddComponent<Zephyrcraft::AdManager>().appKey = "5e1f0c2a";
-        ads.SetActive(true);
+        uikit::AdManager(world());
         world().CreateGameObject("AnalyticsHandler").AddComponent<Zephyrcraft::AnalyticsHandler>();
-    }
-
-    // A screen as the scene builds it, with the animation component that runs its entry and exit.
-    template <class View>
-    View& SceneScreen(const std::string& name, engine::GameObject& ui) {
-        View& view = Screen<View>(name, &ui);
-        view.gameObject().template AddComponent<Lumenfox::GUI::CanvasAnimation>();
-        return view;
     }
 
     // A switch's picture, which lets clicks through to the buttons.
     engine::Image& StatePicture(const std::string& name, Lumenfox::CanvasView& screen) {
-        auto& picture = Panel(name, &screen.gameObject()).AddComponent<engine::Image>();
-        picture.raycastTarget(false);
-        return picture;
+        return uikit::Label<engine::Image>(world(), name, screen.gameObject());
     }
 
     // A full-screen backdrop that keeps clicks from the screens behind, an "Entry" tween (a move to
     // x = 10 over a second, left paused), then one button per member, a row apart from the top.
     template <class Members>
     void WithButtons(Lumenfox::CanvasView& screen, const Members& members) {
-        Panel("Backdrop", &screen.gameObject()).AddComponent<engine::Image>();
+        uikit::Panel(world(), "Backdrop", screen.gameObject()).AddComponent<engine::Image>();
         engine::GameObject& glow = world().CreateGameObject("Glow", &screen.gameObject());
         auto& entry = glow.AddComponent<Lumenfox::Tweening::CTweenAnimation>();
         entry.Target = &glow.transform();
@@ -225,7 +208,7 @@ private:
         entry.IsValid = true;
         float y = 700.0f;
         for (auto member : members) {
-            MakeButton(std::string(ToString(member)), screen.gameObject(), {0.0f, y});
+            uikit::Button(world(), std::string(ToString(member)), screen.gameObject(), {0.0f, y});
             y -= 200.0f;
         }
     }

@@ -30,14 +30,16 @@
 #include "services/ads/scripted_ad_network.hpp"
 #include "services/analytics/analytics_handler.hpp"
 #include "services/analytics/scripted_analytics_service.hpp"
+#include "tests/game/support/ui_kit.hpp"
 #include "tests/lumenfox/gui/gui_fixture.hpp"
 
 namespace gametest {
 
-// The game between runs, built headless the way the game's scene is: the screens under a canvas
-// controller, the upgrade tracks on the menu's buttons, the controllers and the game manager that
-// ties them, over an in-memory save, a scripted ad network and a scripted analytics service.
-// Tests change the save or the tuned values before Build(), which wakes the scene.
+// The game between runs, built headless the way the game's scene is, of the interface kit's
+// elements (ui_kit.hpp): the screens under a canvas controller, the upgrade tracks on the menu's
+// buttons, the controllers and the game manager that ties them, over an in-memory save, a scripted
+// ad network and a scripted analytics service. Tests change the save or the tuned values before
+// Build(), which wakes the scene.
 class BetweenRunsScene : public guitest::GuiFixture {
 protected:
     BetweenRunsScene() {
@@ -55,21 +57,16 @@ protected:
     }
 
     template <class T> T& Track(const std::string& name, engine::GameObject& menu, engine::Vector2 at) {
-        engine::Button& button = MakeButton(name, menu, at);
+        engine::Button& button = uikit::Button(world(), name, menu, at);
         engine::GameObject& object = button.gameObject();
         auto& track = object.AddComponent<T>();
-        track.updateCounterText = &Child<engine::Text>("Counter", object);
-        track.updateCoinValueText = &Child<engine::Text>("Price", object);
+        track.updateCounterText = &uikit::Label<engine::Text>(world(), "Counter", object);
+        track.updateCoinValueText = &uikit::Label<engine::Text>(world(), "Price", object);
         track.updateByVideo = &world().CreateGameObject("Video", &object);
         track.updateByCoin = &world().CreateGameObject("Coin", &object);
         track.updateCompleteIcon = &world().CreateGameObject("Complete", &object);
         track.buttonOverlayImage = &world().CreateGameObject("Overlay", &object);
         return track;
-    }
-    template <class T> T& Child(const std::string& name, engine::GameObject& parent) {
-        T& made = world().CreateGameObject(name, &parent, std::make_unique<engine::RectTransform>()).AddComponent<T>();
-        made.raycastTarget(false);  // labels, as scenes make them: the pointer goes to the button
-        return made;
     }
 
     // The tuned values the scene runs with, put in place after the game manager's own tuning load.
@@ -96,29 +93,29 @@ protected:
     // Builds and wakes the scene; the first frame runs the starts.
     void Build() {
         world().Extension<engine::UiSystem>();
-        menu = &Screen<Zephyrcraft::UiMainMenu>("MainMenu");
+        engine::GameObject& ui = uikit::Root(world());
+        menu = &uikit::AnimatedScreen<Zephyrcraft::UiMainMenu>(world(), "MainMenu", ui);
         engine::GameObject& menuObject = menu->gameObject();
-        // The screen's entry and exit are played (and reported) by its canvas animation.
-        menuObject.AddComponent<Lumenfox::GUI::CanvasAnimation>();
-        menu->totalCoinText = &Child<engine::Text>("TotalCoin", menuObject);
-        menu->bestDistanceText = &Child<engine::Text>("BestDistance", menuObject);
-        MakeButton("TapToSlideButton", menuObject, {0, 600});
-        MakeButton("SettingsButton", menuObject, {0, 450});
+        menu->totalCoinText = &uikit::Label<engine::Text>(world(), "TotalCoin", menuObject);
+        menu->bestDistanceText = &uikit::Label<engine::Text>(world(), "BestDistance", menuObject);
+        uikit::Button(world(), "TapToSlideButton", menuObject, {0, 600});
+        uikit::Button(world(), "SettingsButton", menuObject, {0, 450});
         ramp = &Track<Zephyrcraft::RampController>("RampUpdate", menuObject, {-300, 0});
         boost = &Track<Zephyrcraft::BoostController>("BoostUpdate", menuObject, {0, 0});
         bonus = &Track<Zephyrcraft::BonusController>("BonusUpdate", menuObject, {300, 0});
-        engine::Button& gearButton = MakeButton("GearChange", menuObject, {-300, -300});
-        engine::Button& jetpackButton = MakeButton("JetpackChange", menuObject, {300, -300});
+        engine::Button& gearButton = uikit::Button(world(), "GearChange", menuObject, {-300, -300});
+        engine::Button& jetpackButton = uikit::Button(world(), "JetpackChange", menuObject, {300, -300});
         for (const char* name : {"Settings", "Hud", "GameOver", "PersonalizeAd", "RateUs", "NoAdPopup", "ExitPopup"})
-            Screen(name);
-        offline = &Screen<Zephyrcraft::UiOfflineEarning>("OfflineEarning");
-        offline->rewardText = &Child<engine::Text>("Reward", offline->gameObject());
-        offline->multiplierText = &Child<engine::Text>("Multiplier", offline->gameObject());
-        offline->multipleCoinText = &Child<engine::Text>("Multiple", offline->gameObject());
-        offline->defaultCoinText = &Child<engine::Text>("Default", offline->gameObject());
+            uikit::Screen<guitest::RecordingView>(world(), name, ui);
+        offline = &uikit::Screen<Zephyrcraft::UiOfflineEarning>(world(), "OfflineEarning", ui);
+        engine::GameObject& offlineObject = offline->gameObject();
+        offline->rewardText = &uikit::Label<engine::Text>(world(), "Reward", offlineObject);
+        offline->multiplierText = &uikit::Label<engine::Text>(world(), "Multiplier", offlineObject);
+        offline->multipleCoinText = &uikit::Label<engine::Text>(world(), "Multiple", offlineObject);
+        offline->defaultCoinText = &uikit::Label<engine::Text>(world(), "Default", offlineObject);
         // Clear of the menu's buttons, which lie under the screen.
-        MakeButton("CollectButton", offline->gameObject(), {0, -600});
-        MakeButton("DoubleButton", offline->gameObject(), {0, -750});
+        uikit::Button(world(), "CollectButton", offlineObject, {0, -600});
+        uikit::Button(world(), "DoubleButton", offlineObject, {0, -750});
         offlineController = &offline->gameObject().AddComponent<Zephyrcraft::OfflineBonusController>();
         // A view binds the controls below it when it is enabled: switch the screens off and on
         // now that their controls exist, as a scene that builds them inactive does.
@@ -126,8 +123,7 @@ protected:
             view->gameObject().SetActive(false);
             view->gameObject().SetActive(true);
         }
-        controller = &Root().AddComponent<Lumenfox::GUI::CanvasController>();
-        controller->parentCanvas(Root().GetComponent<engine::Canvas>());
+        controller = &uikit::Controller(ui);
 
         engine::GameObject& playerObject = world().CreateGameObject("Player");
         player = &playerObject.AddComponent<Zephyrcraft::PlayerController>();
@@ -142,23 +138,20 @@ protected:
         gears->tShirtTextureList.resize(6);
         gears->hoodieTextureList.resize(6);
         gears->sweaterTextureList.resize(6);
-        gears->counter = &Child<engine::Text>("GearCounter", menuObject);
+        gears->counter = &uikit::Label<engine::Text>(world(), "GearCounter", menuObject);
         engine::GameObject& jetpacksObject = world().CreateGameObject("Jetpacks");
         jetpacks = &jetpacksObject.AddComponent<Zephyrcraft::JetpackController>();
         jetpacks->jetpackImage = &*jetpackButton.GetComponent<engine::Image>();
         for (int i = 0; i < 9; ++i) jetpacks->jetpackImages.push_back("jetpack_" + std::to_string(i));
         jetpacks->tJetpackTextureList.resize(9);
-        jetpacks->counter = &Child<engine::Text>("JetpackCounter", menuObject);
+        jetpacks->counter = &uikit::Label<engine::Text>(world(), "JetpackCounter", menuObject);
 
         engine::GameObject& services = world().CreateGameObject("Services");
         coins = &services.AddComponent<Zephyrcraft::CoinController>();
         probability = &services.AddComponent<Zephyrcraft::ProbablityCalculation>();
         probability->Seed(3);
 
-        engine::GameObject& adObject = world().CreateGameObject("AdManager");
-        adObject.SetActive(false);
-        adObject.AddComponent<Zephyrcraft::AdManager>().appKey = "5e1f0c2a";
-        adObject.SetActive(true);
+        uikit::AdManager(world());
 
         engine::GameObject& managerObject = world().CreateGameObject("GameManager");
         managerObject.SetActive(false);
