@@ -39,6 +39,9 @@ std::string Misfit(const std::filesystem::path& path, const SideStoreShape& shap
 
 std::unique_ptr<Database> Create(const std::filesystem::path& path, const SideStoreShape& shape) {
     auto db = std::make_unique<Database>(path);
+    // A side file's journal stays small: checkpointed every 1 MB and cut back to 1 MB after, so
+    // that a game killed without its last close leaves no 4 MB journal beside it.
+    db->Exec("PRAGMA wal_autocheckpoint=256; PRAGMA journal_size_limit=1048576");
     db->Exec(shape.schema);
     return db;
 }
