@@ -89,7 +89,10 @@ void PruneAnalytics(Database& db, const AnalyticsStoreOptions& options, double n
         }
         db.Exec("COMMIT");
     } catch (const StoreError&) {
-        db.Exec("ROLLBACK");
+        try {
+            db.Exec("ROLLBACK");
+        } catch (const StoreError&) {
+        }
         throw;
     }
 }
@@ -114,6 +117,16 @@ LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path store, Poster
             OpenedSideStore opened = OpenSideStore(store_, Shape(), "analytics store");
             if (!opened.warning.empty()) engine::Debug::LogWarning(opened.warning);
             db = std::move(opened.db);
+        } catch (const std::exception& e) {
+            engine::Debug::LogWarning("analytics store " + store_.string() + " cannot be opened (" + e.what() +
+                                      "); this run records no analytics");
+            db.reset();
+        }
+    }
+    if (db) {
+        // A prune or the session's row that fails (another program holds the file's lock a
+        // moment too long) waits for the next write; the store is still this run's.
+        try {
             PruneAnalytics(*db, options_, sessionStart_, sessionId_);
             if (reserve_.Enough()) {
                 db->Prepare("INSERT OR REPLACE INTO sessions(id, started, ended) VALUES(?, ?, ?)")
@@ -122,10 +135,7 @@ LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path store, Poster
                     .Bind(3, sessionStart_)
                     .Run();
             }
-        } catch (const std::exception& e) {
-            engine::Debug::LogWarning("analytics store " + store_.string() + " cannot be opened (" + e.what() +
-                                      "); this run records no analytics");
-            db.reset();
+        } catch (const std::exception&) {
         }
     }
     // The connection is the writer's from here on.
