@@ -2,10 +2,11 @@
 # The save under kills: the bot plays on one save and is killed with -9 at random moments; after
 # each kill the save must open and hold every coin the play report said it had before the kill.
 #
-#   tools/soak.sh GAME [N | --kills N] [--runs N] [--longest S] [--seed S] [--dir DIR]
+#   tools/soak.sh GAME [N | --kills N] [--runs N] [--shortest S] [--longest S] [--seed S] [--dir DIR]
 #
 # --kills: how many starts end in a kill (100); --runs: the bot's runs a start (1000, more than it
-# plays before its kill); --longest: the longest a start plays before its kill, in seconds (1.5);
+# plays before its kill); --shortest and --longest: how long a start plays before its kill, in
+# seconds (at random between 0.02 and 1.5);
 # --seed: the first start's seed, each start the next (1); --dir: where the save, the reports and
 # the logs stay (a new folder under /tmp). Exits 1 when a kill cost a coin or the save.
 #
@@ -15,13 +16,14 @@
 # bought with coins lets the save hold its total less that price.
 set -euo pipefail
 
-game="${1:?usage: tools/soak.sh GAME [--kills N] [--runs N] [--longest S] [--seed S] [--dir DIR]}"
+game="${1:?usage: tools/soak.sh GAME [N | --kills N] [--runs N] [--shortest S] [--longest S] [--seed S] [--dir DIR]}"
 shift
-kills=100 runs=1000 longest=1.5 seed=1 dir=""
+kills=100 runs=1000 shortest=0.02 longest=1.5 seed=1 dir=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --kills) kills="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
+    --shortest) shortest="$2"; shift 2 ;;
     --longest) longest="$2"; shift 2 ;;
     --seed) seed="$2"; shift 2 ;;
     --dir) dir="$2"; shift 2 ;;
@@ -51,7 +53,7 @@ for ((i = 0; i < kills; )); do
   "$game" play --headless --bot --runs "$runs" --seed $((seed + i + finished)) --save "$save" --report "$report" \
     >"$dir/play.log" 2>&1 &
   pid=$!
-  delay=$(awk -v r=$RANDOM -v m="$longest" 'BEGIN { printf "%.3f", 0.02 + (m - 0.02) * r / 32767 }')
+  delay=$(awk -v r=$RANDOM -v a="$shortest" -v m="$longest" 'BEGIN { printf "%.3f", a + (m - a) * r / 32767 }')
   sleep "$delay"
   if kill -9 "$pid" 2>/dev/null; then
     wait "$pid" 2>/dev/null || true
