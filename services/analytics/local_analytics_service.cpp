@@ -123,18 +123,17 @@ LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path store, Poster
             db.reset();
         }
     }
-    if (db) {
-        // A prune or the session's row that fails (another program holds the file's lock a
-        // moment too long) waits for the next write; the store is still this run's.
+    // Pruning writes too (its deletions go through the journal): both wait for room. A prune or
+    // a session's row that fails (another program holds the file's lock a moment too long)
+    // waits for the next write; the store is still this run's.
+    if (db && reserve_.Enough()) {
         try {
             PruneAnalytics(*db, options_, sessionStart_, sessionId_);
-            if (reserve_.Enough()) {
-                db->Prepare("INSERT OR REPLACE INTO sessions(id, started, ended) VALUES(?, ?, ?)")
-                    .Bind(1, sessionId_)
-                    .Bind(2, sessionStart_)
-                    .Bind(3, sessionStart_)
-                    .Run();
-            }
+            db->Prepare("INSERT OR REPLACE INTO sessions(id, started, ended) VALUES(?, ?, ?)")
+                .Bind(1, sessionId_)
+                .Bind(2, sessionStart_)
+                .Bind(3, sessionStart_)
+                .Run();
         } catch (const std::exception&) {
         }
     }
