@@ -4,7 +4,7 @@ CI ?=
 # CI=true (any value but empty, false or 0) makes warnings errors.
 WERROR := $(if $(filter-out false 0,$(CI)),ON,OFF)
 
-.PHONY: setup setup-test build play test bench install package clean
+.PHONY: setup setup-test build play test bench install package soak fuzz clean
 
 # What building and playing need; setup-test adds what the tests need (Node and the test peers'
 # npm packages among them), so that a machine without the npm registry can still `make play`.
@@ -59,6 +59,21 @@ bench: setup-test build/release/.werror-$(WERROR)
 	cmake build/release -DZC_BENCH=ON
 	cmake --build build/release -j $(JOBS) --target zephyrcraft_bench
 	build/release/bench/zephyrcraft_bench $(ARGS)
+
+# The save under kills, outside the test budget: the bot on one save killed with -9 at random
+# moments, the save checked after each for every coin the report said it had. ARGS: the number of
+# kills (100 unless given) or the soak's options (tools/soak.sh).
+soak: build
+	tools/soak.sh build/release/app/zephyrcraft/zephyrcraft $(ARGS)
+
+# The fuzz targets under libFuzzer (Clang) at length: FUZZ_SECONDS each, ARGS to name some (script,
+# tuning_table, designer_files). The test tree runs the same targets briefly with its own driver.
+FUZZ_SECONDS ?= 300
+fuzz: setup-test
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZC_FUZZ=ON \
+	  -DZC_SANITIZE=ON -DZC_TESTS=OFF -DZC_BENCH=OFF
+	cmake --build build/fuzz -j $(JOBS) --target zephyrcraft_fuzz_targets
+	tools/run_fuzz.sh build/fuzz $(FUZZ_SECONDS) $(ARGS)
 
 clean:
 	rm -rf build

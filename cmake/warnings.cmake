@@ -19,6 +19,14 @@ if(ZC_SANITIZE)
   target_link_options(zc_options INTERFACE ${zc_sanitizers})
 endif()
 
+# libFuzzer steers by the coverage of everything the targets reach, so every library is built for it.
+# Clang 14 cannot emit -fsanitize=function's prologue data beside the coverage counters in a
+# coroutine ("Cannot represent a difference across sections"): that one check is left out there.
+if(ZC_FUZZ)
+  target_compile_options(zc_options INTERFACE -fsanitize=fuzzer-no-link -fno-sanitize=function)
+  target_link_options(zc_options INTERFACE -fno-sanitize=function)
+endif()
+
 # Adds a layer library from every source under its folder.
 function(zc_layer_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

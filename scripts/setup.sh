@@ -31,8 +31,9 @@ packages=(
 
 if [ "$mode" = test ]; then
   packages+=(
-    # tests and benchmarks (GSL: the root solvers' benchmark reference)
-    libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libeigen3-dev libgsl-dev
+    # tests and benchmarks (GSL: the root solvers' benchmark reference); Clang with its libFuzzer
+    # for the fuzz targets (`make fuzz`)
+    libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libeigen3-dev libgsl-dev clang libclang-rt-dev
     # pictures without a display, and the window's properties (the icon's test reads them)
     xvfb xauth x11-utils
     # the TLS tests make their certificates with the openssl tool

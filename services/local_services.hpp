@@ -30,7 +30,9 @@ struct LocalServiceOptions {
 // components while this object lives, their notifications handed to the world's main thread.
 class LocalServices {
 public:
-    // Raises StoreError when a store beside the save cannot be opened.
+    // The stores beside the save never keep the game from starting: a damaged or foreign one is
+    // set aside and a new one made, one that cannot be had at all means a run without it (each
+    // with a warning).
     LocalServices(engine::World& world, const LocalServiceOptions& options);
     // Uninstalls the services and writes what the analytics service still holds.
     ~LocalServices();

@@ -42,7 +42,8 @@ void DelayedCalls::Run() {
     }
     std::sort(order.begin(), order.end());
     for (const auto& [dueAt, serial] : order) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [serial](const Entry& e) { return e.serial == serial; });
+        // Captured by copy under its own name: Clang before 16 cannot capture a structured binding.
+        auto it = std::find_if(entries_.begin(), entries_.end(), [wanted = serial](const Entry& e) { return e.serial == wanted; });
         if (it == entries_.end() || it->cancelled) continue;
         std::function<void()> call = it->call;  // the entry may move while the call adds others
         Component* owner = it->owner;

@@ -1,11 +1,13 @@
 #include "services/analytics/local_analytics_service.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 
+#include "engine/core/debug.hpp"
 #include "engine/core/html_text.hpp"
 #include "services/store/random_token.hpp"
 #include "services/store/sqlite_db.hpp"
@@ -14,13 +16,20 @@ namespace Zephyrcraft {
 
 namespace {
 
-constexpr const char* kSchema = R"(
+const SideStoreShape& Shape() {
+    static const SideStoreShape shape{
+        R"(
 CREATE TABLE IF NOT EXISTS sessions(id TEXT PRIMARY KEY, started REAL NOT NULL, ended REAL NOT NULL);
 CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, session TEXT NOT NULL, time REAL NOT NULL,
                                   name TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS parameters(event INTEGER NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL,
                                       value TEXT NOT NULL, number REAL NOT NULL);
-)";
+)",
+        {{"sessions", {"id", "started", "ended"}},
+         {"events", {"id", "session", "time", "name"}},
+         {"parameters", {"event", "name", "type", "value", "number"}}}};
+    return shape;
+}
 
 double SystemSeconds() {
     using namespace std::chrono;
@@ -36,28 +45,100 @@ std::string IsoTime(double seconds) {
     return buffer;
 }
 
+std::int64_t Scalar(Database& db, const char* sql) {
+    Statement s = db.Prepare(sql);
+    return s.Step() ? s.Int(0) : 0;
+}
+
+std::uint64_t BytesInUse(Database& db) {
+    std::int64_t pages = Scalar(db, "PRAGMA page_count") - Scalar(db, "PRAGMA freelist_count");
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(pages, 0) * Scalar(db, "PRAGMA page_size"));
+}
+
+bool InMemory(const std::filesystem::path& path) { return path.empty() || path == ":memory:"; }
+
 }  // namespace
 
-LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path store, Poster poster, Clock clock)
+void PruneAnalytics(Database& db, const AnalyticsStoreOptions& options, double now, const std::string& keep) {
+    auto dropSessionsWithoutEvents = [&] {
+        db.Prepare("DELETE FROM sessions WHERE id != ? AND NOT EXISTS (SELECT 1 FROM events e WHERE e.session = sessions.id)")
+            .Bind(1, keep)
+            .Run();
+    };
+    db.Exec("BEGIN");
+    try {
+        if (options.maxAgeDays > 0.0) {
+            double cutoff = now - options.maxAgeDays * 86400.0;
+            db.Prepare("DELETE FROM parameters WHERE event IN (SELECT id FROM events WHERE time < ?)").Bind(1, cutoff).Run();
+            db.Prepare("DELETE FROM events WHERE time < ?").Bind(1, cutoff).Run();
+            dropSessionsWithoutEvents();
+        }
+        if (options.maxStoreBytes > 0 && BytesInUse(db) > options.maxStoreBytes) {
+            // A quarter of what is left at a time, oldest first, down to three quarters of the
+            // bound, so that the next prune is some way off.
+            std::uint64_t target = options.maxStoreBytes / 4 * 3;
+            while (BytesInUse(db) > target) {
+                std::int64_t first = Scalar(db, "SELECT min(id) FROM events");
+                std::int64_t last = Scalar(db, "SELECT max(id) FROM events");
+                if (last < first || Scalar(db, "SELECT count(*) FROM events") == 0) break;
+                std::int64_t cutoff = first + std::max<std::int64_t>(1, (last - first + 1) / 4);
+                db.Prepare("DELETE FROM parameters WHERE event < ?").Bind(1, cutoff).Run();
+                db.Prepare("DELETE FROM events WHERE id < ?").Bind(1, cutoff).Run();
+            }
+            dropSessionsWithoutEvents();
+        }
+        db.Exec("COMMIT");
+    } catch (const StoreError&) {
+        try {
+            db.Exec("ROLLBACK");
+        } catch (const StoreError&) {
+        }
+        throw;
+    }
+}
+
+LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path store, Poster poster, Clock clock,
+                                             AnalyticsStoreOptions options)
     : store_(std::move(store)),
       poster_(std::move(poster)),
       clock_(clock ? std::move(clock) : Clock(SystemSeconds)),
       sessionId_(RandomHex(16)),
-      sessionStart_(clock_()) {
-    writer_ = std::thread([this] { WriterLoop(); });
-    // The writer opens the file: wait for it so a store that cannot open fails here, not later.
-    std::unique_lock lock(mutex_);
-    written_.wait(lock, [this] { return opened_ || !openError_.empty(); });
-    if (!openError_.empty()) {
-        lock.unlock();
-        {
-            std::lock_guard stop(mutex_);
-            stopping_ = true;
+      sessionStart_(clock_()),
+      options_(std::move(options)),
+      reserve_(store_, options_.reserveBytes, options_.freeSpace, options_.freeSpaceInterval) {
+    std::unique_ptr<Database> db;
+    std::error_code ec;
+    if (!InMemory(store_) && !std::filesystem::exists(store_, ec) && !reserve_.Enough()) {
+        engine::Debug::LogWarning("analytics store " + store_.string() +
+                                  " is not made: the disk is nearly full and its room is the save's; this run "
+                                  "records no analytics");
+    } else {
+        try {
+            OpenedSideStore opened = OpenSideStore(store_, Shape(), "analytics store");
+            if (!opened.warning.empty()) engine::Debug::LogWarning(opened.warning);
+            db = std::move(opened.db);
+        } catch (const std::exception& e) {
+            engine::Debug::LogWarning("analytics store " + store_.string() + " cannot be opened (" + e.what() +
+                                      "); this run records no analytics");
+            db.reset();
         }
-        wake_.notify_all();
-        writer_.join();
-        throw StoreError(openError_);
     }
+    // Pruning writes too (its deletions go through the journal): both wait for room. A prune or
+    // a session's row that fails (another program holds the file's lock a moment too long)
+    // waits for the next write; the store is still this run's.
+    if (db && reserve_.Enough()) {
+        try {
+            PruneAnalytics(*db, options_, sessionStart_, sessionId_);
+            db->Prepare("INSERT OR REPLACE INTO sessions(id, started, ended) VALUES(?, ?, ?)")
+                .Bind(1, sessionId_)
+                .Bind(2, sessionStart_)
+                .Bind(3, sessionStart_)
+                .Run();
+        } catch (const std::exception&) {
+        }
+    }
+    // The connection is the writer's from here on.
+    writer_ = std::thread([this, db = std::move(db)]() mutable { WriterLoop(std::move(db)); });
 }
 
 LocalAnalyticsService::~LocalAnalyticsService() {
@@ -86,11 +167,12 @@ void LocalAnalyticsService::RequestDataUrl(UrlHandler onUrl, FailureHandler onFa
     };
     {
         std::lock_guard lock(mutex_);
-        tasks_.push_back([this, onUrl = std::move(onUrl), onFailure = std::move(onFailure), post](Database& db) {
+        tasks_.push_back([this, onUrl = std::move(onUrl), onFailure = std::move(onFailure), post](Database* db) {
             std::string reason;
             std::filesystem::path page = DataPagePath();
             try {
-                std::string html = DataPage(db);
+                if (!db) throw StoreError("this run has no analytics store");
+                std::string html = DataPage(*db);
                 std::filesystem::path temporary = page;
                 temporary += ".tmp";
                 {
@@ -123,41 +205,19 @@ void LocalAnalyticsService::Flush() {
     written_.wait(lock, [&] { return writtenCount_ >= target; });
 }
 
+std::uint64_t LocalAnalyticsService::DroppedCount() {
+    std::lock_guard lock(mutex_);
+    return droppedCount_;
+}
+
 std::filesystem::path LocalAnalyticsService::DataPagePath() const {
-    if (store_.empty() || store_ == ":memory:") return std::filesystem::temp_directory_path() / ("zephyrcraft-data-" + sessionId_ + ".html");
+    if (InMemory(store_)) return std::filesystem::temp_directory_path() / ("zephyrcraft-data-" + sessionId_ + ".html");
     std::filesystem::path page = store_;
     page.replace_extension(".html");
     return page;
 }
 
-void LocalAnalyticsService::WriterLoop() {
-    std::unique_ptr<Database> db;
-    try {
-        db = std::make_unique<Database>(store_);
-        db->Exec(kSchema);
-        db->Prepare("INSERT OR REPLACE INTO sessions(id, started, ended) VALUES(?, ?, ?)")
-            .Bind(1, sessionId_)
-            .Bind(2, sessionStart_)
-            .Bind(3, sessionStart_)
-            .Run();
-    } catch (const std::exception& e) {
-        std::lock_guard lock(mutex_);
-        openError_ = e.what();
-        written_.notify_all();
-        return;
-    }
-    {
-        std::lock_guard lock(mutex_);
-        opened_ = true;
-    }
-    written_.notify_all();
-
-    Statement insertEvent = db->Prepare("INSERT INTO events(session, time, name) VALUES(?, ?, ?)");
-    Statement insertParameter =
-        db->Prepare("INSERT INTO parameters(event, name, type, value, number) VALUES(?, ?, ?, ?, ?)");
-    Statement lastId = db->Prepare("SELECT last_insert_rowid()");
-    Statement touchSession = db->Prepare("UPDATE sessions SET ended = max(ended, ?) WHERE id = ?");
-
+void LocalAnalyticsService::WriterLoop(std::unique_ptr<Database> db) {
     for (;;) {
         std::vector<Pending> batch;
         std::deque<Task> tasks;
@@ -169,15 +229,19 @@ void LocalAnalyticsService::WriterLoop() {
             tasks.swap(tasks_);
             stop = stopping_;
         }
-        if (!batch.empty()) {
+        bool written = false;
+        double latest = 0.0;
+        if (!batch.empty() && db && reserve_.Enough()) {
+            // Everything that touches the file is inside: a file changed under the game, a full
+            // disk or a removed folder drops the batch, never the game.
             try {
                 db->Exec("BEGIN");
-                double latest = 0.0;
+                Statement insertEvent = db->Prepare("INSERT INTO events(session, time, name) VALUES(?, ?, ?)");
+                Statement insertParameter =
+                    db->Prepare("INSERT INTO parameters(event, name, type, value, number) VALUES(?, ?, ?, ?, ?)");
                 for (const Pending& event : batch) {
                     insertEvent.Bind(1, sessionId_).Bind(2, event.time).Bind(3, event.name).Run();
-                    lastId.Step();
-                    std::int64_t id = lastId.Int(0);
-                    lastId.Reset();
+                    std::int64_t id = Scalar(*db, "SELECT last_insert_rowid()");
                     for (const AnalyticsParameter& p : event.parameters) {
                         insertParameter.Bind(1, id)
                             .Bind(2, p.name)
@@ -188,22 +252,35 @@ void LocalAnalyticsService::WriterLoop() {
                     }
                     latest = std::max(latest, event.time);
                 }
-                touchSession.Bind(1, latest).Bind(2, sessionId_).Run();
+                db->Prepare("INSERT INTO sessions(id, started, ended) VALUES(?1, ?2, ?3) "
+                            "ON CONFLICT(id) DO UPDATE SET ended = max(ended, excluded.ended)")
+                    .Bind(1, sessionId_)
+                    .Bind(2, sessionStart_)
+                    .Bind(3, latest)
+                    .Run();
                 db->Exec("COMMIT");
+                written = true;
             } catch (const std::exception&) {
-                // A full disk or a removed file: the events are dropped, the game goes on.
                 try {
                     db->Exec("ROLLBACK");
                 } catch (const std::exception&) {
                 }
             }
+            // The size is cheap to read (the file's page counts), so each write is followed by
+            // it: a bot plays thousands of runs in one session.
+            try {
+                if (written && options_.maxStoreBytes > 0 && BytesInUse(*db) > options_.maxStoreBytes)
+                    PruneAnalytics(*db, options_, latest, sessionId_);
+            } catch (const std::exception&) {
+            }
         }
         {
             std::lock_guard lock(mutex_);
             writtenCount_ += batch.size();
+            if (!written) droppedCount_ += batch.size();
         }
         written_.notify_all();
-        for (Task& task : tasks) task(*db);
+        for (Task& task : tasks) task(db.get());
         if (stop) {
             std::lock_guard lock(mutex_);
             if (queue_.empty() && tasks_.empty()) return;

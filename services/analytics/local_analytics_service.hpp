@@ -11,15 +11,33 @@
 #include <vector>
 
 #include "services/analytics/analytics_service.hpp"
+#include "services/store/side_store.hpp"
 
 namespace Zephyrcraft {
 
 class Database;
 
+// How much the analytics store may hold and how much room it leaves the save.
+struct AnalyticsStoreOptions {
+    // The store keeps under this many bytes in use: past it, the oldest events go first (a run
+    // adds about 500 bytes, so the default keeps some 8,000 runs).
+    std::uint64_t maxStoreBytes = 4u << 20;
+    // Events older than this many days go when the store opens; 0 keeps them whatever their age.
+    double maxAgeDays = 365.0;
+    // Nothing is written while the file system has less than this free, so the save always has
+    // room. Larger than the messaging store's: analytics are the first to stop on a full disk.
+    std::uint64_t reserveBytes = 8u << 20;
+    // How the free room is read (statvfs unless given) and how often at most.
+    DiskReserve::FreeSpace freeSpace;
+    std::chrono::milliseconds freeSpaceInterval{1000};
+};
+
 // The desktop's analytics service: every event (name, parameters with their types, time and the
 // session's id) goes into a SQLite file beside the save. The main thread only queues an event; a
 // writer thread of the service writes what is queued in one transaction as soon as it is there,
 // so a frame never waits for the disk and a crash loses at most the events still in the queue.
+// The store never stops the game: a damaged or foreign file is set aside (with a warning) and a
+// new one made; a store that cannot be made, a failed write or a nearly full disk drops events.
 class LocalAnalyticsService : public AnalyticsService {
 public:
     // Runs a call on the main thread (the world's main-thread queue); empty runs it where it is.
@@ -27,8 +45,11 @@ public:
     // Seconds since the Unix epoch.
     using Clock = std::function<double()>;
 
-    // Opens (or creates) the store; raises StoreError when it cannot. ":memory:" keeps nothing.
-    explicit LocalAnalyticsService(std::filesystem::path store, Poster poster = {}, Clock clock = {});
+    // Opens (or creates) the store, pruned to the options' bounds; ":memory:" keeps nothing. Logs
+    // a warning when the file had to be set aside or no store can be had (this run then records
+    // nothing).
+    explicit LocalAnalyticsService(std::filesystem::path store, Poster poster = {}, Clock clock = {},
+                                   AnalyticsStoreOptions options = {});
     // Writes everything still queued, then stops the writer.
     ~LocalAnalyticsService() override;
     LocalAnalyticsService(const LocalAnalyticsService&) = delete;
@@ -39,8 +60,10 @@ public:
     // answers its file address; a page that cannot be written answers the reason.
     void RequestDataUrl(UrlHandler onUrl, FailureHandler onFailure) override;
 
-    // Waits until everything queued before the call is written.
+    // Waits until everything queued before the call is written (or dropped).
     void Flush();
+    // Events dropped so far: no store, a nearly full disk or a failed write.
+    std::uint64_t DroppedCount();
     // This run's session id: 32 hexadecimal characters from the system's random source.
     const std::string& SessionId() const { return sessionId_; }
     const std::filesystem::path& StorePath() const { return store_; }
@@ -53,15 +76,18 @@ private:
         std::vector<AnalyticsParameter> parameters;
         double time = 0.0;
     };
-    using Task = std::function<void(Database&)>;
+    // Runs on the writer thread; the store is null when this run has none.
+    using Task = std::function<void(Database*)>;
 
-    void WriterLoop();
+    void WriterLoop(std::unique_ptr<Database> db);
 
     std::filesystem::path store_;
     Poster poster_;
     Clock clock_;
     std::string sessionId_;
     double sessionStart_ = 0.0;
+    AnalyticsStoreOptions options_;
+    DiskReserve reserve_;
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -70,9 +96,8 @@ private:
     std::deque<Task> tasks_;
     std::uint64_t queuedCount_ = 0;
     std::uint64_t writtenCount_ = 0;
+    std::uint64_t droppedCount_ = 0;
     bool stopping_ = false;
-    std::string openError_;
-    bool opened_ = false;
     std::thread writer_;
 };
 
@@ -105,6 +130,11 @@ struct AnalyticsSummary {
 // Reads a store without changing it; raises StoreError naming the file when it is missing or
 // not a store.
 AnalyticsSummary SummarizeAnalytics(const std::filesystem::path& store);
+
+// Keeps a store inside the bounds: events older than maxAgeDays before now (seconds since the
+// epoch), then the oldest events until the bytes in use are under three quarters of
+// maxStoreBytes, each with its parameters; sessions left without events go too, except keep.
+void PruneAnalytics(Database& db, const AnalyticsStoreOptions& options, double now, const std::string& keep);
 
 // Every stored event as a small standalone HTML page (texts escaped).
 std::string AnalyticsDataPage(const std::filesystem::path& store);

@@ -2,29 +2,48 @@
 
 #include <vector>
 
+#include "engine/core/debug.hpp"
 #include "services/store/random_token.hpp"
+#include "services/store/side_store.hpp"
 #include "services/store/sqlite_db.hpp"
 
 namespace Zephyrcraft {
 
 namespace {
 
-constexpr const char* kSchema = R"(
+const SideStoreShape& Shape() {
+    static const SideStoreShape shape{
+        R"(
 CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS inbox(id INTEGER PRIMARY KEY, kind TEXT NOT NULL, sender TEXT NOT NULL,
                                  body TEXT NOT NULL, delivered INTEGER NOT NULL DEFAULT 0);
-)";
+)",
+        {{"meta", {"key", "value"}}, {"inbox", {"id", "kind", "sender", "body", "delivered"}}}};
+    return shape;
+}
 
-std::unique_ptr<Database> OpenStore(const std::filesystem::path& store) {
-    bool fresh = !std::filesystem::exists(store);
-    auto db = std::make_unique<Database>(store);
-    db->Exec(kSchema);
+bool InMemory(const std::filesystem::path& store) { return store.empty() || store == ":memory:"; }
+
+// Opens the store, setting a damaged or foreign file aside; warning says when it did.
+std::unique_ptr<Database> OpenStore(const std::filesystem::path& store, std::string* warning = nullptr) {
+    std::error_code ec;
+    bool fresh = !InMemory(store) && !std::filesystem::exists(store, ec);
+    OpenedSideStore opened = OpenSideStore(store, Shape(), "messaging store");
+    if (warning) *warning = opened.warning;
     // The token is the device's identity for the service: only its owner may read it.
-    if (fresh && store != ":memory:") {
+    if ((fresh || !opened.warning.empty()) && !InMemory(store)) {
         std::error_code ignored;
         std::filesystem::permissions(store, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::replace, ignored);
     }
+    return std::move(opened.db);
+}
+
+// The tools' open: a file set aside is said on their own thread.
+std::unique_ptr<Database> OpenStoreForTool(const std::filesystem::path& store) {
+    std::string warning;
+    auto db = OpenStore(store, &warning);
+    if (!warning.empty()) engine::Debug::LogWarning(warning);
     return db;
 }
 
@@ -39,7 +58,11 @@ std::string EnsureToken(Database& db) {
 }
 
 void Insert(const std::filesystem::path& store, const char* kind, const std::string& sender, const std::string& body) {
-    auto db = OpenStore(store);
+    DiskReserve reserve(store, LocalCloudMessaging::Options{}.reserveBytes);
+    if (!reserve.Enough())
+        throw StoreError("the disk holding " + store.string() + " has less than " +
+                         std::to_string(reserve.ReserveBytes() >> 20) + " MB free, which the save keeps for itself");
+    auto db = OpenStoreForTool(store);
     db->Prepare("INSERT INTO inbox(kind, sender, body) VALUES(?, ?, ?)")
         .Bind(1, std::string_view(kind))
         .Bind(2, sender)
@@ -50,7 +73,23 @@ void Insert(const std::filesystem::path& store, const char* kind, const std::str
 }  // namespace
 
 LocalCloudMessaging::LocalCloudMessaging(std::filesystem::path store, Poster poster, Options options)
-    : store_(std::move(store)), poster_(std::move(poster)), options_(options) {}
+    : store_(std::move(store)),
+      poster_(std::move(poster)),
+      options_(std::move(options)),
+      reserve_(store_, options_.reserveBytes, options_.freeSpace, options_.freeSpaceInterval) {
+    // A damaged or foreign file is set aside here, on the caller's thread, where its warning
+    // can be logged; the threads open what is left. A store that cannot be had at all fails
+    // the dependency check later. An in-memory store lives in each connection: nothing to do.
+    if (InMemory(store_)) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(store_, ec) && !reserve_.Enough()) return;
+    try {
+        std::string warning;
+        OpenStore(store_, &warning);
+        if (!warning.empty()) engine::Debug::LogWarning(warning);
+    } catch (const std::exception&) {
+    }
+}
 
 LocalCloudMessaging::~LocalCloudMessaging() { StopThreads(); }
 
@@ -70,6 +109,10 @@ void LocalCloudMessaging::CheckAndFixDependenciesAsync(CheckDone done) {
         DependencyStatus status = DependencyStatus::Available;
         std::string token;
         try {
+            std::error_code ec;
+            // A new store on a nearly full disk would take the save's room.
+            if (!InMemory(store_) && !std::filesystem::exists(store_, ec) && !reserve_.Enough())
+                throw StoreError("the disk is nearly full");
             auto db = OpenStore(store_);
             token = EnsureToken(*db);
         } catch (const std::exception&) {
@@ -108,6 +151,8 @@ void LocalCloudMessaging::PollLoop() {
             std::unique_lock lock(mutex_);
             if (stop_.wait_for(lock, options_.pollInterval, [this] { return stopping_; })) return;
         }
+        // Marking entries delivered writes: on a nearly full disk they wait in the inbox.
+        if (!reserve_.Enough()) continue;
         std::vector<Item> items;
         try {
             // Taken and marked in one write transaction: each entry is handed over once, even
@@ -149,7 +194,7 @@ void LocalCloudMessaging::SendLink(const std::filesystem::path& store, const std
 }
 
 std::string LocalCloudMessaging::Token(const std::filesystem::path& store) {
-    auto db = OpenStore(store);
+    auto db = OpenStoreForTool(store);
     return EnsureToken(*db);
 }
 

@@ -6,9 +6,34 @@ namespace Zephyrcraft {
 
 namespace {
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
-    throw StoreError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    throw StoreError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"),
+                     db ? sqlite3_errcode(db) & 0xff : SQLITE_NOMEM);
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* suffix) {
+    std::filesystem::path out = path;
+    out += suffix;
+    return out;
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+// A writable connection that reads the file once and closes: SQLite's last close removes the
+// -wal and -shm files, and keeps them while another connection (a running game) has the file.
+void RemoveJournalIfUnused(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 200);
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
 }
 }  // namespace
+
+bool StoreError::Damaged() const { return code_ == SQLITE_NOTADB || code_ == SQLITE_CORRUPT; }
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
@@ -71,20 +96,34 @@ Database::Database(const std::filesystem::path& path, Mode mode) : path_(path) {
         std::filesystem::create_directories(path.parent_path(), ignored);
     }
     std::string name = memory ? std::string(":memory:") : path.string();
+    if (!memory && mode == Mode::ReadOnly)
+        tidyOnClose_ = !Exists(WithSuffix(path, "-wal")) && !Exists(WithSuffix(path, "-shm"));
     if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM;
         sqlite3_close(db_);
         db_ = nullptr;
-        throw StoreError("cannot open " + name + ": " + reason);
+        throw StoreError("cannot open " + name + ": " + reason, code);
     }
     sqlite3_busy_timeout(db_, 2000);
     if (!memory && mode == Mode::ReadWrite) {
-        Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA synchronous=NORMAL");
+        try {
+            Exec("PRAGMA journal_mode=WAL");
+            Exec("PRAGMA synchronous=NORMAL");
+        } catch (const StoreError&) {
+            // A file that is not a database fails here; the destructor will not run.
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw;
+        }
     }
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    sqlite3_close(db_);
+    if (tidyOnClose_ && (Exists(WithSuffix(path_, "-wal")) || Exists(WithSuffix(path_, "-shm"))))
+        RemoveJournalIfUnused(path_);
+}
 
 void Database::Exec(std::string_view sql) {
     char* error = nullptr;
@@ -92,7 +131,7 @@ void Database::Exec(std::string_view sql) {
     if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string reason = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
-        throw StoreError(path_.string() + ": " + reason);
+        throw StoreError(path_.string() + ": " + reason, sqlite3_errcode(db_) & 0xff);
     }
 }
 

@@ -15,7 +15,14 @@ namespace Zephyrcraft {
 // A SQLite call failed; the message names the file and SQLite's own reason.
 class StoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StoreError(const std::string& what, int code = 0) : std::runtime_error(what), code_(code) {}
+    // SQLite's primary result code; 0 when the failure was not SQLite's.
+    int Code() const { return code_; }
+    // The file is not a SQLite database or is damaged (as opposed to missing, locked or unwritable).
+    bool Damaged() const;
+
+private:
+    int code_ = 0;
 };
 
 // One prepared statement: bind by position (from 1), step, read columns (from 0).
@@ -48,6 +55,10 @@ private:
 
 // A SQLite file opened in WAL mode with a busy timeout, so a tool in another process can write
 // while the game reads. ":memory:" (or an empty path) gives a database that lives in memory.
+// ReadOnly changes nothing and leaves the folder as it found it: SQLite makes the -wal and -shm
+// files even to read a WAL file, and a read-only connection cannot remove them, so when they were
+// not there before, closing lets a writable connection remove them if no one else has the file
+// open (a running game keeps them, as it must).
 class Database {
 public:
     enum class Mode { ReadWrite, ReadOnly };
@@ -64,6 +75,7 @@ public:
 private:
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
+    bool tidyOnClose_ = false;
 };
 
 // The file beside a save that holds one service's data: save.db -> save.<service>.db. An

@@ -1,7 +1,10 @@
 // The services' tools run as a user runs them, against a save that a game in this process uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -57,6 +60,45 @@ TEST_F(ServiceTools, AnalyticsSummaryCountsEventsAndAveragesValues) {
     Result missing = RunTool({"analytics", "summary", "--save", (dir / "other.db").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.out.find("other.analytics.db"), std::string::npos) << missing.out;
+}
+
+TEST_F(ServiceTools, AnalyticsSummaryLeavesTheFolderAsItFoundIt) {
+    {
+        Zephyrcraft::LocalServiceOptions options;
+        options.save = save;
+        Zephyrcraft::LocalServices services(world(), options);
+        Zephyrcraft::AnalyticsHandler::CustomEvents("GearUnlocked");
+    }
+    auto files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::vector<std::string> before = files();
+    for (int i = 0; i < 2; ++i) {
+        Result summary = RunTool({"analytics", "summary", "--save", save});
+        ASSERT_EQ(summary.exitCode, 0) << summary.out;
+    }
+    EXPECT_EQ(files(), before);
+}
+
+// Side files the game can do without never keep it from starting on a good save.
+TEST_F(ServiceTools, DamagedOrForeignSideFilesAreSetAsideAndTheGamePlays) {
+    {
+        Zephyrcraft::Database foreign(Zephyrcraft::BesideSave(save, "analytics"));
+        foreign.Exec("CREATE TABLE events(id INTEGER PRIMARY KEY, what TEXT)");
+    }
+    std::ofstream(Zephyrcraft::BesideSave(save, "messaging"), std::ios::binary) << std::string(4096, '\x01');
+    Result played = RunTool({"play", "--headless", "--frames", "30", "--save", save});
+    EXPECT_EQ(played.exitCode, 0) << played.out;
+    for (const char* store : {"analytics", "messaging"}) {
+        std::string path = Zephyrcraft::BesideSave(save, store).string();
+        EXPECT_NE(played.out.find(path + " cannot be used"), std::string::npos) << played.out;
+        EXPECT_NE(played.out.find("set aside as " + path + ".damaged-"), std::string::npos) << played.out;
+    }
+    Result summary = RunTool({"analytics", "summary", "--save", save});
+    EXPECT_EQ(summary.exitCode, 0) << summary.out;
 }
 
 TEST_F(ServiceTools, AMessageSentByTheCommandReachesTheRunningGameOnce) {

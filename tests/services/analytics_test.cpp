@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -153,6 +156,178 @@ TEST_F(LocalAnalyticsTest, AMissingOrForeignStoreIsAnErrorNamingIt) {
     } catch (const StoreError& e) {
         EXPECT_NE(std::string(e.what()).find("foreign.db"), std::string::npos);
     }
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(LocalAnalyticsTest, AForeignOrDamagedStoreIsSetAsideUntouchedAndTheEventsGoToANewOne) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases{
+        // The shape that crashed the writer: a table "events" of another program.
+        {"foreign", [&] {
+             Database db(store);
+             db.Exec("CREATE TABLE events(id INTEGER PRIMARY KEY, what TEXT); INSERT INTO events(what) VALUES('theirs')");
+         }},
+        {"garbage", [&] { std::ofstream(store, std::ios::binary) << std::string(5000, '\x7f'); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearLog();
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        c.make();
+        std::string before = FileBytes(store);
+        {
+            LocalAnalyticsService service(store, {}, clock);
+            service.CustomEvent("GearUnlocked", {});
+            service.CustomEvent("CoinCollected", {{"CoinCollected", std::int32_t{3}}});
+        }
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            if (entry.path().filename().string().rfind("save.analytics.db.damaged-", 0) == 0) aside.push_back(entry.path());
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(FileBytes(aside[0]), before) << "nothing is added to a foreign file";
+        auto warnings = Messages(engine::LogType::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(store.string()), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(aside[0].string()), std::string::npos) << warnings[0];
+        AnalyticsSummary summary = SummarizeAnalytics(store);
+        EXPECT_EQ(summary.events.size(), 2u);
+        EXPECT_EQ(summary.sessions.size(), 1u);
+    }
+}
+
+TEST_F(LocalAnalyticsTest, AFileChangedUnderTheWriterDropsEventsAndTheGameGoesOn) {
+    LocalAnalyticsService service(store, {}, clock);
+    service.CustomEvent("A", {});
+    service.Flush();
+    {
+        Database other(store);
+        other.Exec("DROP TABLE parameters");
+    }
+    service.CustomEvent("B", {{"x", 1.0f}});
+    service.Flush();
+    EXPECT_EQ(service.DroppedCount(), 1u);
+    {
+        Database other(store);
+        other.Exec("CREATE TABLE parameters(event INTEGER NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL, "
+                   "value TEXT NOT NULL, number REAL NOT NULL)");
+    }
+    service.CustomEvent("C", {});
+    service.Flush();
+    EXPECT_EQ(service.DroppedCount(), 1u) << "writes resume once the file has its tables again";
+    std::vector<std::string> names;
+    for (const auto& e : SummarizeAnalytics(store).events) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "C"}));
+}
+
+// How much of a store is in use, as the bound counts it.
+std::uint64_t InUse(const std::filesystem::path& store) {
+    Database db(store, Database::Mode::ReadOnly);
+    auto one = [&](const char* sql) {
+        Statement s = db.Prepare(sql);
+        s.Step();
+        return static_cast<std::uint64_t>(s.Int(0));
+    };
+    return (one("PRAGMA page_count") - one("PRAGMA freelist_count")) * one("PRAGMA page_size");
+}
+
+TEST_F(LocalAnalyticsTest, TheStoreStaysBoundedAndTheOldestEventsGoFirst) {
+    AnalyticsStoreOptions options;
+    options.maxStoreBytes = 96u << 10;
+    options.maxAgeDays = 0.0;
+    std::string lastSession;
+    const std::vector<AnalyticsParameter> values{{"DistanceReached", 431.0f}, {"Track", std::string("ramp")}};
+    // Sessions of 300 events each, every session opened and closed as a run of the game does,
+    // and one long session that prunes while it writes (a bot's thousands of runs).
+    for (int run = 0; run < 12; ++run) {
+        LocalAnalyticsService service(store, {}, clock, options);
+        lastSession = service.SessionId();
+        for (int i = 0; i < (run == 11 ? 3000 : 300); ++i) {
+            now += 1.0;
+            service.CustomEvent("DistanceReached", values);
+            if (i % 50 == 0) service.Flush();
+        }
+    }
+    EXPECT_LE(InUse(store), options.maxStoreBytes);
+    {
+        Database db(store, Database::Mode::ReadOnly);
+        Statement oldest = db.Prepare("SELECT min(time), max(time), count(*) FROM events");
+        ASSERT_TRUE(oldest.Step());
+        EXPECT_DOUBLE_EQ(oldest.Real(1), now) << "the newest event is kept";
+        EXPECT_GT(oldest.Real(0), 1000.0 + 300.0) << "the first run's events went";
+        EXPECT_GT(oldest.Int(2), 200);
+        Statement orphans = db.Prepare("SELECT count(*) FROM parameters p WHERE NOT EXISTS (SELECT 1 FROM events e WHERE e.id = p.event)");
+        ASSERT_TRUE(orphans.Step());
+        EXPECT_EQ(orphans.Int(0), 0) << "an event's parameters go with it";
+    }
+    AnalyticsSummary summary = SummarizeAnalytics(store);
+    ASSERT_FALSE(summary.sessions.empty());
+    EXPECT_EQ(summary.sessions.back().id, lastSession);
+    for (const auto& session : summary.sessions) EXPECT_GT(session.events, 0) << "no session is left without events";
+}
+
+TEST_F(LocalAnalyticsTest, EventsOlderThanTheAgeLimitGoWhenTheStoreOpens) {
+    AnalyticsStoreOptions options;
+    options.maxAgeDays = 30.0;
+    {
+        LocalAnalyticsService old(store, {}, clock, options);
+        old.CustomEvent("Old", {{"x", 1.0f}});
+    }
+    now += 29.0 * 86400.0;
+    {
+        LocalAnalyticsService recent(store, {}, clock, options);
+        recent.CustomEvent("Recent", {});
+    }
+    now += 2.0 * 86400.0;
+    LocalAnalyticsService later(store, {}, clock, options);
+    AnalyticsSummary summary = SummarizeAnalytics(store);
+    ASSERT_EQ(summary.events.size(), 1u);
+    EXPECT_EQ(summary.events[0].name, "Recent");
+    EXPECT_TRUE(summary.parameters.empty());
+    EXPECT_EQ(summary.sessions.size(), 2u) << "the recent run and this one";
+}
+
+TEST_F(LocalAnalyticsTest, ANearlyFullDiskStopsTheWritesUntilThereIsRoomAgain) {
+    std::uint64_t free = 100u << 20;
+    AnalyticsStoreOptions options;
+    options.reserveBytes = 8u << 20;
+    options.freeSpace = [&](const std::filesystem::path&) { return std::optional<std::uint64_t>(free); };
+    options.freeSpaceInterval = std::chrono::milliseconds(0);
+    LocalAnalyticsService service(store, {}, clock, options);
+    service.CustomEvent("Before", {});
+    service.Flush();
+    free = 3u << 20;
+    service.CustomEvent("WhileFull", {{"x", 2.0f}});
+    service.Flush();
+    EXPECT_EQ(service.DroppedCount(), 1u);
+    free = 50u << 20;
+    service.CustomEvent("After", {});
+    service.Flush();
+    std::vector<std::string> names;
+    for (const auto& e : SummarizeAnalytics(store).events) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"After", "Before"}));
+}
+
+TEST_F(LocalAnalyticsTest, NoStoreIsMadeOnANearlyFullDiskAndTheRunGoesOnWithoutOne) {
+    AnalyticsStoreOptions options;
+    options.freeSpace = [](const std::filesystem::path&) { return std::optional<std::uint64_t>(1u << 20); };
+    {
+        LocalAnalyticsService service(store, {}, clock, options);
+        service.CustomEvent("A", {});
+        service.Flush();
+        EXPECT_EQ(service.DroppedCount(), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(store));
+    ASSERT_EQ(Messages(engine::LogType::Warning).size(), 1u);
+    EXPECT_NE(Messages(engine::LogType::Warning)[0].find("nearly full"), std::string::npos);
 }
 
 }  // namespace

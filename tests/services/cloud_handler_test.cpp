@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,6 +12,7 @@
 #include "engine/core/main_thread_queue.hpp"
 #include "services/cloud/local_cloud_messaging.hpp"
 #include "services/cloud/scripted_cloud_messaging.hpp"
+#include "services/store/sqlite_db.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/world_fixture.hpp"
 
@@ -146,6 +149,48 @@ TEST_F(LocalCloudTest, AForcedStatusFailsTheCheck) {
     handler.Initialize();
     ASSERT_TRUE(StepUntil([&] { return handler.dependencyStatus == DependencyStatus::UnavailableUpdating; }));
     EXPECT_FALSE(handler.cloudInitialized);
+}
+
+TEST_F(LocalCloudTest, AForeignStoreIsSetAsideWithAWarningAndTheGameGetsAFreshOne) {
+    {
+        Zephyrcraft::Database foreign(store);
+        foreign.Exec("CREATE TABLE inbox(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO inbox(text) VALUES('theirs')");
+    }
+    LocalCloudMessaging::Options options;
+    options.pollInterval = std::chrono::milliseconds(10);
+    messaging = std::make_shared<LocalCloudMessaging>(store, world().Extension<engine::MainThreadQueue>().Poster(), options);
+    auto warnings = Messages(engine::LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(store.string() + " cannot be used"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(store.string() + ".damaged-"), std::string::npos) << warnings[0];
+    CloudHandler::UseMessaging(messaging);
+    auto& handler = world().CreateGameObject("Cloud").AddComponent<CloudHandler>();
+    handler.Initialize();
+    ASSERT_TRUE(StepUntil([&] { return handler.cloudInitialized; }));
+    LocalCloudMessaging::SendMessage(store, "Designer", "Hello");
+    EXPECT_TRUE(StepUntil([&] { return Count("Received a new message from: Designer") == 1; }));
+}
+
+TEST_F(LocalCloudTest, OnANearlyFullDiskTheInboxWaitsAndIsDeliveredOnceThereIsRoom) {
+    std::atomic<std::uint64_t> free{100u << 20};
+    LocalCloudMessaging::Options options;
+    options.pollInterval = std::chrono::milliseconds(5);
+    options.freeSpace = [&](const std::filesystem::path&) { return std::optional<std::uint64_t>(free.load()); };
+    options.freeSpaceInterval = std::chrono::milliseconds(0);
+    messaging = std::make_shared<LocalCloudMessaging>(store, world().Extension<engine::MainThreadQueue>().Poster(), options);
+    CloudHandler::UseMessaging(messaging);
+    auto& handler = world().CreateGameObject("Cloud").AddComponent<CloudHandler>();
+    handler.Initialize();
+    ASSERT_TRUE(StepUntil([&] { return handler.cloudInitialized; }));
+    free = 1u << 20;
+    LocalCloudMessaging::SendMessage(store, "Designer", "Wait");
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Step();
+    }
+    EXPECT_EQ(Count("Received a new message from: Designer"), 0) << "marking it delivered would take the save's room";
+    free = 100u << 20;
+    EXPECT_TRUE(StepUntil([&] { return Count("Received a new message from: Designer") == 1; }));
 }
 
 }  // namespace
