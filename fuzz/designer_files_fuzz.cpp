@@ -1,5 +1,5 @@
 // The designer files: the first byte picks the reader (Gameplay.json, a screen's layout,
-// GameSettings.json with its ad key), the rest is the file. Each reader refuses a bad file with
+// GameSettings.json, the ad key among its settings), the rest is the file. Each reader refuses a bad file with
 // std::invalid_argument naming the file and the field; anything else is a fault.
 #include <stdexcept>
 
@@ -7,7 +7,6 @@
 #include "game/scenes/scene_data.hpp"
 #include "game/scenes/screen_layout.hpp"
 #include "game/screens/game_settings.hpp"
-#include "services/local_services.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     zcfuzz::Quiet();
@@ -17,13 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (data[0] % 3) {
             case 0: Zephyrcraft::ReadGameplaySceneData(text, "Gameplay.json"); break;
             case 1: Zephyrcraft::ReadScreenLayout(text, "screens/Fuzz.json"); break;
-            default:
-                try {
-                    Zephyrcraft::ReadGameSettings(text, "GameSettings.json");
-                } catch (const std::invalid_argument&) {
-                }
-                Zephyrcraft::ReadAdAppKey(text, "GameSettings.json");
-                break;
+            default: Zephyrcraft::ReadGameSettings(text, "GameSettings.json"); break;
         }
     } catch (const std::invalid_argument&) {
     }

@@ -2,6 +2,7 @@
 // the queue (its progress, then its status and answer), socket events sent and received, and a
 // picture loaded from the web. --server names the peers to use; --local starts the loopback test
 // peers (node, from the source tree's tests/peers) and stops them afterwards.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -98,7 +99,8 @@ public:
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         int fds[2];
-        if (pipe(fds) != 0) return;
+        // Close-on-exec: the server gets the write end only as its stdout, and no later child inherits either end.
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);

@@ -67,6 +67,11 @@ json DesignerJson::Parse(const std::string& text, const std::string& source) {
         const std::string_view what = error.what();
         const std::size_t at = what.find("line ");
         throw std::invalid_argument(source + ": " + std::string(at == std::string_view::npos ? what : what.substr(at)));
+    } catch (const json::exception& error) {
+        // A number past a double's range ("-1e999") and the parser's other refusals.
+        const std::string_view what = error.what();
+        const std::size_t at = what.find("] ");
+        throw std::invalid_argument(source + ": " + std::string(at == std::string_view::npos ? what : what.substr(at + 2)));
     }
     if (!root.is_object()) throw std::invalid_argument(source + ": not a JSON object");
     CheckBounds(root, "", source);

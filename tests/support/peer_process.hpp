@@ -80,7 +80,8 @@ private:
         for (auto& a : args_) argv.push_back(a.data());
         argv.push_back(nullptr);
         int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+        // Close-on-exec: the peer gets the write end only as its stdout, and no later child inherits either end.
+        if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);

@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -40,8 +41,11 @@ ProcessRunner::Result ProcessRunner::Run(std::vector<std::string> args, const st
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    // Both ends close on exec: the child gets the write end only as its stdout and stderr. A write
+    // end left open under its own number would pass on to whatever the child starts in the
+    // background (xvfb-run's X server) and hold the pipe open after the child has exited.
     int fds[2];
-    if (pipe(fds) != 0) return {-1, "pipe failed"};
+    if (pipe2(fds, O_CLOEXEC) != 0) return {-1, "pipe failed"};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);

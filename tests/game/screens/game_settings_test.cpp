@@ -61,6 +61,8 @@ TEST(GameSettingsRead, BadTextIsRefusedNamingTheFileAndTheField) {
         {"{\n  \"adAppKey\": \"a\",\n  oops", "line 3, column 3: syntax error"},
         {"[1, 2]", "not a JSON object"},
         {"", "line 1, column 1: syntax error while parsing value - unexpected end of input"},
+        // A number past a double's range is the file's fault too, not an escaping parser error.
+        {"{\"adAppKey\": -1e999}", "number overflow parsing '-1e999'"},
         {With("adAppKey", nullptr), "adAppKey: missing or not a text"},
         {With("adAppKey", "5"), "adAppKey: missing or not a text"},
         {With("termsOfServiceUrl", nullptr), "termsOfServiceUrl: missing or not a text"},
