@@ -39,7 +39,70 @@ void CheckPayload(const SocketIoPacket& p, bool hasPayload) {
     if (!ok) throw SocketIoParseError("Invalid payload for packet type " + std::to_string(static_cast<int>(p.type)));
 }
 
+bool IsPlaceholder(const nlohmann::json& value) {
+    if (!value.is_object() || value.size() != 2) return false;
+    auto flag = value.find("_placeholder");
+    auto num = value.find("num");
+    return flag != value.end() && flag->is_boolean() && flag->get<bool>() && num != value.end() && num->is_number_unsigned();
+}
+
+// Visits every placeholder of a value, depth first in document order.
+template <class Visit>
+void ForEachPlaceholder(nlohmann::json& value, const Visit& visit) {
+    if (IsPlaceholder(value)) {
+        visit(value);
+    } else if (value.is_array() || value.is_object()) {
+        for (auto& item : value) ForEachPlaceholder(item, visit);
+    }
+}
+
+// A binary packet's placeholders number its attachments 0..n-1, each exactly once.
+void CheckPlaceholders(SocketIoPacket& p) {
+    std::vector<bool> seen(static_cast<std::size_t>(p.attachments), false);
+    std::size_t count = 0;
+    bool bad = false;
+    ForEachPlaceholder(p.data, [&](nlohmann::json& holder) {
+        auto num = holder["num"].get<std::uint64_t>();
+        if (num >= seen.size() || seen[num]) bad = true;
+        else seen[num] = true;
+        ++count;
+    });
+    if (bad || count != seen.size())
+        throw SocketIoParseError("Binary packet announces " + std::to_string(p.attachments) + " attachments but holds " +
+                                 std::to_string(count) + " placeholders" + (bad ? " (some out of order)" : ""));
+}
+
 }  // namespace
+
+std::vector<std::string> TakeBinaryAttachments(SocketIoPacket& packet) {
+    std::vector<std::string> out;
+    auto walk = [&](auto& self, nlohmann::json& value) -> void {
+        if (value.is_binary()) {
+            const auto& bytes = value.get_binary();
+            out.emplace_back(bytes.begin(), bytes.end());
+            value = nlohmann::json{{"_placeholder", true}, {"num", out.size() - 1}};
+        } else if (value.is_array() || value.is_object()) {
+            for (auto& item : value) self(self, item);
+        }
+    };
+    walk(walk, packet.data);
+    if (!out.empty()) {
+        if (packet.type == SocketIoPacketType::Event) packet.type = SocketIoPacketType::BinaryEvent;
+        if (packet.type == SocketIoPacketType::Ack) packet.type = SocketIoPacketType::BinaryAck;
+        packet.attachments = static_cast<int>(out.size());
+    }
+    return out;
+}
+
+void PutBinaryAttachments(SocketIoPacket& packet, const std::vector<std::string>& attachments) {
+    if (attachments.size() != static_cast<std::size_t>(packet.attachments))
+        throw SocketIoParseError("Binary packet announces " + std::to_string(packet.attachments) + " attachments; " +
+                                 std::to_string(attachments.size()) + " came");
+    ForEachPlaceholder(packet.data, [&](nlohmann::json& holder) {
+        const std::string& bytes = attachments.at(holder["num"].get<std::size_t>());
+        holder = nlohmann::json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    });
+}
 
 std::string SocketIoPacket::EventName() const {
     if ((type == SocketIoPacketType::Event || type == SocketIoPacketType::BinaryEvent) && data.is_array() && !data.empty()) {
@@ -99,6 +162,7 @@ SocketIoPacket ParseSocketIoPacket(std::string_view text) {
         }
     }
     CheckPayload(p, hasPayload);
+    if (p.type == SocketIoPacketType::BinaryEvent || p.type == SocketIoPacketType::BinaryAck) CheckPlaceholders(p);
     return p;
 }
 

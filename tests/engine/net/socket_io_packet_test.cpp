@@ -38,10 +38,59 @@ TEST(SocketIoPacket, ReadsEveryForm) {
         EXPECT_EQ(p.data, c.data) << c.text;
         EXPECT_EQ(engine::EncodeSocketIoPacket(p), c.text);
     }
-    auto binary = engine::ParseSocketIoPacket("52-/b,7[\"up\",{\"_placeholder\":true,\"num\":0}]");
+    auto binary = engine::ParseSocketIoPacket("52-/b,7[\"up\",{\"_placeholder\":true,\"num\":0},{\"_placeholder\":true,\"num\":1}]");
     EXPECT_EQ(binary.attachments, 2);
     EXPECT_EQ(binary.EventName(), "up");
-    EXPECT_EQ(binary.Arguments().size(), 1u);
+    EXPECT_EQ(binary.Arguments().size(), 2u);
+}
+
+// A binary packet's header must account for its attachments exactly, or the frames after it
+// would be taken for attachments.
+TEST(SocketIoPacket, BinaryPlaceholdersMustNumberTheAttachments) {
+    const std::string one = "{\"_placeholder\":true,\"num\":0}";
+    const std::string two = "{\"_placeholder\":true,\"num\":1}";
+    struct Case {
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"51-[\"a\"," + one + "]", true},
+        {"62-5[" + two + ",{\"deep\":[" + one + "]}]", true},
+        {"51000-[\"a\"," + one + "]", false},  // announces far more than it holds
+        {"52-[\"a\"," + one + "]", false},
+        {"51-[\"a\"," + one + "," + one + "]", false},
+        {"52-[\"a\"," + one + "," + one + "]", false},  // the same number twice
+        {"51-[\"a\"," + two + "]", false},  // out of range
+        {"51-[\"a\"]", false},
+    };
+    for (const auto& c : cases) {
+        if (c.ok) EXPECT_NO_THROW(engine::ParseSocketIoPacket(c.text)) << c.text;
+        else EXPECT_THROW(engine::ParseSocketIoPacket(c.text), SocketIoParseError) << c.text;
+    }
+}
+
+TEST(SocketIoPacket, BinaryValuesTravelAsAttachments) {
+    using nlohmann::json;
+    engine::SocketIoPacket p;
+    p.nsp = "/chat";
+    p.id = 4;
+    p.data = json::array({"up", json::binary({1, 2, 3}), json{{"inner", json::array({json::binary({}), 5})}}});
+    auto attachments = engine::TakeBinaryAttachments(p);
+    EXPECT_EQ(attachments, (std::vector<std::string>{std::string("\x01\x02\x03"), std::string()}));
+    std::string text = engine::EncodeSocketIoPacket(p);
+    EXPECT_EQ(text, "52-/chat,4[\"up\",{\"_placeholder\":true,\"num\":0},{\"inner\":[{\"_placeholder\":true,\"num\":1},5]}]");
+
+    auto back = engine::ParseSocketIoPacket(text);
+    engine::PutBinaryAttachments(back, attachments);
+    EXPECT_EQ(back.type, engine::SocketIoPacketType::BinaryEvent);
+    EXPECT_EQ(back.data, json::array({"up", json::binary({1, 2, 3}), json{{"inner", json::array({json::binary({}), 5})}}}));
+    EXPECT_THROW(engine::PutBinaryAttachments(back, {"only one"}), SocketIoParseError);
+
+    engine::SocketIoPacket plain;
+    plain.type = engine::SocketIoPacketType::Ack;
+    plain.id = 1;
+    plain.data = json::array({1});
+    EXPECT_TRUE(engine::TakeBinaryAttachments(plain).empty());
+    EXPECT_EQ(plain.type, engine::SocketIoPacketType::Ack);
 }
 
 TEST(SocketIoPacket, RefusesMalformedPackets) {
