@@ -763,6 +763,10 @@ struct SocketIoManager::Network::Link : Connection, std::enable_shared_from_this
             for (const auto& [k, v] : headers) req.set(k, v);
         }));
         ws.read_message_max(net.options.maxFrameBytes);
+        // A message goes out as one frame, masked in large pieces: Beast's defaults (fragments
+        // and masking of 4 KB) cost a write each and made a 64 KB emit a dozen system calls.
+        ws.auto_fragment(false);
+        ws.write_buffer_bytes(256 * 1024);
         std::string hostHeader = net.url.host + ":" + net.url.port;
         ws.async_handshake(hostHeader, net.url.target, [self](beast::error_code ec) {
             if (ec) return self->Failed("WebSocket handshake failed: " + ec.message());

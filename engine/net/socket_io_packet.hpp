@@ -62,6 +62,13 @@ struct SocketIoPacket {
     nlohmann::json Arguments() const;
 };
 
+// JSON of packet payloads, read and written as nlohmann-json does (the same values, the same
+// text; nesting limited to kMaxJsonDepth levels) but a string at a time, not a character at a time:
+// a payload is mostly long strings, and these made up half an acknowledgement's round trip.
+// ReadPacketJson throws SocketIoParseError.
+nlohmann::json ReadPacketJson(std::string_view text);
+std::string WritePacketJson(const nlohmann::json& value);
+
 EngineIoPacket ParseEngineIoPacket(std::string_view text);
 std::string EncodeEngineIoPacket(EngineIoPacketType type, std::string_view data = {});
 
