@@ -935,7 +935,7 @@ void SocketIoSocket::Deliver(const SocketIoPacket& packet) {
     switch (packet.type) {
         case SocketIoPacketType::Connect:
             connected_ = true;
-            id_ = packet.data["sid"].get<std::string>();  // the network side lets no connect without one through
+            id_ = packet.data.at("sid").get<std::string>();  // the network side lets no connect without one through
             if (auto call = onConnect) call(*this);
             break;
         case SocketIoPacketType::Disconnect: break;  // reported through Disconnected
