@@ -1,7 +1,7 @@
 // Rates are per second of wall time. Networking benchmarks against the loopback peers (node must be on PATH, the peers' npm packages
 // installed by scripts/setup.sh):
-//   socket round trips (emit with acknowledgement) of our client and of the reference node
-//   client in the same run, the main thread's CPU time per delivered event, REST requests through
+//   socket round trips (emit with acknowledgement) and events a second of our client and of the
+//   reference node client in the same run, at three payload sizes, the main thread's CPU time per delivered event, REST requests through
 //   the queue (one in flight) and through the transport with parallel requests.
 #include <benchmark/benchmark.h>
 
@@ -60,32 +60,74 @@ struct SocketRig {
     }
 };
 
+// Socket throughput, our client beside the reference node client in the same run, at 16 B, 4 KB
+// and 64 KB payloads (one text argument of that many bytes): ack round trips one after another,
+// and events a second (a run of emits, then one acknowledged emit once the server has them all).
+// Each reports "per_second", the figure to compare.
+constexpr int kNodeRoundTrips = 2000;
+constexpr int kEventsPerRun = 500;
+
+void SocketPayloadSizes(benchmark::internal::Benchmark* b) { b->Arg(16)->Arg(4096)->Arg(65536); }
+
 void BM_SocketAckRoundTrip(benchmark::State& state) {
     SocketRig rig;
     if (!rig.socket->connected()) {
         state.SkipWithError("no connection to the local socket.io server");
         return;
     }
-    nlohmann::json payload = nlohmann::json::array({nlohmann::json{{"i", 0}, {"text", "round trip"}}});
+    nlohmann::json payload = nlohmann::json::array({std::string(static_cast<std::size_t>(state.range(0)), 'x')});
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         bool acked = false;
         rig.socket->Emit("ack", payload, [&](const nlohmann::json&) { acked = true; });
         rig.StepUntil([&] { return acked; });
     }
+    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     state.SetItemsProcessed(state.iterations());
+    state.counters["per_second"] = static_cast<double>(state.iterations()) / spent.count();
 }
-BENCHMARK(BM_SocketAckRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SocketAckRoundTrip)->Apply(SocketPayloadSizes)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The reference node client doing the same round trips one after another, in this run.
-void BM_SocketAckRoundTripNodeClient(benchmark::State& state) {
+void BM_SocketEvents(benchmark::State& state) {
+    SocketRig rig;
+    if (!rig.socket->connected()) {
+        state.SkipWithError("no connection to the local socket.io server");
+        return;
+    }
+    nlohmann::json payload = nlohmann::json::array({std::string(static_cast<std::size_t>(state.range(0)), 'x')});
+    std::int64_t sent = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        for (int i = 0; i < kEventsPerRun; ++i) rig.socket->Emit("sink", payload);
+        nlohmann::json received;
+        rig.socket->Emit("sink-done", nlohmann::json::array(), [&](const nlohmann::json& args) { received = args; });
+        rig.StepUntil([&] { return !received.is_null(); });
+        if (received != nlohmann::json::array({kEventsPerRun})) {
+            state.SkipWithError(("the server got " + received.dump() + " events").c_str());
+            return;
+        }
+        sent += kEventsPerRun;
+    }
+    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    state.SetItemsProcessed(sent);
+    state.counters["per_second"] = static_cast<double>(sent) / spent.count();
+}
+BENCHMARK(BM_SocketEvents)->Apply(SocketPayloadSizes)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The reference node client doing the same, in this run.
+void NodeClient(benchmark::State& state, const std::string& mode, int count) {
     double rate = 0;
     for (auto _ : state) {
-        auto client = PeerProcess::Node("socketio_bench_client.js", {SocketServer().Url("/"), "3000"}, "RATE ");
+        auto client = PeerProcess::Node("socketio_bench_client.js",
+                                        {SocketServer().Url("/"), mode, std::to_string(count), std::to_string(state.range(0))}, "RATE ");
         rate = std::stod(client.readyLine().substr(5));
     }
-    state.counters["round_trips_per_second"] = rate;
+    state.counters["per_second"] = rate;
 }
-BENCHMARK(BM_SocketAckRoundTripNodeClient)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_SocketAckRoundTripNodeClient(benchmark::State& state) { NodeClient(state, "ack", kNodeRoundTrips); }
+BENCHMARK(BM_SocketAckRoundTripNodeClient)->Apply(SocketPayloadSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_SocketEventsNodeClient(benchmark::State& state) { NodeClient(state, "events", kEventsPerRun * 4); }
+BENCHMARK(BM_SocketEventsNodeClient)->Apply(SocketPayloadSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Main-thread CPU per delivered event: the server sends a burst; the frames (paced by a short
 // sleep, which costs the main thread nothing) deliver it to a handler.

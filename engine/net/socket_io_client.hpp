@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,8 +33,13 @@ struct SocketIoOptions {
     std::chrono::milliseconds timeout{20000};
     // Query parameters added to the handshake address.
     std::map<std::string, std::string> query;
-    // Extra HTTP headers of the WebSocket handshake.
+    // Extra HTTP headers of the WebSocket handshake. A name that is not an HTTP token, or a value
+    // with a line break or another control character, is refused when the manager is made.
     std::map<std::string, std::string> extraHeaders;
+    // The largest frame taken from the server. A larger one ends the connection ("transport
+    // error") once onUnknownPacket has said so; the server's own limit for what it takes is the
+    // handshake's maxPayload, which emits are held to.
+    std::size_t maxFrameBytes = 16 * 1024 * 1024;
     // A PEM file of CAs trusted besides the system's for wss addresses; peers are always verified.
     std::string extraCaFile;
 };
@@ -59,6 +65,10 @@ class SocketIoSocket {
 public:
     using EventHandler = std::function<void(SocketIoSocket&, const SocketIoPacket&, const nlohmann::json& args)>;
     using AckCallback = std::function<void(const nlohmann::json& args)>;
+    // Why an acknowledgement will not come: the disconnect's reason ("transport close", "ping
+    // timeout", "io client disconnect", ...), "operation has timed out", "socket has been
+    // disconnected" (an emit on a socket that is not joined) or the server's message limit.
+    using AckFailure = std::function<void(const std::string& reason)>;
     using HandlerId = std::uint64_t;
 
     const std::string& nsp() const { return nsp_; }
@@ -73,8 +83,12 @@ public:
     void Off(const std::string& event, HandlerId id);
     void Off(const std::string& event);
     // Sends an event with its arguments; with an acknowledgement callback the server's answer
-    // reaches it. Emits made while disconnected are sent once connected.
-    void Emit(const std::string& event, nlohmann::json args = nlohmann::json::array(), AckCallback ack = {});
+    // reaches it, or else `failed` says why it will not (each acknowledgement ends one way, once).
+    // With a timeout, an answer not come by then fails with "operation has timed out". Emits made
+    // while disconnected are sent once connected. Binary values (nlohmann::json::binary) anywhere
+    // in the arguments go as binary attachments; received ones arrive as binary values.
+    void Emit(const std::string& event, nlohmann::json args = nlohmann::json::array(), AckCallback ack = {}, AckFailure failed = {},
+              std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     // Answers an event the server sent with an acknowledgement id (packet.id); others need none.
     void Ack(const SocketIoPacket& packet, nlohmann::json args = nlohmann::json::array());
     // Leaves the namespace (the manager's connection stays for other namespaces).
@@ -82,25 +96,33 @@ public:
 
     std::function<void(SocketIoSocket&)> onConnect;
     // With the reason: "io server disconnect", "io client disconnect", "transport close",
-    // "transport error", "ping timeout".
+    // "transport error", "ping timeout", "parse error" (the server broke the protocol; the frame
+    // and why went to onUnknownPacket first).
+    // Any handler may close the manager or destroy it; nothing of this socket is touched after.
     std::function<void(SocketIoSocket&, const std::string& reason)> onDisconnect;
     // The server's refusal (an object with "message"), or a failure to reach it.
     std::function<void(SocketIoSocket&, const nlohmann::json& error)> onConnectError;
     // A frame that is not a packet this client reads, with the reason.
     std::function<void(SocketIoSocket&, const std::string& frame, const std::string& error)> onUnknownPacket;
+    // An emit that could not go (larger than the server takes), with why.
+    std::function<void(SocketIoSocket&, const std::string& error)> onError;
 
 private:
     friend class SocketIoManager;
     SocketIoSocket(SocketIoManager& manager, std::string nsp) : manager_(manager), nsp_(std::move(nsp)) {}
 
     void Deliver(const SocketIoPacket& packet);
+    // The namespace was left or lost: reports it when it was connected, then fails the
+    // acknowledgements that will not come.
+    void Disconnected(bool wasConnected, const std::string& reason, const std::vector<std::uint64_t>& failedAcks);
+    void FailAcks(const std::vector<std::uint64_t>& ids, const std::string& reason);
 
     SocketIoManager& manager_;
     std::string nsp_;
     std::string id_;
     bool connected_ = false;
     std::map<std::string, std::vector<std::pair<HandlerId, EventHandler>>> handlers_;
-    std::map<std::uint64_t, AckCallback> acks_;
+    std::map<std::uint64_t, std::pair<AckCallback, AckFailure>> acks_;
     std::uint64_t nextAckId_ = 0;
     HandlerId nextHandlerId_ = 1;
 };
@@ -139,14 +161,15 @@ public:
 private:
     friend class SocketIoSocket;
     struct Network;
-    void SendPacket(const SocketIoPacket& packet);
+    void SendPacket(SocketIoPacket packet, std::optional<std::chrono::milliseconds> ackTimeout = std::nullopt);
     void Report(std::function<void(SocketIoManager&)> call);
 
     std::string url_;
     MainThreadPoster post_;
     std::map<std::string, std::unique_ptr<SocketIoSocket>> sockets_;
     bool open_ = false;
-    // The main-thread side's life: reports posted after the manager is gone are dropped.
+    // The main-thread side's life: reports posted after the manager is gone are dropped, and a
+    // handler that destroyed the manager is the last thing a report runs.
     std::shared_ptr<SocketIoManager*> self_;
     std::unique_ptr<Network> network_;
 };

@@ -32,6 +32,12 @@ public:
              "-out", Path("server.csr"), "-subj", "/CN=127.0.0.1"});
         Run({"openssl", "x509", "-req", "-in", Path("server.csr"), "-CA", Path("ca.pem"), "-CAkey", Path("ca.key"), "-CAcreateserial",
              "-out", Path("server.pem"), "-days", "2", "-extfile", Path("ext.cnf")});
+        // The same key under certificates that fail one way each: expired yesterday, and signed by
+        // nobody but itself.
+        Run({"openssl", "x509", "-req", "-in", Path("server.csr"), "-CA", Path("ca.pem"), "-CAkey", Path("ca.key"), "-CAcreateserial",
+             "-out", Path("expired.pem"), "-days", "-1", "-extfile", Path("ext.cnf")});
+        Run({"openssl", "x509", "-req", "-in", Path("server.csr"), "-key", Path("server.key"), "-out", Path("self-signed.pem"), "-days", "2",
+             "-extfile", Path("ext.cnf")});
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -110,6 +116,35 @@ TEST_F(TlsTest, SecureSocketsVerifyThePeer) {
     socket.Emit("ack", nlohmann::json::array({"secure"}), [&](const nlohmann::json& args) { acked = args; });
     ASSERT_TRUE(testsupport::StepUntil(world(), [&] { return !acked.is_null(); }));
     EXPECT_EQ(acked, nlohmann::json::array({"secure"}));
+}
+
+// A refused certificate is named with the reason, as the web requests name it.
+TEST_F(TlsTest, SecureSocketsSayWhyACertificateIsRefused) {
+    auto serve = [&](const std::string& certificate) {
+        testsupport::ScopedEnv cert("ZC_TLS_CERT", certificates_->Path(certificate));
+        testsupport::ScopedEnv key("ZC_TLS_KEY", certificates_->Path("server.key"));
+        return PeerProcess::Node("socketio_server.js");
+    };
+    PeerProcess expired = serve("expired.pem"), selfSigned = serve("self-signed.pem");
+    struct Case {
+        std::string url;
+        std::string reason;
+    } cases[] = {
+        {"wss://127.0.0.1:" + std::to_string(expired.port()) + "/", "certificate has expired"},
+        {"wss://127.0.0.1:" + std::to_string(selfSigned.port()) + "/", "self-signed certificate"},
+        {"wss://localhost:" + std::to_string(sockets_->port()) + "/", "hostname mismatch"},
+    };
+    engine::SocketIoOptions options;
+    options.reconnection = false;
+    options.extraCaFile = certificates_->Path("ca.pem");  // the test CA is trusted: each fails for its own reason only
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        engine::SocketIoManager manager(c.url, world().Extension<engine::MainThreadQueue>().Poster(), options);
+        nlohmann::json error;
+        manager.Socket().onConnectError = [&](engine::SocketIoSocket&, const nlohmann::json& e) { error = e; };
+        ASSERT_TRUE(testsupport::StepUntil(world(), [&] { return !error.is_null(); }));
+        EXPECT_EQ(error["message"], "TLS handshake failed: certificate verify failed (" + c.reason + ")");
+    }
 }
 
 }  // namespace

@@ -110,6 +110,26 @@ TEST_F(SocketManagerTest, RoutesConfiguredEventsAndSends) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "again"), 1);
 }
 
+// An OnListen handler may connect afresh, which destroys the connection delivering the event; the
+// old connection's other handlers do not run on what is gone, and the new connection works.
+TEST_F(SocketManagerTest, ConnectFromAListenHandler) {
+    auto& manager = world().CreateGameObject("sockets").AddComponent<SocketManager>();
+    int welcomes = 0, later = 0;
+    auto reconnect = SocketManager::OnListen.Subscribe([&](engine::SocketIoSocket&, const engine::SocketIoPacket& p, const nlohmann::json&) {
+        if (p.EventName() == "welcome" && ++welcomes == 1) manager.Connect();
+    });
+    auto after = SocketManager::OnListen.Subscribe(
+        [&](engine::SocketIoSocket& s, const engine::SocketIoPacket& p, const nlohmann::json&) { later += p.EventName() == "welcome" && s.nsp() == "/"; });
+    ASSERT_TRUE(StepUntil([&] { return welcomes == 2; }));
+    EXPECT_EQ(later, 1);  // the second connection's welcome only
+    bool echoed = false;
+    SocketListener::Listen("echo", SocketListener::MakeCallback([&](const std::string&) { echoed = true; }));
+    Lumenfox::SocketEmitter::Emit("echo", 1);
+    ASSERT_TRUE(StepUntil([&] { return echoed; }));
+    SocketManager::OnListen.Unsubscribe(reconnect);
+    SocketManager::OnListen.Unsubscribe(after);
+}
+
 TEST_F(SocketManagerTest, ConnectErrorsAreLogged) {
     server_.Kill();
     world().CreateGameObject("sockets").AddComponent<SocketManager>();
