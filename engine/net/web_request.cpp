@@ -90,7 +90,13 @@ WebForm::Encoded WebForm::Encode() const {
         encoded.contentType = "application/x-www-form-urlencoded";
         return encoded;
     }
-    std::string boundary = RandomBoundary();
+    return EncodeMultipart(RandomBoundary());
+}
+
+std::string WebForm::NewBoundary() { return RandomBoundary(); }
+
+WebForm::Encoded WebForm::EncodeMultipart(const std::string& boundary) const {
+    Encoded encoded;
     for (const auto& f : fields_) {
         Append(encoded.body, "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + MultipartParameter(f.name) + "\"");
         if (f.file) {

@@ -77,6 +77,11 @@ public:
     };
     // The body and its content type; a multipart body gets a fresh random boundary.
     Encoded Encode() const;
+    // The fields as a multipart body with the given boundary, files or not (for a content type
+    // chosen beforehand, whose boundary the body must use).
+    Encoded EncodeMultipart(const std::string& boundary) const;
+    // A fresh random multipart boundary.
+    static std::string NewBoundary();
 
 private:
     struct Field {

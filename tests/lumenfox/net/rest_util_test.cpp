@@ -103,13 +103,37 @@ TEST_F(RestUtilTest, ErrorsAreSortedFromTheirBodies) {
               messages.end());
 }
 
+TEST_F(RestUtilTest, CamelCaseAnswersAreReadWithoutRegardToCase) {
+    struct Case {
+        const char* body;
+        const char* error;
+        const char* description;
+    };
+    const Case cases[] = {
+        {R"({"status":422,"message":"camel"})", "422", "camel"},
+        {R"({"STATUS":409,"MESSAGE":"shouting"})", "409", "shouting"},
+        {R"({"status":401,"data":{"error":"invalid_grant","errorDescription":"bad password"}})", "invalid_grant", "bad password"},
+        // An exact name wins over one that differs only in case.
+        {R"({"status":1,"Status":400,"Message":"exact","message":"other"})", "400", "exact"},
+    };
+    for (const auto& c : cases) {
+        auto call = Call("/answer?status=400", Verbs::POST);
+        call.Data(std::string_view(c.body), Lumenfox::ContentTypes::JSON);
+        auto [body, error] = Answer(call);
+        ASSERT_TRUE(error) << c.body;
+        EXPECT_EQ(error->Code, 400) << c.body;
+        EXPECT_EQ(error->Error, c.error) << c.body;
+        EXPECT_EQ(error->Description, c.description) << c.body;
+    }
+}
+
 TEST_F(RestUtilTest, PostsFormFieldsAndKeepsSecretsOutOfTheLog) {
     auto builder = Call("/echo", Verbs::POST);
     builder.FormData("remember", true).FormData("level", 7).Header("Authorization", "Bearer s3cret-token");
     auto [body, error] = Answer(builder);
     ASSERT_TRUE(body);
     auto echo = nlohmann::json::parse(*body)["Data"];
-    EXPECT_EQ(echo["body"], "level=7&remember=1");
+    EXPECT_EQ(echo["body"], "remember=1&level=7");  // in the order they were added
     EXPECT_EQ(echo["headers"]["authorization"], "Bearer s3cret-token");
     for (const auto& entry : Log()) EXPECT_EQ(entry.message.find("s3cret"), std::string::npos) << entry.message;
 
