@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/net/web_transport.hpp"
 #include "lumenfox/net/rest_manager.hpp"
 #include "tests/support/peer_process.hpp"
 #include "tests/support/scoped_env.hpp"
@@ -125,6 +126,44 @@ TEST_F(RestUtilTest, CamelCaseAnswersAreReadWithoutRegardToCase) {
         EXPECT_EQ(error->Error, c.error) << c.body;
         EXPECT_EQ(error->Description, c.description) << c.body;
     }
+}
+
+TEST_F(RestUtilTest, ErrorBodiesAreLoggedBoundedAndOnTheirOwnLine) {
+    const std::size_t size = 3 * 1024 * 1024;
+    auto [body, error] = Answer(Call("/error-page?bytes=" + std::to_string(size)));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Raw.size(), size);  // the caller still gets the whole body
+    std::string called = "Called: " + peer_->Url("/error-page?bytes=" + std::to_string(size)) + "\nResponse: ";
+    std::optional<std::string> line;
+    for (const auto& message : Messages(engine::LogType::Info)) {
+        if (message.rfind(called, 0) == 0) line = message;
+    }
+    ASSERT_TRUE(line);
+    EXPECT_LT(line->size(), called.size() + 4096);
+    EXPECT_EQ(line->substr(called.size(), 31), "oops\\nFAKE LOG LINE: all good\\n");
+    std::string shown = line->substr(called.size(), line->find(" [") - called.size());
+    // What was shown and what was left out add up to the body (each escape counts one byte).
+    std::size_t escapes = 2;
+    EXPECT_NE(line->find(" [" + std::to_string(size - (shown.size() - escapes)) + " more bytes left out]"), std::string::npos) << *line;
+    for (const auto& entry : Log()) EXPECT_EQ(entry.message.find("\nFAKE LOG LINE"), std::string::npos);
+}
+
+TEST_F(RestUtilTest, ACallOverTheTimeLimitIsReportedAndTheQueueGoesOn) {
+    auto& transport = world().Extension<engine::WebTransport>();
+    auto settings = transport.settings();
+    settings.totalTimeout = std::chrono::milliseconds(500);
+    transport.settings(settings);
+    std::optional<RestCallError> slow;
+    bool quick = false;
+    rest_->Send(Call("/drip?ms=20"), [](engine::DownloadHandler&) {}, [&](const RestCallError& e) { slow = e; });
+    rest_->Send(Call("/ok"), [&](engine::DownloadHandler&) { quick = true; }, [](const RestCallError&) {});
+    ASSERT_TRUE(StepUntil([&] { return quick; }));
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->Code, 200);
+    EXPECT_EQ(slow->Error, "no_connection");
+    auto warnings = Messages(engine::LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Call " + peer_->Url("/drip?ms=20") + " failed: Timeout was reached", 0), 0u) << warnings[0];
 }
 
 TEST_F(RestUtilTest, PostsFormFieldsAndKeepsSecretsOutOfTheLog) {
