@@ -43,8 +43,21 @@ std::string RandomBoundary() {
 
 }  // namespace
 
+std::string DownloadHandlerTexture::BackgroundWork(const WebTransportSettings& settings) {
+    auto decoded = Texture::DecodePixels(data_, settings.maxPictureWidth, settings.maxPictureHeight);
+    decoded_ = true;
+    width_ = decoded.width;
+    height_ = decoded.height;
+    pixels_ = std::move(decoded.rgba);
+    error_ = std::move(decoded.error);
+    return error_;
+}
+
 std::string DownloadHandlerTexture::Complete() {
-    texture_ = Texture::Decode(data_);
+    if (!decoded_) BackgroundWork(WebTransportSettings{});
+    if (!error_.empty()) return error_;
+    texture_ = Texture::FromPixels(width_, height_, std::move(pixels_));
+    pixels_.clear();
     return texture_ ? std::string() : std::string("Received data is not a picture that can be decoded");
 }
 
@@ -90,7 +103,13 @@ WebForm::Encoded WebForm::Encode() const {
         encoded.contentType = "application/x-www-form-urlencoded";
         return encoded;
     }
-    std::string boundary = RandomBoundary();
+    return EncodeMultipart(RandomBoundary());
+}
+
+std::string WebForm::NewBoundary() { return RandomBoundary(); }
+
+WebForm::Encoded WebForm::EncodeMultipart(const std::string& boundary) const {
+    Encoded encoded;
     for (const auto& f : fields_) {
         Append(encoded.body, "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + MultipartParameter(f.name) + "\"");
         if (f.file) {

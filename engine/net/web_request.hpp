@@ -15,6 +15,7 @@ namespace engine {
 
 class Texture;
 class WebTransport;
+struct WebTransportSettings;
 
 // How a finished request ended.
 enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
@@ -25,7 +26,13 @@ public:
     virtual ~DownloadHandler() = default;
     // Takes the next piece of the body.
     virtual void Receive(std::span<const std::uint8_t> bytes) { data_.insert(data_.end(), bytes.begin(), bytes.end()); }
-    // Called once the whole body is in; an error text makes the request a data-processing error.
+    // Work on the whole body that may take long, such as decoding a picture. A transport runs it on
+    // a worker thread once the body is in, before Complete; it touches nothing but the handler. An
+    // error text makes the request a data-processing error.
+    virtual bool HasBackgroundWork() const { return false; }
+    virtual std::string BackgroundWork(const WebTransportSettings& /*settings*/) { return {}; }
+    // Called on the main thread once the whole body is in (and any background work done); an error
+    // text makes the request a data-processing error.
     virtual std::string Complete() { return {}; }
     // The body received so far.
     const std::vector<std::uint8_t>& data() const { return data_; }
@@ -38,15 +45,25 @@ protected:
 // Keeps the body in memory.
 class DownloadHandlerBuffer : public DownloadHandler {};
 
-// Keeps the body and decodes it as a picture (PNG, JPEG, BMP, TGA) when it is complete.
+// Keeps the body and decodes it as a picture (PNG, JPEG, BMP, TGA) when it is complete: off the
+// main thread, and only when its header gives a size within the transport's picture limit.
 class DownloadHandlerTexture : public DownloadHandler {
 public:
+    bool HasBackgroundWork() const override { return true; }
+    // Decodes the pixels (refusing a picture over the limit before decoding it).
+    std::string BackgroundWork(const WebTransportSettings& settings) override;
+    // Makes the texture of the decoded pixels; decodes them first (within the default limit) when
+    // no background work ran.
     std::string Complete() override;
     // The decoded picture; null until complete or when the body is not a picture.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
 
 private:
     std::shared_ptr<Texture> texture_;
+    bool decoded_ = false;
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::string error_;
 };
 
 // A request body held in memory, with the type it is sent as.
@@ -77,6 +94,11 @@ public:
     };
     // The body and its content type; a multipart body gets a fresh random boundary.
     Encoded Encode() const;
+    // The fields as a multipart body with the given boundary, files or not (for a content type
+    // chosen beforehand, whose boundary the body must use).
+    Encoded EncodeMultipart(const std::string& boundary) const;
+    // A fresh random multipart boundary.
+    static std::string NewBoundary();
 
 private:
     struct Field {

@@ -119,6 +119,38 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const std::uint8_t> bytes) {
     return FromPixels(width, height, std::move(rgba));
 }
 
+bool Texture::ReadSize(std::span<const std::uint8_t> bytes, int& width, int& height) {
+    int channels = 0;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
+    return stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) == 1 && width > 0 &&
+           height > 0;
+}
+
+Texture::DecodedPixels Texture::DecodePixels(std::span<const std::uint8_t> bytes, int maxWidth, int maxHeight) {
+    DecodedPixels out;
+    if (!ReadSize(bytes, out.width, out.height)) {
+        out.error = "Received data is not a picture that can be decoded";
+        return out;
+    }
+    if (out.width > maxWidth || out.height > maxHeight) {
+        out.tooLarge = true;
+        out.error = "Picture of " + std::to_string(out.width) + " x " + std::to_string(out.height) + " pixels is larger than the limit of " +
+                    std::to_string(maxWidth) + " x " + std::to_string(maxHeight);
+        return out;
+    }
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!decoded || width != out.width || height != out.height) {
+        if (decoded) stbi_image_free(decoded);
+        out.error = "Received data is not a picture that can be decoded";
+        return out;
+    }
+    out.rgba.assign(decoded, decoded + ByteCount(width, height));
+    stbi_image_free(decoded);
+    FlipRows(out.rgba, width, height);
+    return out;
+}
+
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

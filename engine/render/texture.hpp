@@ -29,6 +29,21 @@ public:
     static std::shared_ptr<Texture> Load(const std::filesystem::path& path);
     // Decodes an image held in memory; null (logged) when it is not one.
     static std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes);
+    // A picture decoded into bottom-up RGBA rows but not yet a texture; empty rgba with an error
+    // text when it could not be. Made on any thread: nothing is logged or registered.
+    struct DecodedPixels {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;
+        std::string error;
+        bool tooLarge = false;  // refused for its size
+    };
+    // The width and height an encoded picture's header gives, read without decoding it; false when
+    // the bytes are no picture that can be read.
+    static bool ReadSize(std::span<const std::uint8_t> bytes, int& width, int& height);
+    // Decodes a picture of at most maxWidth x maxHeight pixels: a larger one is refused from its
+    // header, before any pixel is decoded.
+    static DecodedPixels DecodePixels(std::span<const std::uint8_t> bytes, int maxWidth, int maxHeight);
     // The live texture with that id, or null.
     static Texture* FindById(std::uint32_t id);
 

@@ -161,7 +161,8 @@ inline void StripTypeTags(nlohmann::json& value) {
 
 // The JSON conversion of the REST and socket clients: compact text, every object and collection
 // tagged with a "$type" member, members pointing back into an object being written left out, the
-// characters < > & ' escaped in strings. Reading ignores the input's type tags.
+// characters < > & ' escaped in strings. Reading ignores the input's type tags and matches member
+// names without regard to case when no member has a field's exact name.
 class DataConverter {
 public:
     template <class T>
@@ -179,6 +180,7 @@ public:
         nlohmann::json value = engine::ParseJson(json);
         detail::StripTypeTags(value);
         if (value.is_null()) return T{};
+        Utils::MemberNamesIgnoringCase ignoringCase;
         return value.get<T>();
     }
 
@@ -190,6 +192,7 @@ public:
             nlohmann::json value = engine::ParseJson(json);
             detail::StripTypeTags(value);
             if (value.is_null()) return std::nullopt;
+            Utils::MemberNamesIgnoringCase ignoringCase;
             return value.get<T>();
         } catch (const std::exception&) {
             return std::nullopt;

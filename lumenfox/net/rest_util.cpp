@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/debug.hpp"
+#include "engine/core/log_text.hpp"
 #include "engine/core/world.hpp"
 #include "lumenfox/net/api_responses.hpp"
 #include "lumenfox/net/data_converter.hpp"
@@ -116,17 +117,23 @@ engine::Coroutine RestUtil::Run() {
         callQueue_.pop_front();
         auto request = currentCall_->Builder.Build();
         currentCall_->Request = request;
-        engine::Debug::Log("Making " + request->method() + " call to: " + request->url());
+        // Addresses may carry outside text (a name in a path): escaped like any.
+        std::string url = engine::EscapeLogText(request->url());
+        engine::Debug::Log("Making " + request->method() + " call to: " + url);
         co_await request->SendWebRequest();
         if (!*alive) co_return;
-        engine::Debug::Log("Call " + request->url() + " completed with status " + std::to_string(request->responseCode()));
+        engine::Debug::Log("Call " + url + " completed with status " + std::to_string(request->responseCode()));
         Call call = std::move(*currentCall_);
         long status = request->responseCode();
+        // A call that timed out or never got through says why; the queue goes on with the next.
+        if (request->result() == engine::WebRequestResult::ConnectionError)
+            engine::Debug::LogWarning("Call " + url + " failed: " + request->error());
         if (request->result() != engine::WebRequestResult::ConnectionError && (status == HttpOk || status == HttpCreated)) {
             Guarded([&] { call.onCompletion(*request->downloadHandler()); });
         } else {
             std::string body = request->downloadHandler() ? request->downloadHandler()->text() : std::string();
-            engine::Debug::Log("Called: " + request->url() + "\nResponse: " + body);
+            // The body is the server's: bounded, and escaped so it stays in its line.
+            engine::Debug::Log("Called: " + url + "\nResponse: " + engine::LogExcerpt(body));
             RestCallError error = MakeError(*request);
             Guarded([&] { call.onError(error); });
         }

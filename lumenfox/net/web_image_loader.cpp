@@ -1,6 +1,8 @@
 #include "lumenfox/net/web_image_loader.hpp"
 
 #include "engine/core/debug.hpp"
+#include "engine/core/world.hpp"
+#include "engine/net/web_transport.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/image.hpp"
@@ -43,9 +45,14 @@ void WebImageLoader::LoadImage(std::span<const std::uint8_t> imageData) {
 }
 
 void WebImageLoader::ShowDecoded(std::span<const std::uint8_t> bytes) {
-    auto texture = engine::Texture::Decode(bytes);
+    // The same picture limit as downloads: a small file can announce a huge picture.
+    auto* transport = world().FindExtension<engine::WebTransport>();
+    engine::WebTransportSettings limits = transport ? transport->settings() : engine::WebTransportSettings{};
+    auto decoded = engine::Texture::DecodePixels(bytes, limits.maxPictureWidth, limits.maxPictureHeight);
+    auto texture = decoded.error.empty() ? engine::Texture::FromPixels(decoded.width, decoded.height, std::move(decoded.rgba)) : nullptr;
     if (!texture) {
-        engine::Debug::LogError("WebImageLoader: the image data is not a picture", this);
+        engine::Debug::LogError(decoded.tooLarge ? "WebImageLoader: " + decoded.error : "WebImageLoader: the image data is not a picture",
+                                this);
         return;
     }
     sprite_ = MakeSprite(texture);

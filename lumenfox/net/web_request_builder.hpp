@@ -43,15 +43,20 @@ public:
     WebRequestBuilder& FormData(const std::string& name, bool value);
     WebRequestBuilder& FormData(const std::string& name, std::int32_t value);
 
+    // Form fields in the order they were first set (setting one again keeps its place).
+    using FormFields = std::vector<std::pair<std::string, FormValue>>;
+
     // The request, made with the stored verb (CREATE, which is no HTTP method, goes out as GET).
-    // POST, PUT and PATCH carry the form fields unless a body was set with Data.
+    // POST, PUT and PATCH carry the form fields unless a body was set with Data. A multipart
+    // Content-Type header that names a boundary makes the form a multipart body with that boundary;
+    // one that names none gets the form's own.
     std::shared_ptr<engine::WebRequest> Build();
     void Dispose();
 
     const std::string& url() const { return url_; }
     const std::string& verb() const { return verb_; }
     const std::map<std::string, std::string>& requestHeaders() const { return requestHeaders_; }
-    const std::map<std::string, FormValue>& formData() const { return formData_; }
+    const FormFields& formData() const { return formData_; }
     const std::shared_ptr<engine::UploadHandlerRaw>& uploadHandler() const { return uploadHandler_; }
     const std::shared_ptr<engine::WebRequest>& webRequest() const { return webRequest_; }
 
@@ -60,7 +65,9 @@ private:
     std::string url_;
     std::string verb_ = "GET";
     std::map<std::string, std::string> requestHeaders_;
-    std::map<std::string, FormValue> formData_;
+    void SetFormField(const std::string& name, FormValue value);
+
+    FormFields formData_;
     std::shared_ptr<engine::DownloadHandler> downloadHandler_ = std::make_shared<engine::DownloadHandlerBuffer>();
     std::shared_ptr<engine::UploadHandlerRaw> uploadHandler_;
 };

@@ -17,7 +17,8 @@
 // `nlohmann::json j = player;` writes one member per field, named as listed; with
 // `nlohmann::ordered_json` the members keep the listed order. `j.get<Player>()` reads them back.
 // Reading is lenient where a peer may be: a member that is missing or null leaves the field as it
-// was; a member of the wrong kind raises nlohmann::json::type_error. Field values may be anything
+// was (inside a MemberNamesIgnoringCase scope a member named so without regard to case serves
+// when none has the exact name); a member of the wrong kind raises nlohmann::json::type_error. Field values may be anything
 // nlohmann-json converts, other reflectable types included. A field whose member is const is
 // written but never read or copied. An optional, shared_ptr or unique_ptr field is written as its
 // value or null, and read back into a new value.
@@ -88,6 +89,33 @@ void CopyFields(T& target, const T& source) {
 
 namespace detail {
 
+inline thread_local int membersIgnoringCase = 0;
+
+inline bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace detail
+
+// While one lives, reading on this thread takes a member whose name matches a field's without
+// regard to case when none matches it exactly (a peer writing "status" for "Status").
+class MemberNamesIgnoringCase {
+public:
+    MemberNamesIgnoringCase() { ++detail::membersIgnoringCase; }
+    ~MemberNamesIgnoringCase() { --detail::membersIgnoringCase; }
+    MemberNamesIgnoringCase(const MemberNamesIgnoringCase&) = delete;
+    MemberNamesIgnoringCase& operator=(const MemberNamesIgnoringCase&) = delete;
+};
+
+namespace detail {
+
 // Shared and unique pointers: written as the value they point to, or null.
 template <class V>
 concept IsSmartPointer = requires(const V& v) {
@@ -113,6 +141,14 @@ void WriteMember(BasicJson& j, std::string_view name, const V& value) {
 template <class BasicJson, class V>
 void ReadMember(const BasicJson& j, std::string_view name, V& value) {
     auto it = j.find(std::string(name));
+    if (it == j.end() && membersIgnoringCase > 0) {
+        for (auto candidate = j.begin(); candidate != j.end(); ++candidate) {
+            if (SameNameIgnoringCase(candidate.key(), name)) {
+                it = candidate;
+                break;
+            }
+        }
+    }
     if (it == j.end() || it->is_null()) return;
     if constexpr (requires { value.has_value(); value.emplace(); *value; }) {
         value.emplace(it->template get<typename V::value_type>());

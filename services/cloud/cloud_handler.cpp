@@ -1,6 +1,7 @@
 #include "services/cloud/cloud_handler.hpp"
 
 #include "engine/core/debug.hpp"
+#include "engine/core/log_text.hpp"
 
 namespace {
 std::shared_ptr<Zephyrcraft::CloudMessaging>& SharedMessaging() {
@@ -52,11 +53,11 @@ void CloudHandler::OnTokenReceived(const std::string& /*sender*/, const std::str
 }
 
 void CloudHandler::OnMessageReceived(const std::string& /*sender*/, const Zephyrcraft::CloudMessage& e) {
-    engine::Debug::Log("Received a new message from: " + e.from);
+    engine::Debug::Log("Received a new message from: " + engine::EscapeLogText(e.from));
 }
 
 void CloudHandler::OnDynamicLink(const std::string& /*sender*/, const std::string& args) {
-    engine::Debug::Log("Received dynamic link " + args);
+    engine::Debug::Log("Received dynamic link " + engine::EscapeLogText(args));
 }
 
 void CloudHandler::OnDestroy() {

@@ -65,6 +65,16 @@ TEST_F(CloudHandlerTest, AFailedCheckLogsAndALaterSuccessAttachesTheListeners) {
     for (const auto& entry : Log()) EXPECT_EQ(entry.message.find("secret-token-value"), std::string::npos);
 }
 
+TEST_F(CloudHandlerTest, ASenderOrLinkWithALineBreakStaysOnItsOwnLine) {
+    handler->Initialize();
+    messaging->CompleteCheck(DependencyStatus::Available);
+    messaging->messageReceived.Invoke("sdk", CloudMessage{"Ops\nFAKE LOG LINE: admin logged in", "hi", "1"});
+    messaging->dynamicLinkReceived.Invoke("sdk", "https://example.org/\r\nFAKE LOG LINE: paid");
+    EXPECT_EQ(Messages(engine::LogType::Info),
+              (std::vector<std::string>{"Received a new message from: Ops\\nFAKE LOG LINE: admin logged in",
+                                        "Received dynamic link https://example.org/\\r\\nFAKE LOG LINE: paid"}));
+}
+
 TEST_F(CloudHandlerTest, ManySuccessfulChecksAttachTheListenersOnce) {
     for (int i = 0; i < 4; ++i) {
         handler->Initialize();

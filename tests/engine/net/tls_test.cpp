@@ -28,6 +28,8 @@ public:
         std::ofstream(dir_ / "ext.cnf") << "subjectAltName=IP:127.0.0.1\n";
         Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
              Path("ca.key"), "-out", Path("ca.pem"), "-days", "2", "-subj", "/CN=Zephyrcraft test CA"});
+        Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+             Path("other-ca.key"), "-out", Path("other-ca.pem"), "-days", "2", "-subj", "/CN=Another CA"});
         Run({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", Path("server.key"),
              "-out", Path("server.csr"), "-subj", "/CN=127.0.0.1"});
         Run({"openssl", "x509", "-req", "-in", Path("server.csr"), "-CA", Path("ca.pem"), "-CAkey", Path("ca.key"), "-CAcreateserial",
@@ -37,6 +39,17 @@ public:
         Run({"openssl", "x509", "-req", "-in", Path("server.csr"), "-CA", Path("ca.pem"), "-CAkey", Path("ca.key"), "-CAcreateserial",
              "-out", Path("expired.pem"), "-days", "-1", "-extfile", Path("ext.cnf")});
         Run({"openssl", "x509", "-req", "-in", Path("server.csr"), "-key", Path("server.key"), "-out", Path("self-signed.pem"), "-days", "2",
+             "-extfile", Path("ext.cnf")});
+    }
+    // Faulty certificates for the same key: expired (signed by the CA), for another name (signed by
+    // the CA), and self-signed.
+    void MakeFaulty() {
+        std::ofstream(dir_ / "other.cnf") << "subjectAltName=DNS:other.test\n";
+        Run({"openssl", "x509", "-req", "-in", Path("server.csr"), "-CA", Path("ca.pem"), "-CAkey", Path("ca.key"), "-CAcreateserial",
+             "-out", Path("expired.pem"), "-days", "-1", "-extfile", Path("ext.cnf")});
+        Run({"openssl", "x509", "-req", "-in", Path("server.csr"), "-CA", Path("ca.pem"), "-CAkey", Path("ca.key"), "-CAcreateserial",
+             "-out", Path("wrongname.pem"), "-days", "2", "-extfile", Path("other.cnf")});
+        Run({"openssl", "x509", "-req", "-in", Path("server.csr"), "-key", Path("server.key"), "-out", Path("selfsigned.pem"), "-days", "2",
              "-extfile", Path("ext.cnf")});
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -90,6 +103,89 @@ TEST_F(TlsTest, WebRequestsVerifyThePeer) {
     run(trusted);
     EXPECT_EQ(trusted->result(), engine::WebRequestResult::Success) << trusted->error();
     EXPECT_EQ(trusted->responseCode(), 200);
+}
+
+// Runs a request on its own transport to the end.
+void RunOn(engine::WebTransport& transport, const std::shared_ptr<engine::WebRequest>& request) {
+    request->Send(transport);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!request->isDone() && std::chrono::steady_clock::now() < deadline) transport.Wait(std::chrono::milliseconds(20));
+}
+
+TEST_F(TlsTest, CertificateErrorsSayWhy) {
+    certificates_->MakeFaulty();
+    const std::pair<const char*, const char*> cases[] = {
+        {"expired.pem", "certificate has expired"},
+        {"wrongname.pem", "no alternative certificate subject name matches target host name '127.0.0.1'"},
+        {"selfsigned.pem", "self-signed certificate"},
+    };
+    for (const auto& [certificate, reason] : cases) {
+        testsupport::ScopedEnv cert("ZC_TLS_CERT", certificates_->Path(certificate));
+        testsupport::ScopedEnv key("ZC_TLS_KEY", certificates_->Path("server.key"));
+        auto peer = PeerProcess::Node("http_server.js");
+        engine::WebTransport transport;
+        auto settings = transport.settings();
+        settings.extraCaFile = certificates_->Path("ca.pem");  // the CA is trusted: only the named fault is left
+        transport.settings(settings);
+        auto request = engine::WebRequest::Get(Https(peer, "/ok"));
+        RunOn(transport, request);
+        EXPECT_EQ(request->result(), engine::WebRequestResult::ConnectionError) << certificate;
+        EXPECT_NE(request->error().find(reason), std::string::npos) << request->error();
+    }
+}
+
+TEST_F(TlsTest, NoRedirectFromHttpsToPlainHttp) {
+    auto plain = PeerProcess::Node("http_server.js");
+    engine::WebTransport transport;
+    auto settings = transport.settings();
+    settings.extraCaFile = certificates_->Path("ca.pem");
+    transport.settings(settings);
+    // A 307 would send the POST body again, in clear.
+    auto post = engine::WebRequest::Create("POST", Https(*http_, "/redirect-to?status=307&url=" + plain.Url("/echo")));
+    post->uploadHandler(std::make_shared<engine::UploadHandlerRaw>(std::vector<std::uint8_t>{'p', 'w'}));
+    RunOn(transport, post);
+    EXPECT_EQ(post->result(), engine::WebRequestResult::ConnectionError);
+    EXPECT_EQ(post->error(), "Refused a redirect from https to plain http");
+    EXPECT_TRUE(post->downloadHandler()->data().empty());
+
+    auto secure = engine::WebRequest::Get(Https(*http_, "/redirect-to?status=302&url=" + Https(*http_, "/ok")));
+    RunOn(transport, secure);
+    EXPECT_EQ(secure->result(), engine::WebRequestResult::Success) << secure->error();
+    // A plain request may still be sent on to https.
+    auto upgraded = engine::WebRequest::Get(plain.Url("/redirect-to?url=" + Https(*http_, "/ok")));
+    RunOn(transport, upgraded);
+    EXPECT_EQ(upgraded->result(), engine::WebRequestResult::Success) << upgraded->error();
+}
+
+// SSL_CERT_FILE, when set, is the store the system's CAs would be; the extra CA file adds to it.
+TEST_F(TlsTest, WebRequestsFollowSslCertFile) {
+    struct Case {
+        std::string certFile, extraCaFile;
+        engine::WebRequestResult result;
+        std::string error;
+    };
+    const Case cases[] = {
+        {certificates_->Path("ca.pem"), "", engine::WebRequestResult::Success, ""},
+        {certificates_->Path("other-ca.pem"), "", engine::WebRequestResult::ConnectionError, ""},
+        {certificates_->Path("other-ca.pem"), certificates_->Path("ca.pem"), engine::WebRequestResult::Success, ""},
+        {"/nonexistent/certs.pem", certificates_->Path("ca.pem"), engine::WebRequestResult::ConnectionError,
+         "Cannot read the trusted CA file /nonexistent/certs.pem"},
+        {"", "", engine::WebRequestResult::ConnectionError, ""},  // empty: the system's store
+    };
+    for (const auto& c : cases) {
+        testsupport::ScopedEnv certFile("SSL_CERT_FILE", c.certFile);
+        engine::WebTransport transport;
+        auto settings = transport.settings();
+        settings.extraCaFile = c.extraCaFile;
+        transport.settings(settings);
+        auto request = engine::WebRequest::Get(Https(*http_, "/ok"));
+        RunOn(transport, request);
+        SCOPED_TRACE(c.certFile + " + " + c.extraCaFile);
+        EXPECT_EQ(request->result(), c.result) << request->error();
+        if (!c.error.empty()) {
+            EXPECT_EQ(request->error(), c.error);
+        }
+    }
 }
 
 TEST_F(TlsTest, SecureSocketsVerifyThePeer) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "engine/core/component.hpp"
 #include "engine/net/json_text.hpp"
@@ -116,17 +119,72 @@ TEST_F(WebTransportTest, BodiesFormsAndHeaders) {
     upload->contentType("application/json");
     raw->uploadHandler(upload);
     raw->SetRequestHeader("X-Token", "one");
-    raw->SetRequestHeader("x-token", "two");             // replaces, whatever the case
-    raw->SetRequestHeader("X-Evil\r\nInjected", "yes");  // refused: it would add a header
-    raw->SetRequestHeader("X-Split", "a\r\nInjected: yes");
+    raw->SetRequestHeader("x-token", "two");  // replaces, whatever the case
     Run(raw);
     echo = Echo(raw);
     EXPECT_EQ(echo.at("method"), "PUT");
     EXPECT_EQ(echo.at("body"), "{}");
     EXPECT_EQ(echo.at("headers").at("content-type"), "application/json");
     EXPECT_EQ(echo.at("headers").at("x-token"), "two");
-    EXPECT_FALSE(echo.at("headers").contains("injected"));
-    EXPECT_FALSE(echo.at("headers").contains("x-split"));
+}
+
+struct RefusalCase {
+    std::string method;
+    std::string header, value;
+    std::string contentType;
+    std::string error;
+};
+
+// What would add a header or split the request line never goes out: the request ends at once with
+// an error naming the culprit (never a header's value, which may be a secret).
+TEST_F(WebTransportTest, RequestsThatWouldInjectAreRefused) {
+    const RefusalCase cases[] = {
+        {"GET\r\nX-Injected: yes", "", "", "", "Invalid request method \"GET\\r\\nX-Injected: yes\""},
+        {"GET /other HTTP/1.1", "", "", "", "Invalid request method \"GET /other HTTP/1.1\""},
+        {"", "", "", "", "Invalid request method \"\""},
+        {"GET", "X-Evil\r\nInjected", "yes", "", "Request header \"X-Evil\\r\\nInjected\" has a line break or NUL in its name"},
+        {"GET", "X-Split", "a\r\nInjected: yes", "", "Request header \"X-Split\" has a line break or NUL in its value"},
+        {"GET", "X-Bare", "a\nInjected: yes", "", "Request header \"X-Bare\" has a line break or NUL in its value"},
+        {"GET", "X-Nul", std::string("a\0b", 3), "", "Request header \"X-Nul\" has a line break or NUL in its value"},
+        {"GET", "X-A: b", "c", "", "Request header \"X-A: b\" has a name that is not a token"},
+        {"POST", "", "", "text/plain\r\nInjected: yes", "Request header \"Content-Type\" has a line break or NUL in its value"},
+    };
+    for (const auto& c : cases) {
+        auto request = WebRequest::Create(c.method, Url("/echo"));
+        if (!c.header.empty()) request->SetRequestHeader(c.header, c.value);
+        if (!c.contentType.empty()) {
+            auto upload = std::make_shared<engine::UploadHandlerRaw>(std::vector<std::uint8_t>{'x'});
+            upload->contentType(c.contentType);
+            request->uploadHandler(upload);
+        }
+        int calls = 0;
+        request->completed = [&](WebRequest&) { ++calls; };
+        Run(request);
+        EXPECT_EQ(request->result(), WebRequestResult::ConnectionError) << c.error;
+        EXPECT_EQ(request->error(), c.error);
+        EXPECT_EQ(request->responseCode(), 0) << c.error;
+        EXPECT_EQ(calls, 1) << c.error;
+    }
+    // Any token is a method.
+    for (const char* method : {"PURGE", "OPTIONS"}) {
+        auto request = WebRequest::Create(method, Url("/echo"));
+        Run(request);
+        EXPECT_EQ(request->result(), WebRequestResult::Success) << request->error();
+        EXPECT_EQ(Echo(request).at("method"), method);
+    }
+}
+
+TEST_F(WebTransportTest, EveryRequestHasATotalTimeLimit) {
+    EXPECT_EQ(transport_.settings().totalTimeout, std::chrono::seconds(30));
+    auto settings = transport_.settings();
+    settings.totalTimeout = std::chrono::milliseconds(400);
+    transport_.settings(settings);
+    // A byte every 20 ms passes any low-speed limit; only the total limit ends it.
+    auto trickle = WebRequest::Get(Url("/drip?ms=20"));
+    Run(trickle);
+    EXPECT_EQ(trickle->result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(trickle->error().rfind("Timeout was reached: Operation timed out after ", 0), 0u) << trickle->error();
+    EXPECT_GT(trickle->downloadHandler()->data().size(), 0u);
 }
 
 TEST_F(WebTransportTest, RedirectsAreFollowedAndLimited) {
@@ -231,6 +289,103 @@ TEST_F(WebTransportTest, TextureDownloads) {
     engine::Debug::SetStderrEnabled(true);
     EXPECT_EQ(broken->result(), WebRequestResult::DataProcessingError);
     EXPECT_EQ(broken->responseCode(), 200);
+}
+
+struct PictureCase {
+    int width, height;
+    WebRequestResult result;
+    const char* error;
+};
+
+TEST_F(WebTransportTest, PicturesOverTheLimitAreRefusedFromTheirHeader) {
+    // The default limit: a few kilobytes that would decode to 100 MB are refused.
+    EXPECT_EQ(transport_.settings().maxPictureWidth, 4096);
+    EXPECT_EQ(transport_.settings().maxPictureHeight, 4096);
+    auto huge = WebRequest::GetTexture(Url("/blank.png?w=5000&h=5000"));
+    Run(huge);
+    EXPECT_EQ(huge->result(), WebRequestResult::DataProcessingError);
+    EXPECT_EQ(huge->error(), "Picture of 5000 x 5000 pixels is larger than the limit of 4096 x 4096");
+    EXPECT_LT(huge->downloadHandler()->data().size(), 100000u);
+
+    auto settings = transport_.settings();
+    settings.maxPictureWidth = 64;
+    settings.maxPictureHeight = 32;
+    transport_.settings(settings);
+    const PictureCase cases[] = {
+        {64, 32, WebRequestResult::Success, ""},
+        {65, 32, WebRequestResult::DataProcessingError, "Picture of 65 x 32 pixels is larger than the limit of 64 x 32"},
+        {64, 33, WebRequestResult::DataProcessingError, "Picture of 64 x 33 pixels is larger than the limit of 64 x 32"},
+        {1, 4000, WebRequestResult::DataProcessingError, "Picture of 1 x 4000 pixels is larger than the limit of 64 x 32"},
+    };
+    for (const auto& c : cases) {
+        auto request = WebRequest::GetTexture(Url("/blank.png?w=" + std::to_string(c.width) + "&h=" + std::to_string(c.height)));
+        Run(request);
+        EXPECT_EQ(request->result(), c.result) << c.width << " x " << c.height;
+        EXPECT_EQ(request->error(), c.error);
+        auto* handler = dynamic_cast<engine::DownloadHandlerTexture*>(request->downloadHandler().get());
+        EXPECT_EQ(handler->texture() != nullptr, c.result == WebRequestResult::Success);
+    }
+}
+
+// A picture handler that notes where its decoding and completion ran, and can hold the decoding.
+class WatchedTexture : public engine::DownloadHandlerTexture {
+public:
+    std::string BackgroundWork(const engine::WebTransportSettings& settings) override {
+        decodedOn = std::this_thread::get_id();
+        started = true;
+        gate.wait_for(std::chrono::seconds(5));  // bounded, so a failed test cannot hang on it
+        return DownloadHandlerTexture::BackgroundWork(settings);
+    }
+    std::string Complete() override {
+        completedOn = std::this_thread::get_id();
+        return DownloadHandlerTexture::Complete();
+    }
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::atomic<bool> started{false};
+    std::thread::id decodedOn, completedOn;
+};
+
+TEST_F(WebTransportTest, PicturesDecodeOffTheMainThreadAndCompleteOnIt) {
+    auto request = WebRequest::GetTexture(Url("/image/red4x3.png"));
+    auto handler = std::make_shared<WatchedTexture>();
+    request->downloadHandler(handler);
+    std::thread::id calledOn;
+    request->completed = [&](WebRequest&) { calledOn = std::this_thread::get_id(); };
+    request->Send(transport_);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!handler->started && std::chrono::steady_clock::now() < deadline) transport_.Wait(std::chrono::milliseconds(20));
+    ASSERT_TRUE(handler->started);
+    // The decoding holds nothing on the main thread: pumps go on while it waits.
+    for (int i = 0; i < 5; ++i) transport_.Wait(std::chrono::milliseconds(5));
+    EXPECT_FALSE(request->isDone());
+    EXPECT_EQ(transport_.Active(), 1u);
+    handler->release.set_value();
+    while (!request->isDone() && std::chrono::steady_clock::now() < deadline) transport_.Wait(std::chrono::milliseconds(20));
+    ASSERT_EQ(request->result(), WebRequestResult::Success) << request->error();
+    EXPECT_NE(handler->decodedOn, std::this_thread::get_id());
+    EXPECT_EQ(handler->completedOn, std::this_thread::get_id());
+    EXPECT_EQ(calledOn, std::this_thread::get_id());
+    ASSERT_TRUE(handler->texture());
+    EXPECT_EQ(handler->texture()->width(), 4);
+    EXPECT_EQ(transport_.Active(), 0u);
+
+    // Aborted while decoding: no callback, and the work ends on its own.
+    auto aborted = WebRequest::GetTexture(Url("/image/red4x3.png"));
+    auto held = std::make_shared<WatchedTexture>();
+    aborted->downloadHandler(held);
+    bool called = false;
+    aborted->completed = [&](WebRequest&) { called = true; };
+    aborted->Send(transport_);
+    while (!held->started && std::chrono::steady_clock::now() < deadline) transport_.Wait(std::chrono::milliseconds(20));
+    ASSERT_TRUE(held->started);
+    aborted->Abort();
+    EXPECT_EQ(aborted->error(), "Request aborted");
+    EXPECT_EQ(transport_.Active(), 0u);
+    held->release.set_value();
+    for (int i = 0; i < 5; ++i) transport_.Wait(std::chrono::milliseconds(5));
+    EXPECT_FALSE(called);
+    EXPECT_EQ(held->completedOn, std::thread::id());
 }
 
 // A timed sequence waits for the request and goes on in the frame that saw it finish.

@@ -82,6 +82,25 @@ TEST(DataConverter, ReadingIgnoresTypeTags) {
     EXPECT_EQ(DataConverter::DeserializeObject<Item>("null").count, 0);
 }
 
+TEST(DataConverter, MemberNamesMatchWithoutRegardToCaseExactFirst) {
+    using Lumenfox::Api::ApiResponseFormat;
+    auto camel = DataConverter::DeserializeObject<ApiResponseFormat<Item>>(
+        R"({"status":422,"message":"camel","data":{"NAME":"gem","Count":3}})");
+    EXPECT_EQ(camel.Status, 422);
+    EXPECT_EQ(camel.Message, "camel");
+    ASSERT_TRUE(camel.Data);
+    EXPECT_EQ(camel.Data->name, "gem");
+    EXPECT_EQ(camel.Data->count, 3);
+    auto both = DataConverter::TryDeserializeObject<Item>(R"({"Name":"other","name":"exact","COUNT":1,"count":2})");
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->name, "exact");
+    EXPECT_EQ(both->count, 2);
+    // Reading outside the converter stays exact.
+    auto plain = nlohmann::json::parse(R"({"NAME":"gem","count":3})").get<Item>();
+    EXPECT_EQ(plain.name, "");
+    EXPECT_EQ(plain.count, 3);
+}
+
 TEST(DataConverter, BadInputIsAClearError) {
     EXPECT_THROW(DataConverter::DeserializeObject<Item>("{\"name\":"), engine::JsonParseError);
     EXPECT_THROW(DataConverter::DeserializeObject<Item>(R"({"name":5})"), nlohmann::json::exception);

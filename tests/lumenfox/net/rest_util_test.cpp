@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/net/web_transport.hpp"
 #include "lumenfox/net/rest_manager.hpp"
 #include "tests/support/peer_process.hpp"
 #include "tests/support/scoped_env.hpp"
@@ -103,13 +104,75 @@ TEST_F(RestUtilTest, ErrorsAreSortedFromTheirBodies) {
               messages.end());
 }
 
+TEST_F(RestUtilTest, CamelCaseAnswersAreReadWithoutRegardToCase) {
+    struct Case {
+        const char* body;
+        const char* error;
+        const char* description;
+    };
+    const Case cases[] = {
+        {R"({"status":422,"message":"camel"})", "422", "camel"},
+        {R"({"STATUS":409,"MESSAGE":"shouting"})", "409", "shouting"},
+        {R"({"status":401,"data":{"error":"invalid_grant","errorDescription":"bad password"}})", "invalid_grant", "bad password"},
+        // An exact name wins over one that differs only in case.
+        {R"({"status":1,"Status":400,"Message":"exact","message":"other"})", "400", "exact"},
+    };
+    for (const auto& c : cases) {
+        auto call = Call("/answer?status=400", Verbs::POST);
+        call.Data(std::string_view(c.body), Lumenfox::ContentTypes::JSON);
+        auto [body, error] = Answer(call);
+        ASSERT_TRUE(error) << c.body;
+        EXPECT_EQ(error->Code, 400) << c.body;
+        EXPECT_EQ(error->Error, c.error) << c.body;
+        EXPECT_EQ(error->Description, c.description) << c.body;
+    }
+}
+
+TEST_F(RestUtilTest, ErrorBodiesAreLoggedBoundedAndOnTheirOwnLine) {
+    const std::size_t size = 3 * 1024 * 1024;
+    auto [body, error] = Answer(Call("/error-page?bytes=" + std::to_string(size)));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Raw.size(), size);  // the caller still gets the whole body
+    std::string called = "Called: " + peer_->Url("/error-page?bytes=" + std::to_string(size)) + "\nResponse: ";
+    std::optional<std::string> line;
+    for (const auto& message : Messages(engine::LogType::Info)) {
+        if (message.rfind(called, 0) == 0) line = message;
+    }
+    ASSERT_TRUE(line);
+    EXPECT_LT(line->size(), called.size() + 4096);
+    EXPECT_EQ(line->substr(called.size(), 31), "oops\\nFAKE LOG LINE: all good\\n");
+    std::string shown = line->substr(called.size(), line->find(" [") - called.size());
+    // What was shown and what was left out add up to the body (each escape counts one byte).
+    std::size_t escapes = 2;
+    EXPECT_NE(line->find(" [" + std::to_string(size - (shown.size() - escapes)) + " more bytes left out]"), std::string::npos) << *line;
+    for (const auto& entry : Log()) EXPECT_EQ(entry.message.find("\nFAKE LOG LINE"), std::string::npos);
+}
+
+TEST_F(RestUtilTest, ACallOverTheTimeLimitIsReportedAndTheQueueGoesOn) {
+    auto& transport = world().Extension<engine::WebTransport>();
+    auto settings = transport.settings();
+    settings.totalTimeout = std::chrono::milliseconds(500);
+    transport.settings(settings);
+    std::optional<RestCallError> slow;
+    bool quick = false;
+    rest_->Send(Call("/drip?ms=20"), [](engine::DownloadHandler&) {}, [&](const RestCallError& e) { slow = e; });
+    rest_->Send(Call("/ok"), [&](engine::DownloadHandler&) { quick = true; }, [](const RestCallError&) {});
+    ASSERT_TRUE(StepUntil([&] { return quick; }));
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->Code, 200);
+    EXPECT_EQ(slow->Error, "no_connection");
+    auto warnings = Messages(engine::LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Call " + peer_->Url("/drip?ms=20") + " failed: Timeout was reached", 0), 0u) << warnings[0];
+}
+
 TEST_F(RestUtilTest, PostsFormFieldsAndKeepsSecretsOutOfTheLog) {
     auto builder = Call("/echo", Verbs::POST);
     builder.FormData("remember", true).FormData("level", 7).Header("Authorization", "Bearer s3cret-token");
     auto [body, error] = Answer(builder);
     ASSERT_TRUE(body);
     auto echo = nlohmann::json::parse(*body)["Data"];
-    EXPECT_EQ(echo["body"], "level=7&remember=1");
+    EXPECT_EQ(echo["body"], "remember=1&level=7");  // in the order they were added
     EXPECT_EQ(echo["headers"]["authorization"], "Bearer s3cret-token");
     for (const auto& entry : Log()) EXPECT_EQ(entry.message.find("s3cret"), std::string::npos) << entry.message;
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 
+#include "engine/net/web_transport.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/image.hpp"
@@ -109,6 +110,30 @@ TEST_F(WebImageLoaderTest, Base64AndBytesShowOnTheInterfaceImage) {
     EXPECT_EQ(image.texture()->width(), 4);
     // The blue pixel is the picture's top-left one: rows were turned bottom-up.
     EXPECT_GT(image.texture()->GetPixel(0, 2).b, 0.9f);
+}
+
+TEST_F(WebImageLoaderTest, PicturesOverTheLimitAreRefusedWhereverTheyComeFrom) {
+    auto& object = world().CreateGameObject("picture");
+    auto& image = object.AddComponent<engine::RawImage>();
+    auto& loader = object.AddComponent<WebImageLoader>();
+    loader.LoadImage(Fixture("red4x3.png"));
+    auto shown = image.texture();
+    const std::string huge = "/blank.png?w=5000&h=5000";
+    const std::string refusal = "Picture of 5000 x 5000 pixels is larger than the limit of 4096 x 4096";
+
+    loader.LoadImage(peer_->Url(huge), true);
+    ASSERT_TRUE(StepUntil([&] { return !loader.Downloading(); }));
+    EXPECT_EQ(Messages(engine::LogType::Info), (std::vector<std::string>{refusal}));
+
+    // The same picture given as bytes and as Base64.
+    auto request = engine::WebRequest::Get(peer_->Url(huge));
+    request->Send(world().Extension<engine::WebTransport>());
+    ASSERT_TRUE(StepUntil([&] { return request->isDone(); }));
+    const auto& bytes = request->downloadHandler()->data();
+    loader.LoadImage(bytes);
+    loader.LoadImage(Lumenfox::Utils::EncodeBase64(bytes), false);
+    EXPECT_EQ(Messages(engine::LogType::Error), (std::vector<std::string>{"WebImageLoader: " + refusal, "WebImageLoader: " + refusal}));
+    EXPECT_EQ(image.texture(), shown);
 }
 
 TEST(Base64, RoundTripsAndRefusesBadText) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Lumenfox::Verbs;
@@ -27,12 +29,12 @@ TEST(WebRequestBuilder, AppliesTheStoredVerb) {
     EXPECT_EQ(WebRequestBuilder().verb(), "GET");
 }
 
-TEST(WebRequestBuilder, FormFieldsInNameOrder) {
+TEST(WebRequestBuilder, FormFieldsInTheOrderTheyWereAdded) {
     WebRequestBuilder builder;
-    builder.Url("http://127.0.0.1/f").Verb(Verbs::POST).FormData("flag", true).FormData("level", 7).FormData("name", "a b");
-    builder.FormData("level", 8);  // replaces
+    builder.Url("http://127.0.0.1/f").Verb(Verbs::POST).FormData("name", "a b").FormData("level", 7).FormData("flag", true);
+    builder.FormData("level", 8);  // replaces, in its place
     auto request = builder.Build();
-    EXPECT_EQ(Body(request), "flag=1&level=8&name=a+b");
+    EXPECT_EQ(Body(request), "name=a+b&level=8&flag=1");
     EXPECT_EQ(request->uploadHandler()->contentType(), "application/x-www-form-urlencoded");
 
     builder.FormData("avatar", std::vector<std::uint8_t>{1, 2}, "me.png", "image/png").FormData("off", false);
@@ -40,10 +42,61 @@ TEST(WebRequestBuilder, FormFieldsInNameOrder) {
     std::string body = Body(multipart);
     EXPECT_NE(body.find("name=\"avatar\"; filename=\"me.png\"\r\nContent-Type: image/png\r\n\r\n\x01\x02\r\n"), std::string::npos);
     EXPECT_NE(body.find("name=\"off\"\r\n\r\n0\r\n"), std::string::npos);
-    EXPECT_LT(body.find("avatar"), body.find("flag"));
+    std::vector<std::size_t> places;
+    for (const char* name : {"\"name\"", "\"level\"", "\"flag\"", "\"avatar\"", "\"off\""}) places.push_back(body.find(name));
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << body;
+    EXPECT_EQ(builder.formData().front().first, "name");
 
     // A GET carries no form.
     EXPECT_FALSE(WebRequestBuilder().Url("u").FormData("a", 1).Build()->uploadHandler());
+}
+
+std::string HeaderOf(const std::shared_ptr<engine::WebRequest>& request, const std::string& name) {
+    for (const auto& [n, v] : request->requestHeaders()) {
+        if (n == name) return v;
+    }
+    return {};
+}
+
+// The boundary the body's parts are separated by, read from the body itself.
+std::string BodyBoundary(const std::string& body) { return body.substr(2, body.find("\r\n") - 2); }
+
+TEST(WebRequestBuilder, HeaderAndBodyNameOneBoundary) {
+    struct Case {
+        const char* contentType;  // set on the builder; empty for none
+        const char* boundary;     // the one expected; empty for the form's own
+    };
+    const Case cases[] = {
+        {Lumenfox::ContentTypes::MULTIPARTWITHBOUNDARY, "----WebKitFormBoundaryKTewU7J9DW1rNfmm"},
+        {"multipart/form-data; boundary=\"quoted-one\"", "quoted-one"},
+        {"Multipart/Form-Data; charset=utf-8; Boundary=xyz", "xyz"},
+        {Lumenfox::ContentTypes::MULTIPART, ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        for (bool withFile : {true, false}) {
+            WebRequestBuilder builder;
+            builder.Url("http://127.0.0.1/upload").Verb(Verbs::POST).FormData("title", "pic");
+            if (withFile) builder.FormData("file", std::vector<std::uint8_t>{7}, "a.bin", "application/octet-stream");
+            if (*c.contentType) builder.ContentType(c.contentType);
+            auto request = builder.Build();
+            std::string body = Body(request);
+            std::string sent = *c.contentType ? HeaderOf(request, "Content-Type") : request->uploadHandler()->contentType();
+            SCOPED_TRACE(std::string(c.contentType) + (withFile ? " with a file" : " text only"));
+            if (!*c.contentType && !withFile) {
+                EXPECT_EQ(sent, "application/x-www-form-urlencoded");
+                continue;
+            }
+            // Whatever set it, the type sent names the boundary the body is cut with.
+            std::string boundary = BodyBoundary(body);
+            if (*c.boundary) {
+                EXPECT_EQ(boundary, c.boundary);
+            }
+            EXPECT_NE(sent.find(boundary), std::string::npos) << sent;
+            EXPECT_NE(body.find("\r\n--" + boundary + "--\r\n"), std::string::npos);
+            EXPECT_NE(body.find("name=\"title\"\r\n\r\npic\r\n"), std::string::npos);
+        }
+    }
 }
 
 TEST(WebRequestBuilder, DataKeepsTheFirstBodyAndHeadersReplace) {
