@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <set>
@@ -227,10 +228,18 @@ struct SocketIoManager::Network {
         : url(std::move(parsed)),
           options(std::move(opts)),
           backoff(options.reconnectionDelay, options.reconnectionDelayMax, options.randomizationFactor) {
-        ssl.set_default_verify_paths();
         ssl.set_verify_mode(asio::ssl::verify_peer);
-        if (!options.extraCaFile.empty()) {
-            boost::system::error_code ec;
+        // The web transport's trust rule: SSL_CERT_FILE, when set, stands for the whole system
+        // store (neither the system's bundle nor its CA folder is read); the extra CA file adds.
+        boost::system::error_code ec;
+        const char* certFile = std::getenv("SSL_CERT_FILE");
+        if (certFile && *certFile) {
+            ssl.load_verify_file(certFile, ec);
+            if (ec) caError = std::string("Cannot read the trusted CA file ") + certFile;
+        } else {
+            ssl.set_default_verify_paths();
+        }
+        if (caError.empty() && !options.extraCaFile.empty()) {
             ssl.load_verify_file(options.extraCaFile, ec);
             if (ec) caError = "Cannot read the trusted CA file " + options.extraCaFile;
         }

@@ -214,6 +214,43 @@ TEST_F(TlsTest, SecureSocketsVerifyThePeer) {
     EXPECT_EQ(acked, nlohmann::json::array({"secure"}));
 }
 
+// The socket client trusts as the web requests do: SSL_CERT_FILE, when set, is the whole store, and
+// the extra CA file adds to it.
+TEST_F(TlsTest, SecureSocketsFollowSslCertFile) {
+    struct Case {
+        std::string certFile, extraCaFile;
+        bool connects;
+        std::string error;
+    };
+    const Case cases[] = {
+        {certificates_->Path("ca.pem"), "", true, ""},
+        {certificates_->Path("other-ca.pem"), "", false, "TLS handshake failed"},
+        {certificates_->Path("other-ca.pem"), certificates_->Path("ca.pem"), true, ""},
+        {"/nonexistent/certs.pem", certificates_->Path("ca.pem"), false,
+         "Cannot read the trusted CA file /nonexistent/certs.pem"},
+        {"", "", false, "TLS handshake failed"},  // empty: the system's store, which knows no test CA
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.certFile + " + " + c.extraCaFile);
+        testsupport::ScopedEnv certFile("SSL_CERT_FILE", c.certFile);
+        engine::SocketIoOptions options;
+        options.reconnection = false;
+        options.extraCaFile = c.extraCaFile;
+        engine::SocketIoManager manager("wss://127.0.0.1:" + std::to_string(sockets_->port()) + "/socket.io/",
+                                        world().Extension<engine::MainThreadQueue>().Poster(), options);
+        nlohmann::json error, acked;
+        manager.Socket().onConnectError = [&](engine::SocketIoSocket&, const nlohmann::json& e) { error = e; };
+        manager.Socket().Emit("ack", nlohmann::json::array({"secure"}), [&](const nlohmann::json& args) { acked = args; });
+        ASSERT_TRUE(testsupport::StepUntil(world(), [&] { return !error.is_null() || !acked.is_null(); }));
+        if (c.connects) {
+            EXPECT_EQ(acked, nlohmann::json::array({"secure"})) << error;
+        } else {
+            ASSERT_TRUE(error.is_object()) << acked;
+            EXPECT_NE(error["message"].get<std::string>().find(c.error), std::string::npos) << error;
+        }
+    }
+}
+
 // A refused certificate is named with the reason, as the web requests name it.
 TEST_F(TlsTest, SecureSocketsSayWhyACertificateIsRefused) {
     auto serve = [&](const std::string& certificate) {
