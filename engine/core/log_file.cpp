@@ -1,6 +1,5 @@
 #include "engine/core/log_file.hpp"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "engine/core/user_dirs.hpp"
 
 namespace engine {
 
@@ -32,22 +33,8 @@ LogFile::~LogFile() {
 }
 
 fs::path LogFile::StateFolder(std::string_view application) {
-    // Relative values are to be ignored, as the XDG base directory rules say.
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state && fs::path(state).is_absolute())
-        return fs::path(state) / application;
-    fs::path home;
-    if (const char* env = std::getenv("HOME"); env && *env) {
-        home = env;
-    } else {
-        passwd entry{};
-        passwd* found = nullptr;
-        std::vector<char> buffer(16384);
-        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-            *found->pw_dir)
-            home = found->pw_dir;
-    }
-    if (home.empty()) return {};
-    return home / ".local" / "state" / application;
+    const fs::path state = UserDir("XDG_STATE_HOME", fs::path(".local") / "state");
+    return state.empty() ? state : state / application;
 }
 
 bool LogFile::Open() {

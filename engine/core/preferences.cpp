@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <limits>
 #include <optional>
-#include <pwd.h>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,6 +17,7 @@
 #include <unistd.h>
 
 #include "engine/core/debug.hpp"
+#include "engine/core/user_dirs.hpp"
 
 namespace engine {
 
@@ -567,26 +567,9 @@ std::unique_ptr<Preferences> Preferences::OpenReadOnly(const fs::path& requested
 }
 
 fs::path Preferences::DefaultPath() {
-    fs::path base;
-    // Relative values are to be ignored, as the XDG base directory rules say.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data && fs::path(data).is_absolute()) {
-        base = data;
-    } else {
-        fs::path home;
-        if (const char* env = std::getenv("HOME"); env && *env) {
-            home = env;
-        } else {
-            passwd entry{};
-            passwd* found = nullptr;
-            std::vector<char> buffer(16384);
-            if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-                *found->pw_dir)
-                home = found->pw_dir;
-        }
-        if (home.empty())
-            throw PreferencesError("No home directory to keep the save file in: neither XDG_DATA_HOME nor HOME is set");
-        base = home / ".local" / "share";
-    }
+    const fs::path base = UserDir("XDG_DATA_HOME", fs::path(".local") / "share");
+    if (base.empty())
+        throw PreferencesError("No home directory to keep the save file in: neither XDG_DATA_HOME nor HOME is set");
     return base / "zephyrcraft" / "save.db";
 }
 
