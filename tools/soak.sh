@@ -37,9 +37,11 @@ mkdir -p "$dir"
 save="$dir/save.db"
 rm -f "$save" "$save"-* "$dir"/save.*.db*
 
-# The total the save holds now (0 before the first collect); fails when the save does not open.
+# The total the save holds now (0 before the first collect, and when a kill came before the game
+# made its save); fails when the save does not open.
 saved_total() {
   local key
+  [ -e "$save" ] || { echo 0; return 0; }
   if ! key=$("$game" prefs list --save "$save" 2>>"$dir/prefs.log" | awk '$1 ~ /Total_Coin$/ {print $1}'); then return 1; fi
   [ -n "$key" ] || { echo 0; return 0; }
   "$game" prefs get --save "$save" "$key" 2>>"$dir/prefs.log"
