@@ -15,20 +15,13 @@ namespace {
 using engine::Button;
 using engine::Vector2;
 
-class UiKit : public testsupport::UiFixture {
+class UiKit : public testsupport::UiFixture, protected testsupport::ClickLog {
 protected:
     Button& MakeButton(const std::string& name, engine::GameObject& parent, Vector2 position) {
         engine::RectTransform& rect = engine::CreateUiElement(world(), name, parent, position, {120.0f, 80.0f});
         engine::AddPanel(rect.gameObject(), {.top = engine::Color::White(), .bottom = engine::Color::Black()});
-        auto& button = rect.gameObject().AddComponent<Button>();
-        subs_.push_back(button.onClick.Subscribe([this, name] { clicks.push_back(name); }));
-        return button;
+        return LoggedButton(rect, name);
     }
-
-    std::vector<std::string> clicks;
-
-private:
-    std::vector<engine::Subscription> subs_;
 };
 
 // The tap lands on the control where it is drawn, a turned parent included, over the frames the
