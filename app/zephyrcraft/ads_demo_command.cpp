@@ -46,45 +46,33 @@ struct AdsDemoOptions {
 
 void Say(const std::string& line) { std::cout << "demo ads: " << line << '\n' << std::flush; }
 
-engine::RectTransform& Rect(engine::World& world, const std::string& name, engine::GameObject& parent, Vector2 at,
-                            Vector2 size) {
-    return engine::CreateUiElement(world, name, parent, at, size);
-}
-engine::RectTransform& Stretch(engine::World& world, const std::string& name, engine::GameObject& parent) {
-    return engine::CreateStretchedUiElement(world, name, parent);
-}
-
-
-
 constexpr Color kInk{0.10f, 0.08f, 0.22f, 1.0f};
 
 // Titles and numbers in the display face with a dark outline.
 engine::Text& Label(engine::World& world, engine::GameObject& parent, const std::string& text, int size, Vector2 at,
                     Vector2 box, Color color = Color::White()) {
-    auto& label = Rect(world, "Label", parent, at, box).gameObject().AddComponent<engine::Text>();
-    label.text(text);
-    label.fontSize(size);
-    label.font(engine::Font::Display());
-    label.alignment(engine::TextAnchor::MiddleCenter);
-    label.color(color);
-    label.outline(static_cast<float>(size) * 0.07f, kInk);
-    label.raycastTarget(false);
-    return label;
+    return engine::AddText(engine::CreateUiElement(world, "Label", parent, at, box).gameObject(), text,
+                           {.size = size,
+                            .color = color,
+                            .font = engine::Font::Display(),
+                            .alignment = engine::TextAnchor::MiddleCenter,
+                            .bold = false,
+                            .outline = static_cast<float>(size) * 0.07f,
+                            .outlineColor = kInk});
 }
 
 // A rounded panel with a vertical gradient, a dark border and a soft shadow.
 engine::Image& Panel(engine::GameObject& object, Color top, Color bottom, float radius) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.color(top);
-    image.gradient(bottom);
-    image.cornerRadius(radius);
-    image.border(6.0f, kInk * 0.6f + Color{0, 0, 0, 0.4f});
-    image.shadow({{0.0f, -12.0f}, 18.0f, {0.0f, 0.0f, 0.0f, 0.3f}});
-    return image;
+    return engine::AddPanel(object, {.top = top,
+                                     .bottom = bottom,
+                                     .radius = radius,
+                                     .border = 6.0f,
+                                     .edge = kInk * 0.6f + Color{0, 0, 0, 0.4f},
+                                     .shadow = {{0.0f, -12.0f}, 18.0f, {0.0f, 0.0f, 0.0f, 0.3f}}});
 }
 
 engine::Image& Icon(engine::World& world, engine::GameObject& parent, const std::string& sprite, Vector2 at, float size) {
-    auto& icon = Rect(world, "Icon", parent, at, {size, size}).gameObject().AddComponent<engine::Image>();
+    auto& icon = engine::CreateUiElement(world, "Icon", parent, at, {size, size}).gameObject().AddComponent<engine::Image>();
     icon.sprite(sprite);
     icon.preserveAspect(true);
     icon.raycastTarget(false);
@@ -93,7 +81,7 @@ engine::Image& Icon(engine::World& world, engine::GameObject& parent, const std:
 
 void MakeButton(engine::World& world, engine::GameObject& parent, const std::string& name, const std::string& caption,
                 const std::string& icon, Vector2 at, Color top, Color bottom) {
-    auto& rect = Rect(world, name, parent, at, {720, 170});
+    auto& rect = engine::CreateUiElement(world, name, parent, at, {720, 170});
     Panel(rect.gameObject(), top, bottom, 56.0f);
     rect.gameObject().AddComponent<engine::Button>();
     if (!icon.empty()) Icon(world, rect.gameObject(), icon, {-270, 2}, 110);
@@ -102,7 +90,7 @@ void MakeButton(engine::World& world, engine::GameObject& parent, const std::str
 
 // A screen of the demo: hidden until its controller opens it.
 engine::GameObject& ScreenObject(engine::World& world, engine::GameObject& root, const std::string& name) {
-    engine::GameObject& screen = Stretch(world, name, root).gameObject();
+    engine::GameObject& screen = engine::CreateStretchedUiElement(world, name, root).gameObject();
     auto& group = screen.AddComponent<engine::CanvasGroup>();
     group.alpha(0.0f);
     group.blocksRaycasts(false);
@@ -159,16 +147,16 @@ Scene BuildScene(engine::World& world) {
 
     engine::GameObject& menuObject = ScreenObject(world, root, "MainMenu");
     menuObject.SetActive(false);
-    auto& sky = Stretch(world, "Sky", menuObject).gameObject().AddComponent<engine::Image>();
+    auto& sky = engine::CreateStretchedUiElement(world, "Sky", menuObject).gameObject().AddComponent<engine::Image>();
     sky.color({0.30f, 0.66f, 0.98f, 1.0f});
     sky.gradient({0.78f, 0.92f, 1.0f, 1.0f});
-    auto& hill = Rect(world, "Ground", menuObject, {0, -700}, {1400, 700}).gameObject().AddComponent<engine::Image>();
+    auto& hill = engine::CreateUiElement(world, "Ground", menuObject, {0, -700}, {1400, 700}).gameObject().AddComponent<engine::Image>();
     hill.color({0.45f, 0.84f, 0.36f, 1.0f});
     hill.gradient({0.30f, 0.66f, 0.26f, 1.0f});
     hill.cornerRadius(300.0f);
     Label(world, menuObject, "ZEPHYRCRAFT", 120, {0, 640}, {1040, 200});
     Label(world, menuObject, "house ads", 62, {0, 510}, {1000, 100}, {1.0f, 0.85f, 0.3f, 1.0f});
-    auto& coinPanel = Rect(world, "Coins", menuObject, {0, 320}, {460, 130});
+    auto& coinPanel = engine::CreateUiElement(world, "Coins", menuObject, {0, 320}, {460, 130});
     auto& pill = coinPanel.gameObject().AddComponent<engine::Image>();
     pill.color({0.08f, 0.14f, 0.36f, 0.7f});
     pill.cornerRadius(65.0f);
@@ -184,8 +172,8 @@ Scene BuildScene(engine::World& world) {
 
     engine::GameObject& popup = ScreenObject(world, root, "NoAdPopup");
     popup.SetActive(false);
-    Stretch(world, "Dim", popup).gameObject().AddComponent<engine::Image>().color({0, 0, 0, 0.55f});
-    auto& card = Rect(world, "Card", popup, {0, 0}, {860, 640});
+    engine::CreateStretchedUiElement(world, "Dim", popup).gameObject().AddComponent<engine::Image>().color({0, 0, 0, 0.55f});
+    auto& card = engine::CreateUiElement(world, "Card", popup, {0, 0}, {860, 640});
     Panel(card.gameObject(), {1.0f, 0.98f, 0.93f, 1.0f}, {0.96f, 0.90f, 0.80f, 1.0f}, 60.0f);
     Label(world, card.gameObject(), "NO VIDEO", 96, {0, 200}, {800, 140}, {1.0f, 0.45f, 0.72f, 1.0f});
     auto& note = Label(world, card.gameObject(), "No video is ready right now. Try again soon!", 44, {0, 50},
@@ -239,13 +227,7 @@ private:
         if (!parent) return false;
         for (auto* button : parent->GetComponentsInChildren<engine::Button>()) {
             if (button->Name() != name) continue;
-            auto* rect = dynamic_cast<engine::RectTransform*>(&button->transform());
-            engine::Rect r = rect->screenRect();
-            world_.input().QueueMouseMove({r.x + r.width / 2, r.y + r.height / 2});
-            world_.input().QueueMouseButton(0, true);
-            world_.Step();
-            world_.input().QueueMouseButton(0, false);
-            world_.Step();
+            if (!engine::TapCentreOf(world_, *button)) break;
             world_.input().QueueMouseMove({1, 1});
             return true;
         }

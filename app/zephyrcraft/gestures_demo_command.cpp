@@ -29,6 +29,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_element.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "lumenfox/gesture/gesture_drag.hpp"
 #include "lumenfox/gesture/gesture_handler.hpp"
@@ -114,29 +115,15 @@ std::vector<std::uint8_t> Disc(int size, bool ring) {
     return rgba;
 }
 
-engine::RectTransform& Element(engine::World& world, const std::string& name, engine::GameObject& parent,
-                               Vector2 position, Vector2 size) {
-    engine::GameObject& object = world.CreateGameObject(name, &parent, std::make_unique<engine::RectTransform>());
-    auto& rect = static_cast<engine::RectTransform&>(object.transform());
-    rect.sizeDelta(size);
-    rect.anchoredPosition(position);
-    return rect;
-}
-
 engine::Text& Label(engine::World& world, engine::GameObject& parent, const std::string& name, Vector2 position,
                     Vector2 size, int fontSize, Color color, bool bold) {
-    auto& text = Element(world, name, parent, position, size).gameObject().AddComponent<engine::Text>();
-    text.fontSize(fontSize);
-    text.bold(bold);
-    text.color(color);
-    text.alignment(engine::TextAnchor::MiddleCenter);
-    text.raycastTarget(false);
-    return text;
+    return engine::AddText(engine::CreateUiElement(world, name, parent, position, size).gameObject(), "",
+                           {.size = fontSize, .color = color, .font = nullptr, .alignment = engine::TextAnchor::MiddleCenter, .bold = bold});
 }
 
 engine::Image& Picture(engine::World& world, engine::GameObject& parent, const std::string& name,
                        const std::string& sprite, Vector2 size, Color color) {
-    auto& image = Element(world, name, parent, {0, 0}, size).gameObject().AddComponent<engine::Image>();
+    auto& image = engine::CreateUiElement(world, name, parent, {0, 0}, size).gameObject().AddComponent<engine::Image>();
     image.sprite(sprite);
     image.color(color);
     image.raycastTarget(false);
@@ -407,7 +394,7 @@ GestureBoard& BuildScene(engine::World& world) {
     ui.atlas().AddSprite("dot", 64, 64, dot);
     ui.atlas().AddSprite("ring", 256, 256, ring);
 
-    engine::RectTransform& background = Element(world, "Background", root, {0, 0}, {0, 0});
+    engine::RectTransform& background = engine::CreateUiElement(world, "Background", root, {0, 0}, {0, 0});
     background.anchorMin({0, 0});
     background.anchorMax({1, 1});
     auto& backdrop = background.gameObject().AddComponent<engine::Image>();
@@ -434,7 +421,7 @@ GestureBoard& BuildScene(engine::World& world) {
     board.history = &Label(world, root, "History", {0, -610}, {1000, 260}, 42, {0.62f, 0.68f, 0.86f, 1.0f}, false);
 
     // An interface bar: presses that land on it are no gestures.
-    engine::RectTransform& bar = Element(world, "InterfaceBar", root, {0, -830}, {960, 150});
+    engine::RectTransform& bar = engine::CreateUiElement(world, "InterfaceBar", root, {0, -830}, {960, 150});
     bar.gameObject().AddComponent<engine::Image>().color({0.20f, 0.25f, 0.42f, 1.0f});
     Label(world, bar.gameObject(), "Caption", {0, 0}, {900, 120}, 44, {0.85f, 0.88f, 1.0f, 1.0f}, false)
         .text("Interface bar: presses here are ignored");

@@ -17,6 +17,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/render/renderer3d.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_element.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
 #include "game/foundation/tuning_loader.hpp"
@@ -157,13 +158,10 @@ private:
             std::cerr << "demo run: the main menu has no start button\n";
             return false;
         }
-        const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
-        const engine::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
-        world_.input().QueueMouseMove(at);
-        world_.input().QueueMouseButton(0, true);
-        world_.Step();
-        world_.input().QueueMouseButton(0, false);
-        world_.Step();
+        if (!engine::TapCentreOf(world_, start->transform())) {
+            std::cerr << "demo run: the start button is not an interface element\n";
+            return false;
+        }
         Say("start pressed");
         return true;
     }

@@ -22,6 +22,7 @@
 #include "engine/render/renderer3d.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_element.hpp"
 #include "engine/ui/text.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
@@ -203,13 +204,11 @@ private:
             std::to_string(over->defaultCoinReward) + ", " + std::to_string(Constant::MULTIPLIER_VALUE) + "X " +
             std::to_string(over->multipleCoinReward));
         if (engine::GameObject* collect = Widget(over->gameObject(), "CollectButton")) {
-            const engine::Rect r = static_cast<engine::RectTransform&>(collect->transform()).screenRect();
-            world_.input().QueueMouseMove({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
-            world_.input().QueueMouseButton(0, true);
-            Frames(1);
-            world_.input().QueueMouseButton(0, false);
-        }
-        Frames(66);  // the press, the pop and the hang: the coins are on their way
+            engine::TapCentreOf(world_, collect->transform(), [this] { Frames(1); });
+            Frames(65);
+        } else {
+            Frames(66);
+        }  // the press, the pop and the hang: the coins are on their way
         Show({}, "GameOver-collect");
     }
 

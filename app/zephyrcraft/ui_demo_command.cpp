@@ -156,15 +156,6 @@ const std::shared_ptr<const engine::Font>& Body() {
 }
 }  // namespace look
 
-engine::RectTransform& Element(engine::World& world, const std::string& name, engine::GameObject& parent,
-                               engine::Vector2 position, engine::Vector2 size) {
-    return engine::CreateUiElement(world, name, parent, position, size);
-}
-
-engine::RectTransform& Stretch(engine::World& world, const std::string& name, engine::GameObject& parent) {
-    return engine::CreateStretchedUiElement(world, name, parent);
-}
-
 // A text in the display face, white with a dark outline and a drop shadow: titles and numbers.
 engine::Text& Title(engine::Text& text, float outline) {
     text.font(look::Display());
@@ -176,20 +167,13 @@ engine::Text& Title(engine::Text& text, float outline) {
 
 engine::Text& Label(engine::World& world, engine::GameObject& parent, const std::string& text, int size,
                     engine::Color color) {
-    engine::RectTransform& rect = Stretch(world, "Label", parent);
-    auto& label = rect.gameObject().AddComponent<engine::Text>();
-    label.text(text);
-    label.fontSize(size);
-    label.alignment(engine::TextAnchor::MiddleCenter);
-    label.color(color);
-    label.font(look::Body());
-    label.raycastTarget(false);
-    return label;
+    return engine::AddText(engine::CreateStretchedUiElement(world, "Label", parent).gameObject(), text,
+                           {.size = size, .color = color, .font = look::Body()});
 }
 
 engine::Image& Icon(engine::World& world, engine::GameObject& parent, const std::string& sprite, engine::Vector2 position,
                     float side) {
-    auto& icon = Element(world, sprite, parent, position, {side, side}).gameObject().AddComponent<engine::Image>();
+    auto& icon = engine::CreateUiElement(world, sprite, parent, position, {side, side}).gameObject().AddComponent<engine::Image>();
     icon.sprite(sprite);
     icon.preserveAspect(true);
     icon.raycastTarget(false);
@@ -199,13 +183,9 @@ engine::Image& Icon(engine::World& world, engine::GameObject& parent, const std:
 // A rounded panel: gradient from top to bottom, a dark border and a soft shadow below.
 engine::Image& Panel(engine::GameObject& object, engine::Color top, engine::Color bottom, float radius, float border = 7.0f,
                      float shadowDrop = 12.0f) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.color(top);
-    image.gradient(bottom);
-    image.cornerRadius(radius);
-    if (border > 0.0f) image.border(border, look::kInk);
-    if (shadowDrop > 0.0f) image.shadow({{0.0f, -shadowDrop}, shadowDrop * 0.8f, look::kShadow});
-    return image;
+    engine::PanelLook panel{.top = top, .bottom = bottom, .radius = radius, .border = border, .edge = look::kInk};
+    if (shadowDrop > 0.0f) panel.shadow = {{0.0f, -shadowDrop}, shadowDrop * 0.8f, look::kShadow};
+    return engine::AddPanel(object, panel);
 }
 
 // Answers a press: the control squashes a little while it is held and springs back on release.
@@ -230,7 +210,7 @@ void Squash(engine::Selectable& control) { control.gameObject().AddComponent<Pre
 
 engine::Button& MakeButton(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vector2 position,
                            engine::Vector2 size, engine::Color top, engine::Color bottom) {
-    engine::RectTransform& rect = Element(world, name, parent, position, size);
+    engine::RectTransform& rect = engine::CreateUiElement(world, name, parent, position, size);
     Panel(rect.gameObject(), top, bottom, std::min(size.x, size.y) * 0.3f);
     auto& button = rect.gameObject().AddComponent<engine::Button>();
     Squash(button);
@@ -274,7 +254,7 @@ private:
 
 engine::Toggle& IconToggle(engine::World& world, engine::GameObject& parent, const std::string& name,
                            const std::string& onIcon, const std::string& offIcon, engine::Vector2 position, float side) {
-    engine::RectTransform& rect = Element(world, name, parent, position, {side, side});
+    engine::RectTransform& rect = engine::CreateUiElement(world, name, parent, position, {side, side});
     engine::Image& face = Panel(rect.gameObject(), look::kGreenTop, look::kGreenBottom, side * 0.28f);
     auto& toggle = rect.gameObject().AddComponent<engine::Toggle>();
     Squash(toggle);
@@ -299,7 +279,7 @@ engine::Text& Pill(engine::World& world, engine::RectTransform& rect, int fontSi
 
 engine::InputField& Field(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vector2 position,
                           engine::Vector2 size, const std::string& hint) {
-    engine::RectTransform& rect = Element(world, name, parent, position, size);
+    engine::RectTransform& rect = engine::CreateUiElement(world, name, parent, position, size);
     engine::Text& text = Pill(world, rect, 50);
     auto& field = rect.gameObject().AddComponent<engine::InputField>();
     field.textComponent(&text);
@@ -311,7 +291,7 @@ engine::InputField& Field(engine::World& world, engine::GameObject& parent, cons
 
 engine::Dropdown& Choice(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vector2 position,
                          engine::Vector2 size, const std::vector<std::string>& options) {
-    engine::RectTransform& rect = Element(world, name, parent, position, size);
+    engine::RectTransform& rect = engine::CreateUiElement(world, name, parent, position, size);
     engine::Text& caption = Pill(world, rect, 48);
     auto& dropdown = rect.gameObject().AddComponent<engine::Dropdown>();
     dropdown.captionText(&caption);
@@ -358,7 +338,7 @@ struct ScreenParts {
 
 ScreenParts BeginScreen(engine::World& world, engine::GameObject& root, const std::string& name, engine::Color skyTop,
                         engine::Color skyBottom) {
-    engine::GameObject& screen = Stretch(world, name, root).gameObject();
+    engine::GameObject& screen = engine::CreateStretchedUiElement(world, name, root).gameObject();
     // Built inactive so that the animation components read their settings when it wakes.
     screen.SetActive(false);
     auto& group = screen.AddComponent<engine::CanvasGroup>();
@@ -368,12 +348,12 @@ ScreenParts BeginScreen(engine::World& world, engine::GameObject& root, const st
     screen.AddComponent<engine::Canvas>();
     screen.AddComponent<Lumenfox::GUI::CanvasAnimation>();
 
-    auto& sky = Stretch(world, "Background", screen).gameObject().AddComponent<engine::Image>();
+    auto& sky = engine::CreateStretchedUiElement(world, "Background", screen).gameObject().AddComponent<engine::Image>();
     sky.color(skyTop);
     sky.gradient(skyBottom);
     // Hills along the bottom, and two clouds.
     auto hill = [&](const char* hillName, engine::Vector2 at, engine::Vector2 size, engine::Color top, engine::Color bottom) {
-        engine::RectTransform& rect = Element(world, hillName, screen, at, size);
+        engine::RectTransform& rect = engine::CreateUiElement(world, hillName, screen, at, size);
         rect.anchorMin({0.5f, 0.0f});
         rect.anchorMax({0.5f, 0.0f});
         Panel(rect.gameObject(), top, bottom, size.x * 0.5f, 0.0f, 0.0f).raycastTarget(false);
@@ -382,14 +362,14 @@ ScreenParts BeginScreen(engine::World& world, engine::GameObject& root, const st
     hill("HillBack", {-380.0f, 80.0f}, {1100.0f, 1000.0f}, look::kGrassDark, look::kGrassDark);
     hill("HillFront", {420.0f, 20.0f}, {1300.0f, 1000.0f}, look::kGrass, look::kGrassDark);
     for (auto [x, y, w] : {std::array<float, 3>{-330.0f, 560.0f, 300.0f}, std::array<float, 3>{360.0f, 220.0f, 240.0f}}) {
-        engine::RectTransform& cloud = Element(world, "Cloud", screen, {x, y}, {w, w * 0.34f});
+        engine::RectTransform& cloud = engine::CreateUiElement(world, "Cloud", screen, {x, y}, {w, w * 0.34f});
         auto& puff = cloud.gameObject().AddComponent<engine::Image>();
         puff.color({1.0f, 1.0f, 1.0f, 0.75f});
         puff.cornerRadius(w * 0.17f);
         puff.raycastTarget(false);
     }
 
-    engine::GameObject& card = Stretch(world, "Card", screen).gameObject();
+    engine::GameObject& card = engine::CreateStretchedUiElement(world, "Card", screen).gameObject();
     CTweenAnimation& entry = Animation(card, CTweenAnimation::EAnimationMode::OnEntry);
     entry.AnimationType = CTweenAnimation::EAnimationType::Scale;
     entry.Target = &card.transform();
@@ -415,7 +395,7 @@ DemoScreen& EndScreen(ScreenParts parts, const std::string& openButton) {
 // One upgrade track's card: its icon, name, level and price.
 void UpgradeCard(engine::World& world, engine::GameObject& row, const std::string& name, const std::string& icon,
                  float iconTurn, int level, const std::string& price) {
-    engine::RectTransform& rect = Element(world, name, row, {0.0f, 0.0f}, {100.0f, 100.0f});
+    engine::RectTransform& rect = engine::CreateUiElement(world, name, row, {0.0f, 0.0f}, {100.0f, 100.0f});
     Panel(rect.gameObject(), look::kCard, {0.74f, 0.86f, 0.98f, 1.0f}, 36.0f, 6.0f, 0.0f);
     rect.gameObject().AddComponent<engine::Button>();
     auto& column = rect.gameObject().AddComponent<engine::VerticalLayoutGroup>();
@@ -425,15 +405,15 @@ void UpgradeCard(engine::World& world, engine::GameObject& row, const std::strin
 
     engine::Image& picture = Icon(world, rect.gameObject(), icon, {0.0f, 0.0f}, 110.0f);
     picture.transform().localEulerAngles({0.0f, 0.0f, iconTurn});
-    engine::RectTransform& title = Element(world, "Name", rect.gameObject(), {0.0f, 0.0f}, {260.0f, 56.0f});
+    engine::RectTransform& title = engine::CreateUiElement(world, "Name", rect.gameObject(), {0.0f, 0.0f}, {260.0f, 56.0f});
     Label(world, title.gameObject(), name, 40, look::kInk).alignment(engine::TextAnchor::MiddleCenter);
-    engine::RectTransform& levelRect = Element(world, "Level", rect.gameObject(), {0.0f, 0.0f}, {260.0f, 40.0f});
+    engine::RectTransform& levelRect = engine::CreateUiElement(world, "Level", rect.gameObject(), {0.0f, 0.0f}, {260.0f, 40.0f});
     Label(world, levelRect.gameObject(), "LV " + std::to_string(level), 32, {0.176f, 0.106f, 0.271f, 0.6f});
 
-    engine::RectTransform& priceRect = Element(world, "Price", rect.gameObject(), {0.0f, 0.0f}, {230.0f, 70.0f});
+    engine::RectTransform& priceRect = engine::CreateUiElement(world, "Price", rect.gameObject(), {0.0f, 0.0f}, {230.0f, 70.0f});
     Panel(priceRect.gameObject(), look::kGreenTop, look::kGreenBottom, 35.0f, 5.0f, 5.0f);
     Icon(world, priceRect.gameObject(), "coin", {-76.0f, 0.0f}, 62.0f);
-    engine::RectTransform& amount = Element(world, "Amount", priceRect.gameObject(), {24.0f, 0.0f}, {160.0f, 70.0f});
+    engine::RectTransform& amount = engine::CreateUiElement(world, "Amount", priceRect.gameObject(), {24.0f, 0.0f}, {160.0f, 70.0f});
     Title(Label(world, amount.gameObject(), price, 44, look::kText), 5.0f);
 }
 
@@ -442,12 +422,12 @@ DemoScreen& BuildMainMenu(engine::World& world, engine::GameObject& root) {
     engine::GameObject& card = *parts.card;
 
     // Top bar: the pilot's name, the coin counter (sized to its number) and the settings cog.
-    engine::RectTransform& top = Element(world, "TopBar", card, {0.0f, -100.0f}, {1020.0f, 130.0f});
+    engine::RectTransform& top = engine::CreateUiElement(world, "TopBar", card, {0.0f, -100.0f}, {1020.0f, 130.0f});
     top.anchorMin({0.5f, 1.0f});
     top.anchorMax({0.5f, 1.0f});
     engine::InputField& name = Field(world, top.gameObject(), "Name", {-320.0f, 0.0f}, {360.0f, 104.0f}, "Pilot");
     Icon(world, name.gameObject(), "gear", {-150.0f, 4.0f}, 96.0f);
-    engine::RectTransform& coins = Element(world, "Coins", top.gameObject(), {110.0f, 0.0f}, {300.0f, 96.0f});
+    engine::RectTransform& coins = engine::CreateUiElement(world, "Coins", top.gameObject(), {110.0f, 0.0f}, {300.0f, 96.0f});
     Panel(coins.gameObject(), {0.176f, 0.106f, 0.271f, 0.55f}, {0.176f, 0.106f, 0.271f, 0.7f}, 48.0f, 0.0f, 0.0f);
     auto& coinRow = coins.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
     coinRow.padding({8.0f, 36.0f, 0.0f, 0.0f});
@@ -456,7 +436,7 @@ DemoScreen& BuildMainMenu(engine::World& world, engine::GameObject& root) {
     coins.gameObject().AddComponent<engine::ContentSizeFitter>().horizontalFit(
         engine::ContentSizeFitter::FitMode::PreferredSize);
     Icon(world, coins.gameObject(), "coin", {0.0f, 0.0f}, 96.0f);
-    engine::RectTransform& total = Element(world, "Total", coins.gameObject(), {0.0f, 0.0f}, {10.0f, 96.0f});
+    engine::RectTransform& total = engine::CreateUiElement(world, "Total", coins.gameObject(), {0.0f, 0.0f}, {10.0f, 96.0f});
     auto& totalText = Title(total.gameObject().AddComponent<engine::Text>(), 6.0f);
     totalText.text("12,480");
     totalText.fontSize(60);
@@ -468,15 +448,15 @@ DemoScreen& BuildMainMenu(engine::World& world, engine::GameObject& root) {
                look::kBlueBottom);
 
     // The title, tilted a little, and a ribbon under it.
-    engine::RectTransform& titleRect = Element(world, "Title", card, {0.0f, 640.0f}, {1040.0f, 200.0f});
+    engine::RectTransform& titleRect = engine::CreateUiElement(world, "Title", card, {0.0f, 640.0f}, {1040.0f, 200.0f});
     titleRect.localEulerAngles({0.0f, 0.0f, 4.0f});
     Title(Label(world, titleRect.gameObject(), "ZEPHYRCRAFT", 124, look::kText), 12.0f);
-    engine::RectTransform& ribbon = Element(world, "Ribbon", card, {0.0f, 500.0f}, {640.0f, 84.0f});
+    engine::RectTransform& ribbon = engine::CreateUiElement(world, "Ribbon", card, {0.0f, 500.0f}, {640.0f, 84.0f});
     Panel(ribbon.gameObject(), look::kPink, look::kPinkDark, 42.0f, 6.0f, 8.0f).raycastTarget(false);
     Title(Label(world, ribbon.gameObject(), "SLIDE  LAUNCH  FLY", 44, look::kText), 5.0f);
 
     // Sound and vibration toggles with the difficulty beside them, in a row.
-    engine::RectTransform& options = Element(world, "Options", card, {0.0f, 370.0f}, {900.0f, 120.0f});
+    engine::RectTransform& options = engine::CreateUiElement(world, "Options", card, {0.0f, 370.0f}, {900.0f, 120.0f});
     auto& optionRow = options.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
     optionRow.spacing(28.0f);
     optionRow.childAlignment(engine::TextAnchor::MiddleCenter);
@@ -486,20 +466,20 @@ DemoScreen& BuildMainMenu(engine::World& world, engine::GameObject& root) {
 
     // The launch timing gauge and its swinging arrow, turning about the gauge's centre.
     const engine::Vector2 hub{0.0f, 20.0f};
-    engine::RectTransform& gauge = Element(world, "Gauge", card, hub, {600.0f, 319.0f});
+    engine::RectTransform& gauge = engine::CreateUiElement(world, "Gauge", card, hub, {600.0f, 319.0f});
     gauge.pivot({0.5f, 8.0f / 136.0f});
     gauge.anchoredPosition(hub);
     auto& gaugeImage = gauge.gameObject().AddComponent<engine::Image>();
     gaugeImage.sprite("gauge");
     gaugeImage.raycastTarget(false);
-    engine::RectTransform& arrow = Element(world, "Arrow", card, hub, {330.0f, 132.0f});
+    engine::RectTransform& arrow = engine::CreateUiElement(world, "Arrow", card, hub, {330.0f, 132.0f});
     arrow.pivot({20.0f / 160.0f, 0.5f});
     arrow.anchoredPosition(hub);
     auto& arrowImage = arrow.gameObject().AddComponent<engine::Image>();
     arrowImage.sprite("arrow");
     arrowImage.raycastTarget(false);
     arrow.gameObject().AddComponent<SwingingArrow>();
-    engine::RectTransform& tap = Element(world, "TapHint", card, {30.0f, -70.0f}, {600.0f, 90.0f});
+    engine::RectTransform& tap = engine::CreateUiElement(world, "TapHint", card, {30.0f, -70.0f}, {600.0f, 90.0f});
     Title(Label(world, tap.gameObject(), "TAP TO LAUNCH!", 60, look::kText), 6.0f);
     Icon(world, card, "hand", {-290.0f, -90.0f}, 110.0f).transform().localEulerAngles({0.0f, 0.0f, 20.0f});
 
@@ -507,14 +487,14 @@ DemoScreen& BuildMainMenu(engine::World& world, engine::GameObject& root) {
     engine::Button& play = MakeButton(world, card, "Play", {0.0f, -320.0f}, {640.0f, 190.0f}, look::kOrangeTop,
                                       look::kOrangeBottom);
     Title(Label(world, play.gameObject(), "PLAY", 110, look::kText), 10.0f);
-    engine::RectTransform& badge = Element(world, "Badge", play.gameObject(), {290.0f, 90.0f}, {200.0f, 84.0f});
+    engine::RectTransform& badge = engine::CreateUiElement(world, "Badge", play.gameObject(), {290.0f, 90.0f}, {200.0f, 84.0f});
     badge.localEulerAngles({0.0f, 0.0f, -15.0f});
     Panel(badge.gameObject(), look::kPink, look::kPinkDark, 26.0f, 6.0f, 6.0f).raycastTarget(false);
     Icon(world, badge.gameObject(), "play_badge", {-52.0f, 2.0f}, 64.0f);
     Title(Label(world, badge.gameObject(), "2X", 48, look::kText), 5.0f).alignment(engine::TextAnchor::MiddleRight);
 
     // The three upgrade tracks in a panel, side by side.
-    engine::RectTransform& upgrades = Element(world, "Upgrades", card, {0.0f, -690.0f}, {1000.0f, 360.0f});
+    engine::RectTransform& upgrades = engine::CreateUiElement(world, "Upgrades", card, {0.0f, -690.0f}, {1000.0f, 360.0f});
     engine::Image& panel = Panel(upgrades.gameObject(), {1.0f, 1.0f, 1.0f, 0.92f}, {0.93f, 0.96f, 1.0f, 0.92f}, 48.0f);
     panel.raycastTarget(false);
     auto& row = upgrades.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
@@ -534,24 +514,24 @@ DemoScreen& BuildSettings(engine::World& world, engine::GameObject& root) {
     engine::GameObject& card = *parts.card;
 
     // A framed popup: the frame is a nine-sliced picture, its title on a pink ribbon.
-    engine::RectTransform& frame = Element(world, "Frame", card, {0.0f, -20.0f}, {920.0f, 1120.0f});
+    engine::RectTransform& frame = engine::CreateUiElement(world, "Frame", card, {0.0f, -20.0f}, {920.0f, 1120.0f});
     auto& framed = frame.gameObject().AddComponent<engine::Image>();
     framed.sprite("frame");
     framed.type(engine::ImageType::Sliced);
     framed.sliceScale(1.0f);
-    engine::RectTransform& ribbon = Element(world, "Ribbon", card, {0.0f, 560.0f}, {700.0f, 150.0f});
+    engine::RectTransform& ribbon = engine::CreateUiElement(world, "Ribbon", card, {0.0f, 560.0f}, {700.0f, 150.0f});
     Panel(ribbon.gameObject(), look::kPink, look::kPinkDark, 50.0f, 8.0f, 10.0f).raycastTarget(false);
     Title(Label(world, ribbon.gameObject(), "SETTINGS", 96, look::kText), 10.0f);
     IconButton(world, card, "CloseSettings", "close", {400.0f, 500.0f}, 120.0f, look::kCream, {0.9f, 0.88f, 0.84f, 1.0f});
 
     // The rows, one under another.
-    engine::RectTransform& rows = Element(world, "Rows", frame.gameObject(), {0.0f, -40.0f}, {760.0f, 860.0f});
+    engine::RectTransform& rows = engine::CreateUiElement(world, "Rows", frame.gameObject(), {0.0f, -40.0f}, {760.0f, 860.0f});
     auto& column = rows.gameObject().AddComponent<engine::VerticalLayoutGroup>();
     column.spacing(36.0f);
     column.childAlignment(engine::TextAnchor::UpperCenter);
     auto rowWith = [&](const std::string& name, const std::string& caption) -> engine::GameObject& {
-        engine::RectTransform& line = Element(world, name + "Row", rows.gameObject(), {0.0f, 0.0f}, {760.0f, 130.0f});
-        engine::RectTransform& text = Element(world, "Caption", line.gameObject(), {50.0f, 0.0f}, {520.0f, 130.0f});
+        engine::RectTransform& line = engine::CreateUiElement(world, name + "Row", rows.gameObject(), {0.0f, 0.0f}, {760.0f, 130.0f});
+        engine::RectTransform& text = engine::CreateUiElement(world, "Caption", line.gameObject(), {50.0f, 0.0f}, {520.0f, 130.0f});
         Label(world, text.gameObject(), caption, 56, look::kInk).alignment(engine::TextAnchor::MiddleLeft);
         return line.gameObject();
     };
@@ -562,7 +542,7 @@ DemoScreen& BuildSettings(engine::World& world, engine::GameObject& root) {
     engine::Button& privacy = MakeButton(world, rows.gameObject(), "Reset", {0.0f, 0.0f}, {520.0f, 130.0f}, look::kBlueTop,
                                          look::kBlueBottom);
     Title(Label(world, privacy.gameObject(), "PRIVACY", 64, look::kText), 7.0f);
-    engine::RectTransform& trophyRow = Element(world, "Trophies", rows.gameObject(), {0.0f, 0.0f}, {760.0f, 110.0f});
+    engine::RectTransform& trophyRow = engine::CreateUiElement(world, "Trophies", rows.gameObject(), {0.0f, 0.0f}, {760.0f, 110.0f});
     auto& icons = trophyRow.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
     icons.spacing(24.0f);
     icons.childAlignment(engine::TextAnchor::MiddleCenter);
@@ -598,12 +578,6 @@ Scene BuildScene(engine::World& world) {
     return scene;
 }
 
-// The centre of a control on screen (pixels from the bottom-left), as of the latest layout.
-engine::Vector2 CentreOf(const engine::Component& control) {
-    auto* rect = dynamic_cast<const engine::RectTransform*>(&control.transform());
-    return rect ? rect->screenCentre() : engine::Vector2{0.0f, 0.0f};
-}
-
 // Plays the scripted clicks, a few frames apart, and takes the screenshots around the switch.
 class Script {
 public:
@@ -621,23 +595,23 @@ public:
         auto* open = Find<engine::Button>(object, "OpenSettings");
         if (!sound || !name || !difficulty || !open) return false;
 
-        Click(CentreOf(*sound));
-        Click(CentreOf(*difficulty));
+        if (!Click(*sound)) return false;
+        if (!Click(*difficulty)) return false;
         if (GameObject* list = difficulty->listObject()) {
             auto items = list->GetComponentsInChildren<engine::Button>();
             if (items.size() < 3) return false;
-            Click(CentreOf(*items[2]));
+            if (!Click(*items[2])) return false;
         } else {
             return false;
         }
-        Click(CentreOf(*name));
+        if (!Click(*name)) return false;
         world_.Extension<engine::UiSystem>().QueueText("Ann");
         Frames(1);
         Key(engine::KeyCode::Return);
         Frames(10);
 
         Screenshot(1);
-        Click(CentreOf(*open));
+        if (!Click(*open)) return false;
         Frames(40);  // the menu's exit and the settings' entry
         Screenshot(2);
 
@@ -661,12 +635,11 @@ private:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) world_.Step();
     }
-    void Click(engine::Vector2 at) {
-        world_.input().QueueMouseMove(at);
-        world_.input().QueueMouseButton(0, true);
-        Frames(1);
-        world_.input().QueueMouseButton(0, false);
-        Frames(3);
+    // A tap at the control's centre, then the frames its answer takes.
+    bool Click(const engine::Component& control) {
+        if (!engine::TapCentreOf(world_, control)) return false;
+        Frames(2);
+        return true;
     }
     void Key(engine::KeyCode key) {
         world_.input().QueueKey(key, true);

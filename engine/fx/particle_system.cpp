@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -12,7 +13,6 @@ namespace engine {
 
 namespace {
 constexpr float kGravity = -9.81f;
-constexpr float kPi = 3.14159265358979f;
 
 // A unit vector at right angles to the unit vector d.
 Vector3 Across(const Vector3& d) {
@@ -57,17 +57,17 @@ void ParticleSystem::EmitOne() {
         case ParticleShapeKind::Cone: {
             // Uniform over the cone's cap of directions, and over the disc it is born on.
             const Vector3 u = Across(axis), v = glm::cross(axis, u);
-            const float turn = 2.0f * kPi * Random01();
+            const float turn = 2.0f * std::numbers::pi_v<float> * Random01();
             const float cosMax = std::cos(glm::radians(std::clamp(shape_.angle, 0.0f, 180.0f)));
             const float cosTheta = 1.0f - Random01() * (1.0f - cosMax);
             const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
             direction = axis * cosTheta + (u * std::cos(turn) + v * std::sin(turn)) * sinTheta;
-            const float r = shape_.radius * std::sqrt(Random01()), at = 2.0f * kPi * Random01();
+            const float r = shape_.radius * std::sqrt(Random01()), at = 2.0f * std::numbers::pi_v<float> * Random01();
             origin = (u * std::cos(at) + v * std::sin(at)) * r;
             break;
         }
         case ParticleShapeKind::Sphere: {
-            const float z = Random01() * 2.0f - 1.0f, turn = 2.0f * kPi * Random01();
+            const float z = Random01() * 2.0f - 1.0f, turn = 2.0f * std::numbers::pi_v<float> * Random01();
             const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
             direction = {ring * std::cos(turn), z, ring * std::sin(turn)};
             origin = direction * (shape_.radius * std::cbrt(Random01()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/render/texture.hpp"
 
@@ -9,7 +10,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kSize = 64;
 
 // A white picture whose opacity at each pixel is alpha(x, y) for x, y in -1..1 across it.
@@ -44,7 +44,7 @@ std::shared_ptr<Texture> ParticleTextures::MakeStar(int size, int points) {
         // The outline's radius swings between the tips and the notches as the angle goes round;
         // a point up, as stars are drawn.
         float angle = std::atan2(u, v);
-        float phase = std::fabs(std::fmod(angle * static_cast<float>(points) / (2.0f * kPi) + 100.0f, 1.0f) - 0.5f) * 2.0f;
+        float phase = std::fabs(std::fmod(angle * static_cast<float>(points) / (2.0f * std::numbers::pi_v<float>) + 100.0f, 1.0f) - 0.5f) * 2.0f;
         float radius = 0.42f + 0.53f * phase * phase;
         return (radius - d) / 0.08f;
     });

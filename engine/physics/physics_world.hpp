@@ -42,7 +42,9 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The acceleration of every body that uses gravity; (0, -9.81, 0) unless set.
+    // The downward acceleration a world starts with.
+    static constexpr float kDefaultGravityY = -9.81f;
+    // The acceleration of every body that uses gravity; (0, kDefaultGravityY, 0) unless set.
     Vector3 gravity() const { return gravity_; }
     void gravity(const Vector3& value) { gravity_ = value; }
 
@@ -91,7 +93,7 @@ private:
     void DispatchContacts();
 
     World& world_;
-    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    Vector3 gravity_{0.0f, kDefaultGravityY, 0.0f};
     std::unique_ptr<Impl> impl_;
     World::SystemId stepSystem_ = 0;
     World::SystemId contactSystem_ = 0;

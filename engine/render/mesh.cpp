@@ -4,13 +4,13 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <numbers>
 
 #include "engine/render/mesh_builder.hpp"
 
 namespace engine {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 std::uint64_t NextMeshId() {
     static std::atomic<std::uint64_t> next{1};
@@ -73,7 +73,7 @@ void Mesh::AddRevolution(const std::vector<ProfileRow>& rows, int segments) {
     for (const ProfileRow& row : rows) {
         for (int s = 0; s <= segments; ++s) {
             float u = static_cast<float>(s) / static_cast<float>(segments);
-            float c = std::cos(2.0f * kPi * u), sn = std::sin(2.0f * kPi * u);
+            float c = std::cos(2.0f * std::numbers::pi_v<float> * u), sn = std::sin(2.0f * std::numbers::pi_v<float> * u);
             Vector3 position{row.point.x * c, row.point.y, row.point.x * sn};
             Vector3 normal = glm::normalize(Vector3{row.normal.x * c, row.normal.y, row.normal.x * sn});
             vertices.push_back({position, normal, {u, row.v}, Color::White()});

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <glm/ext/matrix_transform.hpp>
 #include <map>
+#include <numbers>
 #include <tuple>
 
 namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 // Twice the signed area of a polygon: positive when it winds counter-clockwise.
 float SignedArea2(const std::vector<Vector2>& p) {
@@ -79,8 +79,8 @@ Mesh MeshBuilder::RoundedBox(const Vector3& size, float radius, int segments) {
     // flat middle between them as a single step.
     auto steps = [&](float h) {
         std::vector<float> out;
-        for (int i = 0; i <= segments; ++i) out.push_back(-h + radius - radius * std::cos(0.5f * kPi * static_cast<float>(i) / static_cast<float>(segments)));
-        for (int i = segments; i >= 0; --i) out.push_back(h - radius + radius * std::cos(0.5f * kPi * static_cast<float>(i) / static_cast<float>(segments)));
+        for (int i = 0; i <= segments; ++i) out.push_back(-h + radius - radius * std::cos(0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments)));
+        for (int i = segments; i >= 0; --i) out.push_back(h - radius + radius * std::cos(0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments)));
         out.erase(std::unique(out.begin(), out.end(), [](float a, float b) { return std::fabs(a - b) < 1e-6f; }), out.end());
         return out;
     };
@@ -133,7 +133,7 @@ Mesh MeshBuilder::Torus(float ringRadius, float tubeRadius, int segments, int si
     std::vector<Mesh::ProfileRow> rows;
     for (int s = 0; s <= sides; ++s) {
         float t = static_cast<float>(s) / static_cast<float>(sides);
-        float phi = 2.0f * kPi * t;
+        float phi = 2.0f * std::numbers::pi_v<float> * t;
         Vector2 dir{std::cos(phi), std::sin(phi)};
         rows.push_back({{ringRadius + tubeRadius * dir.x, tubeRadius * dir.y}, dir, t});
     }
@@ -148,7 +148,7 @@ Mesh MeshBuilder::Sphere(float radius, int segments, int rings) {
     std::vector<Mesh::ProfileRow> rows;
     for (int r = 0; r <= rings; ++r) {
         float t = static_cast<float>(r) / static_cast<float>(rings);
-        float theta = kPi * t;  // from the top pole down
+        float theta = std::numbers::pi_v<float> * t;  // from the top pole down
         Vector2 dir{std::sin(theta), std::cos(theta)};
         rows.push_back({dir * radius, dir, 1.0f - t});
     }
@@ -167,7 +167,7 @@ Mesh MeshBuilder::Capsule(float radius, float height, int segments, int capRings
     for (int half = 0; half < 2; ++half) {
         float centre = half == 0 ? halfCylinder : -halfCylinder;
         for (int r = 0; r <= capRings; ++r) {
-            float theta = 0.5f * kPi * (static_cast<float>(half * capRings + r) / static_cast<float>(capRings));
+            float theta = 0.5f * std::numbers::pi_v<float> * (static_cast<float>(half * capRings + r) / static_cast<float>(capRings));
             Vector2 dir{std::sin(theta), std::cos(theta)};
             float y = centre + dir.y * radius;
             rows.push_back({{dir.x * radius, y}, dir, (y + halfHeight) / (2.0f * halfHeight)});

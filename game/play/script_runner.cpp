@@ -11,6 +11,7 @@
 #include "engine/platform_sdl/window.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_element.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/play/play_report.hpp"
 #include "game/play/play_session.hpp"
@@ -144,14 +145,7 @@ bool ScriptRunner::Click(std::string_view screen, std::string_view name, double 
     const double deadline = Now() + seconds;
     while (!Ended()) {
         if (engine::Button* button = Clickable(screen, name)) {
-            const engine::Vector2 at = static_cast<const engine::RectTransform&>(button->transform()).screenCentre();
-            engine::Input& input = session_.world().input();
-            input.QueueMouseMove(at);
-            input.QueueMouseButton(0, true);
-            Step();
-            input.QueueMouseButton(0, false);
-            Step();
-            return true;
+            return engine::TapCentreOf(session_.world(), *button, [this] { Step(); });
         }
         if (Now() >= deadline) return false;
         Step();

@@ -26,6 +26,7 @@
 #include "game/foundation/dev_shortcuts.hpp"
 #include "game/foundation/game_manager.hpp"
 #include "game/player/character_animator.hpp"
+#include "game/player/launch.hpp"
 #include "game/player/run_hud.hpp"
 #include "game/progression/boost_controller.hpp"
 #include "game/progression/gear_controller.hpp"
@@ -50,37 +51,12 @@ namespace {
 using Lumenfox::GUI::Assembly::Gameplay::ECanvasScreen;
 using Lumenfox::GUI::Assembly::Gameplay::ToString;
 
-// Degrees to radians, to the precision the launch is tuned with.
-constexpr float kDegreesToRadians = 0.017453292f;
-// The upward part of a launch never exceeds this; the excess goes forward.
-constexpr float kMaxLaunchUp = 100.0f;
 // The reveal box stands beside the character and a little ahead, on the follow camera's side and
 // clear of the HUD's fuel gauge: behind the character it would stand between the camera and it.
 constexpr float kBoxBeside = 3.0f;
 constexpr float kBoxAhead = 4.0f;
 // A score above this is past the end of the world.
 constexpr float kWorldEnd = 22100.0f;
-
-struct LaunchKind {
-    const char* hudText;
-    int voice;  // -1: none
-    float push;
-    float boost;
-};
-
-// Per LaunchType (Totally_Epic, Epic, Awesome, Ok): what the HUD shows, the voice-over line, how
-// far the target is pushed forward and the jetpack's boost per step.
-constexpr LaunchKind kLaunchKinds[] = {
-    {"Totally Epic!!!", 6, 30.0f, 1.0f},
-    {"Epic", 5, 20.0f, 0.95f},
-    {"Awesome", 4, 10.0f, 0.9f},
-    {"Ok", -1, 1.0f, 0.85f},
-};
-
-const LaunchKind* KindOf(LaunchType type) {
-    const auto i = static_cast<std::int32_t>(type);
-    return i >= 0 && i < 4 ? &kLaunchKinds[i] : nullptr;
-}
 
 SoundController* Sound() { return SoundController::GetInstance(); }
 bool SoundOn() {
@@ -301,11 +277,7 @@ void PlayerController::launch(LaunchType a_launchType) {
     const float g = engine::Physics::gravity().y;
     GameManager* manager = GameManager::Instance();
     RampController* ramp = manager ? manager->rampController.Get() : nullptr;
-    const float theta = (ramp ? ramp->LaunchAngle() : Constant::MIN_LAUNCH_ANGLE) * kDegreesToRadians;
-    const float v = std::sqrt(d * d * g / (2.0f * (1.0f - d * std::tan(theta))));
-    const float vy = v * std::tan(theta);
-    projectileVelocity = vy <= kMaxLaunchUp ? engine::Vector3(0.0f, vy, v)
-                                            : engine::Vector3(0.0f, kMaxLaunchUp, v + (vy - kMaxLaunchUp));
+    projectileVelocity = LaunchVelocity(d, ramp ? ramp->LaunchAngle() : Constant::MIN_LAUNCH_ANGLE, g);
     launchFigures = {a_launchType, startObjectTF.Get() ? startObjectTF.Get()->position() : engine::Vector3(0.0f),
                      TargetPosition(), KindOf(a_launchType) ? KindOf(a_launchType)->push : 0.0f,
                      ramp ? ramp->LaunchAngle() : Constant::MIN_LAUNCH_ANGLE, g, projectileVelocity, boostPower,

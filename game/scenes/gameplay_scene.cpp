@@ -760,7 +760,8 @@ void BuildGameplayScene(World& world, const GameSettings& settings) {
     managerObject.SetActive(true);
 
     // The tuned reach is known now: the ground runs past the longest run the upgrades allow.
-    const float reach = LongestRun(data, {Constant::ANGLE_UPDATE_VALUE, Constant::JETPACK_UPDATE_VALUE});
+    const float reach = LongestRun(data, {Constant::ANGLE_UPDATE_VALUE, Constant::JETPACK_UPDATE_VALUE,
+                                          world.Extension<engine::PhysicsWorld>().gravity().y});
     BuildGround(world, data, std::max(data.groundLength, reach + 1000.0f - data.groundStartZ));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/text_asset.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/designer_json.hpp"
+#include "game/player/launch.hpp"
 
 namespace Zephyrcraft {
 
@@ -219,33 +220,28 @@ GameplaySceneData ReadGameplaySceneData() {
 }
 
 float LongestRun(const GameplaySceneData& data, const ReachTuning& tuning) {
-    constexpr float kStep = 0.02f, kGravity = -9.81f, kSlide = 50.0f;
+    constexpr float kStep = 0.02f, kSlide = 50.0f;
     constexpr int kMost = static_cast<int>(Constant::MAX_NUMBER_OF_UPGRADE);
-    constexpr float kBestPush = 30.0f, kBestBoost = 1.0f;
+    const LaunchKind& best = BestLaunchKind();
     const float fuel = Constant::INITIAL_JETPACK_VALUE + static_cast<float>(kMost) * tuning.fuelStep;
     float longest = 0.0f;
     // Every split of the upgrades between the tracks, both at their limit of purchases.
     for (int ramp = 0; ramp <= kMost; ++ramp) {
         const float angle = std::clamp(Constant::MIN_LAUNCH_ANGLE + static_cast<float>(ramp) * tuning.angleStep,
                                        Constant::MIN_LAUNCH_ANGLE, Constant::MAX_LAUNCH_ANGLE);
-        const float d = data.targetZ + kBestPush +
+        const float d = data.targetZ + best.push +
                         Constant::TARGATE_POSITION_UPDATE_VALUE_FOR_ANGLE_AND_JETPACK_UPDATE * static_cast<float>(2 * kMost) -
                         data.startMarker.z;
-        const float t = std::tan(angle * 0.017453292f);
-        if (d * t <= 1.0f) continue;
-        float vz = std::sqrt(d * d * kGravity / (2.0f * (1.0f - d * t)));
-        float vy = vz * t;
-        if (vy > 100.0f) {
-            vz += vy - 100.0f;
-            vy = 100.0f;
-        }
+        if (!LaunchReaches(d, angle)) continue;
+        const engine::Vector3 launch = LaunchVelocity(d, angle, tuning.gravityY);
+        float vy = launch.y, vz = launch.z;
         float y = data.startMarker.y, z = data.startMarker.z, used = 0.0f;
         while (y > data.groundTop) {
             if (used <= fuel) {
-                vz += kBestBoost;
+                vz += best.boost;
                 used += kStep;
             }
-            vy += kGravity * kStep;
+            vy += tuning.gravityY * kStep;
             y += vy * kStep;
             z += vz * kStep;
         }

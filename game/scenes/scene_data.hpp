@@ -5,6 +5,7 @@
 
 #include "engine/core/color.hpp"
 #include "engine/core/math.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "game/world/outfit_textures.hpp"
 
 namespace Zephyrcraft {
@@ -84,10 +85,12 @@ GameplaySceneData ReadGameplaySceneData();
 struct ReachTuning {
     float angleStep = 0.0f;  // degrees of launch angle per ramp upgrade
     float fuelStep = 0.0f;   // seconds of fuel per boost upgrade
+    // The world's gravity, which the launch reads too.
+    float gravityY = engine::PhysicsWorld::kDefaultGravityY;
 };
 
 // The farthest z any run can end at: every ramp/boost split of the upgrades at their limit, the
-// best launch, the jetpack held from the launch until the fuel is spent, and the slide-out.
+// best launch (the launch's own velocity under the tuning's gravity), the jetpack held from the launch until the fuel is spent, and the slide-out.
 float LongestRun(const GameplaySceneData& data, const ReachTuning& tuning);
 
 }  // namespace Zephyrcraft

@@ -11,6 +11,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_element.hpp"
 #include "game/screens/ui_splash.hpp"
 #include "game/screens/version_displayer.hpp"
 #include "game/world/ui_palette.hpp"
@@ -19,43 +20,30 @@ namespace Zephyrcraft {
 
 namespace {
 
-engine::RectTransform& Element(engine::World& world, const std::string& name, engine::GameObject& parent) {
-    engine::GameObject& object = world.CreateGameObject(name, &parent, std::make_unique<engine::RectTransform>());
-    return static_cast<engine::RectTransform&>(object.transform());
-}
-
+// A title in the display face with an outline and a drop shadow, or (no outline) plain text.
 engine::Text& Label(engine::World& world, const std::string& name, engine::GameObject& parent, engine::Vector2 position,
                     engine::Vector2 size, int fontSize, std::shared_ptr<const engine::Font> face, float outline) {
-    engine::RectTransform& rect = Element(world, name, parent);
-    rect.sizeDelta(size);
-    rect.anchoredPosition(position);
-    auto& text = rect.gameObject().AddComponent<engine::Text>();
-    text.fontSize(fontSize);
-    text.alignment(engine::TextAnchor::MiddleCenter);
-    text.color(UiPalette::Text);
-    if (face) text.font(std::move(face));
+    engine::TextLook look{.size = fontSize, .color = UiPalette::Text, .font = std::move(face)};
     if (outline > 0.0f) {
-        text.outline(outline, UiPalette::Ink);
-        text.shadow({0.0f, -outline * 0.8f}, UiPalette::DropShadow);
+        look.outline = outline;
+        look.outlineColor = UiPalette::Ink;
+        look.shadowOffset = {0.0f, -outline * 0.8f};
+        look.shadowColor = UiPalette::DropShadow;
     }
-    text.raycastTarget(false);
-    return text;
+    return engine::AddText(engine::CreateUiElement(world, name, parent, position, size).gameObject(), "", look);
 }
 
 // A rounded, bordered panel with a drop shadow, as the game's screens draw them.
 engine::Image& Panel(engine::World& world, const std::string& name, engine::GameObject& parent, engine::Vector2 position,
                      engine::Vector2 size, engine::Color top, engine::Color bottom, float radius) {
-    engine::RectTransform& rect = Element(world, name, parent);
-    rect.sizeDelta(size);
-    rect.anchoredPosition(position);
-    auto& image = rect.gameObject().AddComponent<engine::Image>();
-    image.color(top);
-    image.gradient(bottom);
-    image.cornerRadius(radius);
-    image.border(8.0f, UiPalette::Ink);
-    image.shadow({{0.0f, -12.0f}, 10.0f, UiPalette::DropShadow});
-    image.raycastTarget(false);
-    return image;
+    return engine::AddPanel(engine::CreateUiElement(world, name, parent, position, size).gameObject(),
+                            {.top = top,
+                             .bottom = bottom,
+                             .radius = radius,
+                             .border = 8.0f,
+                             .edge = UiPalette::Ink,
+                             .shadow = {{0.0f, -12.0f}, 10.0f, UiPalette::DropShadow},
+                             .catchesPointer = false});
 }
 
 }  // namespace
@@ -70,10 +58,7 @@ void BuildSplashScene(engine::World& world, const std::string& a_VersionTag) {
     engine::GameObject& root = world.CreateGameObject("Splash", nullptr, std::make_unique<engine::RectTransform>());
     root.AddComponent<engine::Canvas>().screenMatchMode(engine::Canvas::ScreenMatchMode::Expand);
 
-    engine::RectTransform& backdrop = Element(world, "Backdrop", root);
-    backdrop.anchorMin({0.0f, 0.0f});
-    backdrop.anchorMax({1.0f, 1.0f});
-    backdrop.sizeDelta({0.0f, 0.0f});
+    engine::RectTransform& backdrop = engine::CreateStretchedUiElement(world, "Backdrop", root);
     auto& sky = backdrop.gameObject().AddComponent<engine::Image>();
     sky.color(UiPalette::SkyTop);
     sky.gradient(UiPalette::SkyBottom);
@@ -81,9 +66,7 @@ void BuildSplashScene(engine::World& world, const std::string& a_VersionTag) {
 
     engine::Image& tile = Panel(world, "Icon", root, {0.0f, 330.0f}, {320.0f, 320.0f}, UiPalette::PinkTop,
                                 UiPalette::PinkBottom, 72.0f);
-    engine::RectTransform& icon = Element(world, "Jetpack", tile.gameObject());
-    icon.anchorMin({0.0f, 0.0f});
-    icon.anchorMax({1.0f, 1.0f});
+    engine::RectTransform& icon = engine::CreateStretchedUiElement(world, "Jetpack", tile.gameObject());
     icon.sizeDelta({-70.0f, -70.0f});
     auto& jetpack = icon.gameObject().AddComponent<engine::Image>();
     jetpack.sprite("jetpack");

@@ -38,16 +38,6 @@ constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.35f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kInk{0.10f, 0.08f, 0.22f, 1.0f};
 
-engine::RectTransform& Rect(engine::World& world, const std::string& name, engine::GameObject& parent, Vector2 position,
-                            Vector2 size) {
-    return engine::CreateUiElement(world, name, parent, position, size);
-}
-engine::RectTransform& Stretch(engine::World& world, const std::string& name, engine::GameObject& parent) {
-    return engine::CreateStretchedUiElement(world, name, parent);
-}
-
-
-
 engine::Image& Fill(engine::GameObject& object, Color color, bool catchesPointer = false) {
     auto& image = object.AddComponent<engine::Image>();
     image.color(color);
@@ -58,17 +48,18 @@ engine::Image& Fill(engine::GameObject& object, Color color, bool catchesPointer
 // A rounded panel with a vertical gradient, a darker border and a soft shadow.
 engine::Image& Panel(engine::GameObject& object, Color top, Color bottom, Color edge, float radius, float borderWidth,
                      bool catchesPointer = false) {
-    auto& image = Fill(object, top, catchesPointer);
-    image.gradient(bottom);
-    image.cornerRadius(radius);
-    image.border(borderWidth, edge);
-    image.shadow({{0.0f, -12.0f}, 18.0f, kShade});
-    return image;
+    return engine::AddPanel(object, {.top = top,
+                                     .bottom = bottom,
+                                     .radius = radius,
+                                     .border = borderWidth,
+                                     .edge = edge,
+                                     .shadow = {{0.0f, -12.0f}, 18.0f, kShade},
+                                     .catchesPointer = catchesPointer});
 }
 
 engine::Image& Icon(engine::World& world, engine::GameObject& parent, const std::string& sprite, Vector2 at,
                     float size) {
-    auto& icon = Fill(Rect(world, "Icon", parent, at, {size, size}).gameObject(), kWhite);
+    auto& icon = Fill(engine::CreateUiElement(world, "Icon", parent, at, {size, size}).gameObject(), kWhite);
     icon.sprite(sprite);
     icon.preserveAspect(true);
     return icon;
@@ -77,23 +68,23 @@ engine::Image& Icon(engine::World& world, engine::GameObject& parent, const std:
 // A title or number in the display face with a dark outline, as the game writes them.
 engine::Text& Caption(engine::World& world, engine::GameObject& parent, const std::string& text, int size, Color color,
                       Vector2 position = {0, 0}, Vector2 box = {980, 160}) {
-    engine::GameObject& object = Rect(world, "Text", parent, position, box).gameObject();
-    auto& label = object.AddComponent<engine::Text>();
-    label.text(text);
-    label.fontSize(size);
-    label.font(engine::Font::Display());
-    label.alignment(engine::TextAnchor::MiddleCenter);
-    label.color(color);
-    label.outline(static_cast<float>(size) * 0.07f, kInk);
-    label.shadow({0.0f, -static_cast<float>(size) * 0.06f}, {0.0f, 0.0f, 0.0f, 0.35f});
-    label.raycastTarget(false);
-    return label;
+    const float px = static_cast<float>(size);
+    return engine::AddText(engine::CreateUiElement(world, "Text", parent, position, box).gameObject(), text,
+                           {.size = size,
+                            .color = color,
+                            .font = engine::Font::Display(),
+                            .alignment = engine::TextAnchor::MiddleCenter,
+                            .bold = false,
+                            .outline = px * 0.07f,
+                            .outlineColor = kInk,
+                            .shadowOffset = {0.0f, -px * 0.06f},
+                            .shadowColor = {0.0f, 0.0f, 0.0f, 0.35f}});
 }
 
 engine::Button& PressButton(engine::World& world, const std::string& name, engine::GameObject& parent,
                             const std::string& caption, const std::string& icon, Vector2 position, Vector2 size,
                             Color top, Color bottom) {
-    engine::GameObject& object = Rect(world, name, parent, position, size).gameObject();
+    engine::GameObject& object = engine::CreateUiElement(world, name, parent, position, size).gameObject();
     Panel(object, top, bottom, kInk * 0.6f + Color{0, 0, 0, 0.4f}, size.y * 0.32f, 6.0f, true);
     auto& button = object.AddComponent<engine::Button>();
     float iconSize = size.y * 0.62f;
@@ -110,7 +101,7 @@ engine::Button& PressButton(engine::World& world, const std::string& name, engin
 // A round badge (a disc with a border) holding a picture.
 void Medallion(engine::World& world, engine::GameObject& parent, const std::string& sprite, Vector2 at, float size,
                Color top, Color bottom) {
-    engine::GameObject& disc = Rect(world, "Medallion", parent, at, {size, size}).gameObject();
+    engine::GameObject& disc = engine::CreateUiElement(world, "Medallion", parent, at, {size, size}).gameObject();
     Panel(disc, top, bottom, kInk * 0.5f + Color{0, 0, 0, 0.5f}, size / 2, 10.0f);
     Icon(world, disc, sprite, {0, 0}, size * 0.68f);
 }
@@ -130,11 +121,11 @@ void HouseAdPresenter::Build() {
     canvas.screenMatchMode(engine::Canvas::ScreenMatchMode::Expand);
 
     // Interstitial: a full-screen card for the gear collection, with a close button after 3 s.
-    engine::GameObject& inter = Stretch(w, "HouseInterstitial", gameObject()).gameObject();
+    engine::GameObject& inter = engine::CreateStretchedUiElement(w, "HouseInterstitial", gameObject()).gameObject();
     Fill(inter, kBackdrop, true);
-    engine::GameObject& card = Rect(w, "Card", inter, {0, 40}, {920, 1340}).gameObject();
+    engine::GameObject& card = engine::CreateUiElement(w, "Card", inter, {0, 40}, {920, 1340}).gameObject();
     Panel(card, kCardTop, kCardBottom, kCardEdge, 70.0f, 12.0f);
-    engine::GameObject& tag = Rect(w, "AdTag", card, {-350, 600}, {130, 64}).gameObject();
+    engine::GameObject& tag = engine::CreateUiElement(w, "AdTag", card, {-350, 600}, {130, 64}).gameObject();
     Panel(tag, kGold, kOrangeDeep, kInk, 22.0f, 4.0f);
     Caption(w, tag, "AD", 38, kWhite, {0, 2}, {130, 64});
     Caption(w, card, "THE GOLDEN GEAR", 84, kWhite, {0, 480});
@@ -157,15 +148,15 @@ void HouseAdPresenter::Build() {
     interstitial_ = &inter;
 
     // Rewarded video: a countdown in a progress ring, the reward named above it.
-    engine::GameObject& video = Stretch(w, "HouseRewarded", gameObject()).gameObject();
+    engine::GameObject& video = engine::CreateStretchedUiElement(w, "HouseRewarded", gameObject()).gameObject();
     Fill(video, kBackdrop, true);
-    engine::GameObject& vcard = Rect(w, "Card", video, {0, 40}, {920, 1340}).gameObject();
+    engine::GameObject& vcard = engine::CreateUiElement(w, "Card", video, {0, 40}, {920, 1340}).gameObject();
     Panel(vcard, kVideoTop, kVideoBottom, kVideoEdge, 70.0f, 12.0f);
     // The offer's texts follow the multiplier of the video on screen (Refresh).
     rewardedTitle_ = &Caption(w, vcard, "COLLECT 2X", 128, kGold, {0, 480}, {900, 180});
     rewardedSubtitle_ = &Caption(w, vcard, "coins with the new jetpack", 52, kWhite, {0, 360});
     // The progress ring: beads round the countdown that light up one by one.
-    auto& hole = Fill(Rect(w, "RingHole", vcard, {0, 20}, {380, 380}).gameObject(), kVideoBottom);
+    auto& hole = Fill(engine::CreateUiElement(w, "RingHole", vcard, {0, 20}, {380, 380}).gameObject(), kVideoBottom);
     hole.gradient(kVideoTop);
     hole.cornerRadius(190.0f);
     hole.border(6.0f, kVideoEdge);
@@ -173,7 +164,7 @@ void HouseAdPresenter::Build() {
     for (int i = 0; i < kBeads; ++i) {
         // Clockwise from the top.
         const float angle = 1.5707964f - 6.2831855f * static_cast<float>(i) / kBeads;
-        auto& bead = Fill(Rect(w, "Bead", vcard, {230.0f * std::cos(angle), 20.0f + 230.0f * std::sin(angle)}, {30, 30})
+        auto& bead = Fill(engine::CreateUiElement(w, "Bead", vcard, {230.0f * std::cos(angle), 20.0f + 230.0f * std::sin(angle)}, {30, 30})
                               .gameObject(),
                           {1, 1, 1, 0.22f});
         bead.cornerRadius(15.0f);
@@ -182,7 +173,7 @@ void HouseAdPresenter::Build() {
     Icon(w, vcard, "jetpack", {0, 110}, 130);
     countdown_ = &Caption(w, vcard, "5", 150, kWhite, {0, -30}, {360, 200});
     rewardedHint_ = &Caption(w, vcard, "Reward in 5 s", 54, kWhite, {0, -350}, {820, 100});
-    engine::GameObject& times = Rect(w, "Multiplier", vcard, {0, -480}, {720, 130}).gameObject();
+    engine::GameObject& times = engine::CreateUiElement(w, "Multiplier", vcard, {0, -480}, {720, 130}).gameObject();
     Icon(w, times, "coin", {-300, 0}, 110);
     Icon(w, times, "coin", {300, 0}, 110);
     rewardedTimes_ = &Caption(w, times, "x2", 90, kGold, {0, 0}, {300, 130});
@@ -196,20 +187,20 @@ void HouseAdPresenter::Build() {
     rewarded_ = &video;
 
     // Banner: a strip along the bottom edge.
-    engine::RectTransform& strip = Rect(w, "HouseBanner", gameObject(), {0, HouseAdNetwork::kBannerHeight / 2},
+    engine::RectTransform& strip = engine::CreateUiElement(w, "HouseBanner", gameObject(), {0, HouseAdNetwork::kBannerHeight / 2},
                                         {0, HouseAdNetwork::kBannerHeight});
     strip.anchorMin({0, 0});
     strip.anchorMax({1, 0});
     auto& band = Fill(strip.gameObject(), kCardTop, true);
     band.gradient(kCardEdge);
     // Its gold rule runs along the whole top edge, however wide the window.
-    engine::RectTransform& rule = Rect(w, "Top", strip.gameObject(), {0, -4}, {0, 8});
+    engine::RectTransform& rule = engine::CreateUiElement(w, "Top", strip.gameObject(), {0, -4}, {0, 8});
     rule.anchorMin({0, 1});
     rule.anchorMax({1, 1});
     Fill(rule.gameObject(), kGold);
     Medallion(w, strip.gameObject(), "jetpack", {-440, 0}, 130, kPink, kVideoBottom);
     Caption(w, strip.gameObject(), "NEW JETPACKS EVERY WEEK!", 44, kWhite, {20, 0}, {800, 120});
-    engine::GameObject& btag = Rect(w, "AdTag", strip.gameObject(), {470, 40}, {90, 50}).gameObject();
+    engine::GameObject& btag = engine::CreateUiElement(w, "AdTag", strip.gameObject(), {470, 40}, {90, 50}).gameObject();
     Panel(btag, kGold, kOrangeDeep, kInk, 16.0f, 3.0f);
     Caption(w, btag, "AD", 30, kWhite, {0, 1}, {90, 50});
     auto& bannerButton = strip.gameObject().AddComponent<engine::Button>();

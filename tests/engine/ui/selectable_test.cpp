@@ -15,22 +15,15 @@ namespace {
 using engine::Button;
 using engine::Vector2;
 
-class PointerRouting : public testsupport::UiFixture {
+class PointerRouting : public testsupport::UiFixture, protected testsupport::ClickLog {
 protected:
     // A button with an image at a position from the centre, recording its clicks by name.
     Button& MakeButton(const std::string& name, Vector2 position, engine::GameObject* parent = nullptr,
                        float side = 100.0f) {
         auto& rect = Box(name, position, side, parent);
         rect.gameObject().AddComponent<engine::Image>();
-        auto& button = rect.gameObject().AddComponent<Button>();
-        subs_.push_back(button.onClick.Subscribe([this, name] { clicks.push_back(name); }));
-        return button;
+        return LoggedButton(rect, name);
     }
-
-    std::vector<std::string> clicks;
-
-private:
-    std::vector<engine::Subscription> subs_;
 };
 
 TEST_F(PointerRouting, TheLaterSiblingIsInFrontAndSiblingOrderCanChangeIt) {

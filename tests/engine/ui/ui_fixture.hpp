@@ -4,7 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/event.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -19,6 +23,22 @@ inline void ExpectRect(const engine::Rect& actual, const engine::Rect& expected,
     EXPECT_NEAR(actual.width, expected.width, 0.01f) << label;
     EXPECT_NEAR(actual.height, expected.height, 0.01f) << label;
 }
+
+// Buttons that write their clicks down by name, in order.
+class ClickLog {
+protected:
+    // Makes the element a button whose clicks are logged under the name.
+    engine::Button& LoggedButton(engine::RectTransform& rect, const std::string& name) {
+        auto& button = rect.gameObject().AddComponent<engine::Button>();
+        subs_.push_back(button.onClick.Subscribe([this, name] { clicks.push_back(name); }));
+        return button;
+    }
+
+    std::vector<std::string> clicks;
+
+private:
+    std::vector<engine::Subscription> subs_;
+};
 
 // A headless world with a portrait screen at the reference size (one unit is one pixel), a root
 // canvas and helpers to place elements and click them.

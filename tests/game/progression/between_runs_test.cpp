@@ -202,6 +202,65 @@ TEST_F(BetweenRuns, GearAndJetpackChangesWrapAround) {
     EXPECT_EQ(jetpacks->jetpackImage.Get()->sprite(), "jetpack_0");
 }
 
+// The gears and the jetpacks are one kind of collection: the same steps from the same save give
+// the same worn item, pictures, counter and save on both.
+TEST_F(BetweenRuns, GearsAndJetpacksChangeAndUnlockAlike) {
+    struct Track {
+        const char* name;
+        std::string collectedKey, currentKey;
+        int total;
+        std::function<void()> change, collect;
+        std::function<int()> worn;
+        std::function<std::string()> picture, counter;
+    };
+    PlayerPrefs::SetInt(Constant::COLLECTED_GEAR, 2);
+    PlayerPrefs::SetInt(Constant::CURRENT_GEAR, 1);
+    PlayerPrefs::SetInt(Constant::COLLECTED_JETPACK, 2);
+    PlayerPrefs::SetInt(Constant::CURRENT_JETPACK, 1);
+    Build();
+    const Track tracks[] = {
+        {"gear", Constant::COLLECTED_GEAR, Constant::CURRENT_GEAR, 18, [&] { gears->ChangeGear(); },
+         [&] { gears->OnGearCollect(); }, [&] { return gears->index; }, [&] { return gears->gearImage.Get()->sprite(); },
+         [&] { return gears->counter.Get()->text(); }},
+        {"jetpack", Constant::COLLECTED_JETPACK, Constant::CURRENT_JETPACK, 9, [&] { jetpacks->ChangeJetpack(); },
+         [&] { jetpacks->OnJetpackCollect(); }, [&] { return jetpacks->activeJetpack; },
+         [&] { return jetpacks->jetpackImage.Get()->sprite(); }, [&] { return jetpacks->counter.Get()->text(); }},
+    };
+    for (const Track& t : tracks) {
+        SCOPED_TRACE(t.name);
+        const std::string item = std::string(t.name) + "_";
+        const std::string of = "/" + std::to_string(t.total);
+        // Item 1 is worn again; the button shows the next owned one.
+        EXPECT_EQ(t.worn(), 1);
+        EXPECT_EQ(t.picture(), item + "2");
+        EXPECT_EQ(t.counter(), "3" + of);
+        t.change();
+        EXPECT_EQ(t.worn(), 2);
+        EXPECT_EQ(t.picture(), item + "0") << "past the last owned item the button offers item 0";
+        t.change();
+        EXPECT_EQ(t.worn(), 0);
+        EXPECT_EQ(t.picture(), item + "1");
+        EXPECT_EQ(PlayerPrefs::GetInt(t.currentKey), 0);
+        // An unlock leaves the worn item and counts on.
+        t.collect();
+        EXPECT_EQ(t.worn(), 0);
+        EXPECT_EQ(PlayerPrefs::GetInt(t.collectedKey), 3);
+        EXPECT_EQ(t.counter(), "4" + of);
+        for (int k = 1; k <= 3; ++k) t.change();
+        EXPECT_EQ(t.worn(), 3);
+        EXPECT_EQ(PlayerPrefs::GetInt(t.currentKey), 3);
+        // With every item owned, the change after the last wraps to item 0.
+        for (int n = 3; n < t.total - 1; ++n) t.collect();
+        EXPECT_EQ(t.counter(), std::to_string(t.total) + of);
+        for (int k = 4; k < t.total; ++k) t.change();
+        EXPECT_EQ(t.worn(), t.total - 1);
+        EXPECT_EQ(t.picture(), item + "0");
+        t.change();
+        EXPECT_EQ(t.worn(), 0);
+        EXPECT_EQ(t.picture(), item + "1");
+    }
+}
+
 TEST_F(BetweenRuns, UnlockingTheLastGearRetiresItsMarker) {
     PlayerPrefs::SetInt(Constant::COLLECTED_GEAR, 16);
     Build();

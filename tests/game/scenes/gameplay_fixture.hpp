@@ -10,6 +10,7 @@
 #include "engine/core/preferences.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_element.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
 #include "services/ads/ad_manager.hpp"
@@ -58,8 +59,7 @@ protected:
         ASSERT_NE(canvas, nullptr);
         engine::GameObject* start = Descendant(*canvas, "TapToSlideButton");
         ASSERT_NE(start, nullptr);
-        const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
-        Click({r.x + r.width / 2, r.y + r.height / 2});
+        ASSERT_TRUE(engine::TapCentreOf(world(), start->transform()));
     }
 
     std::shared_ptr<Zephyrcraft::ScriptedAdNetwork> ads = std::make_shared<Zephyrcraft::ScriptedAdNetwork>();

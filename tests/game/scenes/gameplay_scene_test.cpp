@@ -17,6 +17,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/renderer.hpp"
@@ -27,6 +28,7 @@
 #include "game/foundation/game_manager.hpp"
 #include "game/foundation/play_journal.hpp"
 #include "game/player/arrow.hpp"
+#include "game/player/launch.hpp"
 #include "game/player/player_controller.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "game/progression/bonus_controller.hpp"
@@ -191,6 +193,48 @@ TEST_F(GameplaySceneTest, TheMenusStartButtonStartsARun) {
     // The menu closes with its exit animation.
     Seconds(1.0f);
     EXPECT_FALSE(Has(OpenScreens(), "MainMenu"));
+}
+
+// The scene's ground and the run's launch read the world's gravity through one launch: under a
+// lighter gravity the flights grow longer, the ground grows with them, and the launch the tap
+// computes is the one the reach was worked out from.
+TEST_F(GameplaySceneTest, UnderAnotherGravityTheGroundReachesPastTheLongestRunTheLaunchGives) {
+    const Zephyrcraft::GameplaySceneData data = Zephyrcraft::ReadGameplaySceneData();
+    const Zephyrcraft::ReachTuning shipped{Zephyrcraft::Constant::ANGLE_UPDATE_VALUE,
+                                           Zephyrcraft::Constant::JETPACK_UPDATE_VALUE};
+    for (float gravity : {-9.81f, -3.0f, -1.5f}) {
+        SCOPED_TRACE(gravity);
+        Zephyrcraft::ReachTuning tuning = shipped;
+        tuning.gravityY = gravity;
+        const float longest = Zephyrcraft::LongestRun(data, tuning);
+        if (gravity != shipped.gravityY) {
+            ASSERT_GT(longest, Zephyrcraft::LongestRun(data, shipped) + 1000.0f) << "the case must outrun the shipped ground";
+        }
+
+        world().Extension<engine::PhysicsWorld>().gravity({0.0f, gravity, 0.0f});
+        Zephyrcraft::RegisterGameplayScene(world().scenes(), Zephyrcraft::ReadGameSettings());
+        ASSERT_TRUE(world().scenes().LoadSceneNow(Zephyrcraft::kGameplayScene));
+        ASSERT_FLOAT_EQ(engine::Physics::gravity().y, gravity);
+        // The ground's collider is a plane; its drawn grass is what must run on past the landing.
+        engine::GameObject* ground = world().Find("Ground");
+        ASSERT_NE(ground, nullptr);
+        float grassEnd = -1e9f;
+        for (engine::GameObject* chunk : ground->children())
+            if (chunk->Name() == "Grass")
+                grassEnd = std::max(grassEnd, chunk->transform().position().z + chunk->transform().localScale().z * 5.0f);
+        EXPECT_GT(grassEnd, longest);
+
+        // The best tap from the ramp's least angle: the velocity the reach starts its flights with.
+        auto* player = world().FindObjectOfType<Zephyrcraft::PlayerController>(true);
+        ASSERT_NE(player, nullptr);
+        player->TapIvaluation(Zephyrcraft::LaunchType::Totally_Epic);
+        const engine::Vector3 start = player->startObjectTF.Get()->position();
+        const engine::Vector3 target = player->TargetPosition();
+        const float d = target.z + Zephyrcraft::BestLaunchKind().push - start.z;
+        const engine::Vector3 expected = Zephyrcraft::LaunchVelocity(d, Zephyrcraft::Constant::MIN_LAUNCH_ANGLE, gravity);
+        EXPECT_NEAR(glm::distance(player->projectileVelocity, expected), 0.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(player->launchFigures.gravity, gravity);
+    }
 }
 
 // The tap on the HUD's arrow after the start: the rating shows, and the slide it runs on the arrow
