@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/tween/ease.hpp"
 
@@ -12,7 +13,7 @@ namespace engine {
 
 namespace ease_detail {
 
-inline constexpr float kPi = 3.14159265358979323846f;
+inline constexpr float kPi = std::numbers::pi_v<float>;
 inline constexpr float kHalfPi = kPi / 2.0f;
 
 inline float OutBounce(float t) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <numbers>
 
 #include "engine/tween/tween_manager.hpp"
 #include "engine/tween/tween_manager_internal.hpp"
@@ -18,7 +19,7 @@ using namespace tween_detail;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
+constexpr float kPi = std::numbers::pi_v<float>;
 
 float RandomUnit(std::uint32_t& state) { return static_cast<float>(NextRandom(state) >> 8) * (1.0f / 16777216.0f); }
 
