@@ -356,6 +356,10 @@ void Window::Dispatch(const WindowEvent& event) {
             if (event.key == KeyCode::F11 && event.down) fullscreen(!fullscreen_);
             break;
         case WindowEvent::Kind::Text: input.QueueText(event.text); break;
+        default: break;
+    }
+    if (event.kind >= WindowEvent::Kind::Resized && onWindowChange) onWindowChange(event);
+    switch (event.kind) {
         case WindowEvent::Kind::Resized: Screen::SetSize(event.width, event.height); break;
         // The application is in the background while the window is minimised or has lost the focus.
         case WindowEvent::Kind::Minimized: minimized_ = true; UpdatePause(); break;
@@ -363,6 +367,7 @@ void Window::Dispatch(const WindowEvent& event) {
         case WindowEvent::Kind::FocusLost: unfocused_ = true; UpdatePause(); break;
         case WindowEvent::Kind::FocusGained: unfocused_ = false; UpdatePause(); break;
         case WindowEvent::Kind::CloseRequested: world_.Quit(); break;
+        default: break;
     }
 }
 

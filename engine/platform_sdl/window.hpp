@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ public:
     // Applies one window event the way the event pump does; tests and tools script the window
     // through it.
     void Dispatch(const WindowEvent& event);
+    // Hears the events that change the window rather than the input (resized, minimised,
+    // restored, focus lost or gained, close asked), as they are applied.
+    std::function<void(const WindowEvent&)> onWindowChange;
 
 private:
     struct Native;
