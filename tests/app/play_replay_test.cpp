@@ -1,0 +1,191 @@
+// `zephyrcraft play` records every session to the replay folder, and `play --replay` plays one
+// again on a copy of its save: the same report byte for byte, or the first report line that is not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/process_runner.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ProcessRunner;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PlayReplay : public ::testing::Test {
+protected:
+    std::vector<std::string> Env() const { return {"XDG_STATE_HOME=" + (dir_ / "state").string()}; }
+    ProcessRunner::Result Run(std::vector<std::string> args) {
+        args.insert(args.begin(), ZC_APP_BINARY);
+        return ProcessRunner::Run(args, Env());
+    }
+    // Plays a session headless with these arguments, its report to report.jsonl; the replay it left.
+    fs::path Record(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"play", "--headless", "--save", Save().string(), "--report", Report().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProcessRunner::Result r = Run(args);
+        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.out;
+        return Latest();
+    }
+    fs::path Latest() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_ / "state" / "zephyrcraft" / "replays"))
+            if (entry.path().extension() == ".replay") found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found.empty() ? fs::path() : found.back();
+    }
+    ProcessRunner::Result Replay(const fs::path& replay, const fs::path& report) {
+        return Run({"play", "--replay", replay.string(), "--headless", "--report", report.string()});
+    }
+    fs::path Save() const { return dir_ / "save.db"; }
+    fs::path Report() const { return dir_ / "report.jsonl"; }
+    fs::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        return dir_ / name;
+    }
+
+    testsupport::TempDir dir_{"zc_play_replay"};
+};
+
+struct Recorded {
+    const char* name;
+    std::vector<std::string> args;
+    // Sessions on the save before the one replayed, so that it starts with a past.
+    int before = 0;
+};
+
+// A script (a click, a launch, a failing step at the end), the bot, and free play: each replays to
+// the report its session wrote, on a copy of the save as it was before, which is left as it was.
+TEST_F(PlayReplay, EverySessionReplaysToTheSameReport) {
+    const fs::path script = Write("script.txt",
+                                  "click PersonalizeAd/YesButton\n"
+                                  "click TapToSlideButton\n"
+                                  "tap\nuntil launch\nhold 1\n"
+                                  "until game_over\n"
+                                  "click GameOver/CollectButton\n"
+                                  "until coins\n"
+                                  "click NoSuchButton\n");
+    const std::vector<Recorded> cases = {
+        {"script", {"--script", script.string(), "--seed", "7"}, 0},
+        {"bot", {"--bot", "--runs", "2"}, 1},
+        {"free play", {"--frames", "200"}, 1},
+    };
+    for (const Recorded& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A save with a past: the second session starts where the first left it.
+        fs::remove(Save());
+        for (int i = 0; i < c.before; ++i) Record(c.args);
+        const fs::path replay = Record(c.args);
+        ASSERT_FALSE(replay.empty());
+        const std::string recorded = ReadAll(Report());
+        ASSERT_FALSE(recorded.empty());
+        const std::string saveAfter = ReadAll(Save());
+        const fs::path again = dir_ / "again.jsonl";
+        const ProcessRunner::Result r = Replay(replay, again);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find("replay matches"), std::string::npos) << r.out;
+        EXPECT_EQ(ReadAll(again), recorded);
+        EXPECT_EQ(ReadAll(Save()), saveAfter) << "the replay played on a copy";
+    }
+}
+
+// A save changed after the recording: the first report line that comes out otherwise is named.
+TEST_F(PlayReplay, AnAlteredSaveNamesTheFirstLineThatDiffers) {
+    Record({"--bot", "--runs", "1", "--seed", "3"});
+    const fs::path replay = Record({"--bot", "--runs", "1", "--seed", "3"});
+    const fs::path copy = fs::path(replay).concat(".save");
+    ASSERT_TRUE(fs::exists(copy));
+    // The coin total's key, whatever its prefix.
+    const ProcessRunner::Result list = Run({"prefs", "list", "--save", copy.string()});
+    ASSERT_EQ(list.exitCode, 0) << list.out;
+    std::istringstream lines(list.out);
+    std::string key;
+    for (std::string line; std::getline(lines, line);)
+        if (const auto tab = line.find('\t'); tab != std::string::npos && line.substr(0, tab).ends_with("Total_Coin"))
+            key = line.substr(0, tab);
+    ASSERT_FALSE(key.empty()) << list.out;
+    ASSERT_EQ(Run({"prefs", "set", key, "123456", "--save", copy.string()}).exitCode, 0);
+
+    const ProcessRunner::Result r = Replay(replay, dir_ / "again.jsonl");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("replay differs: report line "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("replay matches"), std::string::npos) << r.out;
+    // The line named is the replayed one, with the altered total in it.
+    EXPECT_NE(r.out.find("\"coins\""), std::string::npos) << r.out;
+}
+
+// A game killed mid-session leaves a replay cut anywhere, even inside a line: it plays up to
+// there, and the report lines it reaches are the recorded ones.
+TEST_F(PlayReplay, ACutShortReplayPlaysToItsEnd) {
+    const fs::path replay = Record({"--bot", "--runs", "1", "--seed", "5"});
+    const std::string whole = ReadAll(replay);
+    const std::string recorded = ReadAll(Report());
+    const fs::path cut = Write("cut.replay", whole.substr(0, whole.size() / 2 + 3));
+    // The copy's header names the save beside the original; beside the cut one it has the same name.
+    const std::string saveName = fs::path(replay).filename().string() + ".save";
+    fs::copy_file(fs::path(replay).concat(".save"), dir_ / saveName);
+
+    const fs::path again = dir_ / "again.jsonl";
+    const ProcessRunner::Result r = Replay(cut, again);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("where the recording was cut short"), std::string::npos) << r.out;
+    const std::string played = ReadAll(again);
+    ASSERT_FALSE(played.empty());
+    EXPECT_LT(played.size(), recorded.size());
+    EXPECT_EQ(recorded.substr(0, played.size()), played);
+}
+
+// A replay of another build is refused, naming both versions; so is a file that is not a replay.
+TEST_F(PlayReplay, AnotherVersionOrAnotherFileIsRefused) {
+    const fs::path replay = Record({"--frames", "30"});
+    std::string text = ReadAll(replay);
+    const auto at = text.find("version ");
+    ASSERT_NE(at, std::string::npos);
+    const auto end = text.find('\n', at);
+    const std::string ours = text.substr(at + 8, end - at - 8);
+    text.replace(at, end - at, "version 0.0.1-old");
+    const ProcessRunner::Result old = Replay(Write("old.replay", text), dir_ / "old.jsonl");
+    EXPECT_EQ(old.exitCode, 1) << old.out;
+    EXPECT_NE(old.out.find("recorded by version 0.0.1-old; this is version " + ours), std::string::npos) << old.out;
+
+    const ProcessRunner::Result other = Replay(Write("notes.replay", "shopping list\n"), dir_ / "other.jsonl");
+    EXPECT_EQ(other.exitCode, 1) << other.out;
+    EXPECT_NE(other.out.find("is not a replay of this game"), std::string::npos) << other.out;
+}
+
+// Only the last sessions are kept.
+TEST_F(PlayReplay, TheFolderKeepsTheLastTwentySessions) {
+    const fs::path folder = dir_ / "state" / "zephyrcraft" / "replays";
+    fs::create_directories(folder);
+    for (int i = 0; i < 25; ++i) {
+        char name[40];
+        std::snprintf(name, sizeof name, "20200101-0000%02d.000-1.replay", i);
+        std::ofstream(folder / name) << "x\n";
+        std::ofstream(folder / (std::string(name) + ".save")) << "x";
+    }
+    const fs::path newest = Record({"--frames", "10"});
+    int replays = 0, saves = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        replays += entry.path().extension() == ".replay";
+        saves += entry.path().extension() == ".save";
+    }
+    EXPECT_EQ(replays, 20);
+    EXPECT_EQ(saves, 20);
+    EXPECT_FALSE(fs::exists(folder / "20200101-000005.000-1.replay")) << "the oldest go first";
+    EXPECT_TRUE(fs::exists(folder / "20200101-000006.000-1.replay"));
+    EXPECT_EQ(newest.parent_path(), folder);
+}
+
+}  // namespace
