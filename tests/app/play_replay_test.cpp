@@ -188,4 +188,28 @@ TEST_F(PlayReplay, TheFolderKeepsTheLastTwentySessions) {
     EXPECT_EQ(newest.parent_path(), folder);
 }
 
+// The bug report: one .tar.gz of the last replay, its save, the save, the log and the analytics
+// summary, that tar reads back as the files themselves.
+TEST_F(PlayReplay, TheReportBundlesTheLastSessionForABugReport) {
+    if (ProcessRunner::FindOnPath("tar").empty()) GTEST_SKIP() << "tar is not installed";
+    const fs::path replay = Record({"--frames", "120"});
+    const fs::path bundle = dir_ / "bug.tar.gz";
+    const ProcessRunner::Result r = Run({"report", "--out", bundle.string(), "--save", Save().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find(bundle.string()), std::string::npos) << r.out;
+    const fs::path out = dir_ / "out";
+    fs::create_directories(out);
+    const ProcessRunner::Result unpacked = ProcessRunner::Run({"tar", "-xzf", bundle.string(), "-C", out.string()});
+    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.out;
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(out)) folders.push_back(entry.path());
+    ASSERT_EQ(folders.size(), 1u);
+    const fs::path inside = folders.front();
+    EXPECT_EQ(ReadAll(inside / replay.filename()), ReadAll(replay));
+    EXPECT_EQ(ReadAll(inside / (replay.filename().string() + ".save")), ReadAll(fs::path(replay).concat(".save")));
+    EXPECT_EQ(ReadAll(inside / "save.db"), ReadAll(Save()));
+    EXPECT_NE(ReadAll(inside / "analytics.json").find("\"events\""), std::string::npos);
+    EXPECT_TRUE(fs::exists(inside / "zephyrcraft.log")) << r.out;
+}
+
 }  // namespace
