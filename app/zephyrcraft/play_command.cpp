@@ -11,6 +11,10 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <vector>
 #include <thread>
 #include <random>
 #include <sstream>
@@ -83,6 +87,22 @@ std::string ReadScript(const std::string& path) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (script.starts_with(kByteOrderMark)) script.erase(0, kByteOrderMark.size());
     return script;
+}
+
+// A test hook: ZEPHYRCRAFT_TEST_PRESSES="F,F,..." has free play in a window press and release the
+// left button at the window's centre from those frames on, through the windowing system's queue, as
+// a player's hand would.
+std::vector<std::int64_t> TestPresses() {
+    std::vector<std::int64_t> frames;
+    const char* list = std::getenv("ZEPHYRCRAFT_TEST_PRESSES");
+    if (!list) return frames;
+    std::istringstream in(list);
+    for (std::string item; std::getline(in, item, ',');) {
+        std::int64_t frame = 0;
+        if (std::from_chars(item.data(), item.data() + item.size(), frame).ec == std::errc()) frames.push_back(frame);
+    }
+    std::sort(frames.begin(), frames.end());
+    return frames;
 }
 
 int Play(const PlayOptions& options) {
@@ -213,7 +233,18 @@ int Play(const PlayOptions& options) {
                 std::cerr << '\n';
             }
         } else {
-            session->Run(options.frames > 0 ? options.frames : (windowed ? -1 : kHeadlessFrames));
+            const std::int64_t frames = options.frames > 0 ? options.frames : (windowed ? -1 : kHeadlessFrames);
+            const std::vector<std::int64_t> presses = TestPresses();
+            for (std::int64_t frame = 0; !session->Ended() && (frames < 0 || frame < frames); ++frame) {
+                if (window && std::binary_search(presses.begin(), presses.end(), frame)) {
+                    const engine::Window::Size size = window->windowedSize();
+                    window->PushMouseButton(size.width / 2, size.height / 2, true);
+                    session->Step();
+                    window->PushMouseButton(size.width / 2, size.height / 2, false);
+                    ++frame;
+                }
+                session->Step();
+            }
         }
     }
     tapped.flush();

@@ -371,6 +371,20 @@ void Window::Dispatch(const WindowEvent& event) {
     }
 }
 
+void Window::PushMouseButton(int x, int y, bool down) {
+    if (!native_) return;
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(native_->window);
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
 void Window::UpdatePause() {
     const bool paused = minimized_ || unfocused_;
     if (paused == paused_) return;

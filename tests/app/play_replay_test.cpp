@@ -212,4 +212,41 @@ TEST_F(PlayReplay, TheReportBundlesTheLastSessionForABugReport) {
     EXPECT_TRUE(fs::exists(inside / "zephyrcraft.log")) << r.out;
 }
 
+// In a window under a virtual display: frames of real, uneven length and presses that come through
+// the windowing system's own queue; played headless, the same report.
+TEST_F(PlayReplay, AWindowedSessionReplaysHeadlessToTheSameReport) {
+    if (ProcessRunner::FindOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::vector<std::string> env = Env();
+    env.push_back("ZEPHYRCRAFT_TEST_PRESSES=100,140,180,220");
+    // The GL driver under Xvfb leaks at exit, which is not ours to fix.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    const ProcessRunner::Result played =
+        ProcessRunner::Run({"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", ZC_APP_BINARY, "play", "--frames", "240",
+                            "--save", Save().string(), "--report", Report().string()},
+                           env);
+    ASSERT_EQ(played.exitCode, 0) << played.out;
+    ASSERT_NE(played.out.find("window"), std::string::npos) << played.out;
+    const fs::path replay = Latest();
+    const std::string text = ReadAll(replay);
+    // The presses as they reached the game, and frame times the display's pace gave.
+    std::istringstream lines(text);
+    int presses = 0;
+    std::vector<double> clocks;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("i 1 0 1 ")) ++presses;
+        if (line.starts_with("f ")) clocks.push_back(std::stod(line.substr(2)));
+    }
+    EXPECT_EQ(presses, 4);
+    ASSERT_GT(clocks.size(), 100u);
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < clocks.size(); ++i) steps.push_back(clocks[i] - clocks[i - 1]);
+    EXPECT_NE(*std::min_element(steps.begin(), steps.end()), *std::max_element(steps.begin(), steps.end()));
+
+    const fs::path again = dir_ / "again.jsonl";
+    const ProcessRunner::Result r = Replay(replay, again);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("replay matches"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadAll(again), ReadAll(Report()));
+}
+
 }  // namespace
