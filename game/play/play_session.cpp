@@ -214,11 +214,10 @@ void PlaySession::StartReplay() {
         const ReplayFrame* frame = replayClock_->current();
         if (!frame) return;
         // Back from the reference space to the screen as it is now.
-        const double toX = engine::Screen::width() / kReplayReferenceWidth;
-        const double toY = engine::Screen::height() / kReplayReferenceHeight;
-        for (engine::Input::RawEvent e : frame->input) {
-            e.position.x = static_cast<float>(static_cast<double>(e.position.x) * toX);
-            e.position.y = static_cast<float>(static_cast<double>(e.position.y) * toY);
+        for (std::size_t i = 0; i < frame->input.size(); ++i) {
+            engine::Input::RawEvent e = frame->input[i];
+            e.position.x = FromReference(frame->positions[i].x, engine::Screen::width(), kReplayReferenceWidth);
+            e.position.y = FromReference(frame->positions[i].y, engine::Screen::height(), kReplayReferenceHeight);
             events.push_back(e);
         }
         text = frame->text;

@@ -66,6 +66,14 @@ std::uint64_t ReadHash(std::istringstream& in) {
 
 }  // namespace
 
+double ToReference(float pixels, int side, double reference) {
+    return static_cast<double>(pixels) * (reference / std::max(side, 1));
+}
+
+float FromReference(double position, int side, double reference) {
+    return static_cast<float>(position * (std::max(side, 1) / reference));
+}
+
 std::uint64_t HashBytes(const std::string& bytes, std::uint64_t hash) {
     for (unsigned char c : bytes) {
         hash ^= c;
@@ -153,8 +161,6 @@ void ReplayRecorder::WindowChange(char kind, int a, int b) {
 
 void ReplayRecorder::Input(const std::vector<engine::Input::RawEvent>& events, const std::string& text, int width,
                            int height) {
-    // Kept in the reference space: double precision brings every float pixel back exactly.
-    const double toX = kReplayReferenceWidth / std::max(width, 1), toY = kReplayReferenceHeight / std::max(height, 1);
     for (const engine::Input::RawEvent& e : events) {
         char line[128] = {'i', ' '};
         char* at = line + 2;
@@ -167,9 +173,9 @@ void ReplayRecorder::Input(const std::vector<engine::Input::RawEvent>& events, c
         *at++ = ' ';
         at = Number(at, last, std::int64_t{static_cast<int>(e.phase)});
         *at++ = ' ';
-        at = Number(at, last, static_cast<double>(e.position.x) * toX);
+        at = Number(at, last, ToReference(e.position.x, width, kReplayReferenceWidth));
         *at++ = ' ';
-        at = Number(at, last, static_cast<double>(e.position.y) * toY);
+        at = Number(at, last, ToReference(e.position.y, height, kReplayReferenceHeight));
         *at++ = '\n';
         Put(line, static_cast<std::size_t>(at - line));
     }
@@ -273,9 +279,8 @@ Replay ReadReplay(const fs::path& path) {
                 e.down = Read<int>(words) != 0;
                 e.phase = static_cast<engine::TouchPhase>(Read<int>(words));
                 // Kept in the reference space; back to pixels as the frame is played.
-                e.position.x = static_cast<float>(Read<double>(words));
-                e.position.y = static_cast<float>(Read<double>(words));
                 frame->input.push_back(e);
+                frame->positions.push_back({Read<double>(words), Read<double>(words)});
             } else if (key == "t" && frame) {
                 std::string hex;
                 words >> hex;

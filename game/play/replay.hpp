@@ -22,6 +22,11 @@ inline constexpr double kReplayReferenceHeight = 1920.0;
 // The replay files kept, the newest ones.
 inline constexpr int kReplaysKept = 20;
 
+// A position in screen pixels of a screen of that size, in the reference space and back. Double
+// precision brings every float pixel back exactly.
+double ToReference(float pixels, int side, double reference);
+float FromReference(double position, int side, double reference);
+
 // FNV-1a, 64 bits: the hash of a report and of each of its lines.
 std::uint64_t HashBytes(const std::string& bytes, std::uint64_t hash = 14695981039346656037ull);
 
@@ -52,6 +57,11 @@ struct ReplayFrame {
     // The driver asked the game to quit before this frame.
     bool quit = false;
     std::vector<engine::Input::RawEvent> input;
+    // Each input event's position in the reference space.
+    struct Position {
+        double x = 0.0, y = 0.0;
+    };
+    std::vector<Position> positions;
     std::string text;
     // Error lines the driver wrote to the report after this frame.
     std::vector<std::string> errors;
