@@ -31,7 +31,9 @@ void PrintText(const Zephyrcraft::AnalyticsSummary& s) {
     }
 }
 
-void PrintJson(const Zephyrcraft::AnalyticsSummary& s) {
+}  // namespace
+
+void WriteAnalyticsJson(const Zephyrcraft::AnalyticsSummary& s, std::ostream& to) {
     nlohmann::json out{{"events", nlohmann::json::array()}, {"sessions", nlohmann::json::array()},
                        {"values", nlohmann::json::array()}};
     for (const auto& e : s.events) out["events"].push_back({{"name", e.name}, {"count", e.count}});
@@ -49,10 +51,8 @@ void PrintJson(const Zephyrcraft::AnalyticsSummary& s) {
                                  {"sum", p.sum},
                                  {"mean", p.Mean()}});
     }
-    std::cout << out.dump(2) << '\n';
+    to << out.dump(2) << '\n';
 }
-
-}  // namespace
 
 void AddAnalyticsCommand(CLI::App& app) {
     auto* analytics = app.add_subcommand("analytics", "Read the analytics the game stored beside a save");
@@ -65,7 +65,7 @@ void AddAnalyticsCommand(CLI::App& app) {
     summary->callback([options] {
         try {
             auto result = Zephyrcraft::SummarizeAnalytics(Zephyrcraft::BesideSave(SavePath(options->save), "analytics"));
-            options->json ? PrintJson(result) : PrintText(result);
+            options->json ? WriteAnalyticsJson(result, std::cout) : PrintText(result);
         } catch (const std::exception& e) {
             std::cerr << "analytics: " << e.what() << '\n';
             ExitCode() = 1;

@@ -3,7 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
+
+namespace Zephyrcraft {
+struct AnalyticsSummary;
+}
 
 // Each subcommand of the zephyrcraft executable registers itself on the application.
 namespace zephyrcraft_app {
@@ -39,6 +44,10 @@ void AddUiDemoCommand(CLI::App& app);
 void AddScreensDemoCommand(CLI::App& app);
 void AddRunDemoCommand(CLI::App& app);
 void AddAnalyticsCommand(CLI::App& app);
+void AddReportCommand(CLI::App& app);
+
+// The analytics summary as one JSON object (analytics summary --json, and the bug report's copy).
+void WriteAnalyticsJson(const Zephyrcraft::AnalyticsSummary& summary, std::ostream& out);
 void AddMessageCommand(CLI::App& app);
 void AddAdsDemoCommand(CLI::App& app);
 void AddGesturesDemoCommand(CLI::App& app);

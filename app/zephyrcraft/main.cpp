@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
     zephyrcraft_app::AddAdsDemoCommand(app);
     zephyrcraft_app::AddNetDemoCommand(app);
     zephyrcraft_app::AddAnalyticsCommand(app);
+    zephyrcraft_app::AddReportCommand(app);
     zephyrcraft_app::AddMessageCommand(app);
     zephyrcraft_app::AddGesturesDemoCommand(app);
     zephyrcraft_app::AddBalanceCommand(app);

@@ -11,6 +11,11 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+#include <thread>
 #include <random>
 #include <sstream>
 #include <string_view>
@@ -28,6 +33,8 @@
 #include "game/play/play_script.hpp"
 #include "game/play/play_session.hpp"
 #include "game/play/play_trace.hpp"
+#include "game/play/replay.hpp"
+#include "game/screens/game_settings.hpp"
 #include "game/play/script_runner.hpp"
 #include "services/local_services.hpp"
 
@@ -54,6 +61,8 @@ struct PlayOptions {
     std::string size;
     bool fullscreen = false;
     bool dev = false;
+    std::string replay;
+    double speed = 0.0;  // 0: as fast as it goes headless, the window's pace in a window
 };
 
 // Reads the script named (stdin for "-"); raises std::runtime_error, saying why but not the path
@@ -78,6 +87,22 @@ std::string ReadScript(const std::string& path) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (script.starts_with(kByteOrderMark)) script.erase(0, kByteOrderMark.size());
     return script;
+}
+
+// A test hook: ZEPHYRCRAFT_TEST_PRESSES="F,F,..." has free play in a window press and release the
+// left button at the window's centre from those frames on, through the windowing system's queue, as
+// a player's hand would.
+std::vector<std::int64_t> TestPresses() {
+    std::vector<std::int64_t> frames;
+    const char* list = std::getenv("ZEPHYRCRAFT_TEST_PRESSES");
+    if (!list) return frames;
+    std::istringstream in(list);
+    for (std::string item; std::getline(in, item, ',');) {
+        std::int64_t frame = 0;
+        if (std::from_chars(item.data(), item.data() + item.size(), frame).ec == std::errc()) frames.push_back(frame);
+    }
+    std::sort(frames.begin(), frames.end());
+    return frames;
 }
 
 int Play(const PlayOptions& options) {
@@ -138,7 +163,18 @@ int Play(const PlayOptions& options) {
     }
     sessionOptions.fullscreen = options.fullscreen;
     sessionOptions.dev = options.dev;
-    if (options.bot && !sessionOptions.seed) sessionOptions.seed = std::random_device{}();
+    // Every session is recorded for a replay: its chance is seeded, from the system's random
+    // source when no seed is given, so that it plays again the same.
+    if (!sessionOptions.seed) sessionOptions.seed = std::random_device{}();
+    if (const std::filesystem::path folder = Zephyrcraft::ReplayFolder(); !folder.empty()) {
+        const std::filesystem::path path = Zephyrcraft::NewReplayPath(folder);
+        if (std::FILE* probe = std::fopen(path.c_str(), "wb")) {
+            std::fclose(probe);
+            sessionOptions.record = path;
+        } else {
+            std::cerr << "play: the replay " << path.string() << " cannot be written; this session is not recorded\n";
+        }
+    }
     std::optional<Zephyrcraft::PlaySession> session;
     try {
         session.emplace(sessionOptions);
@@ -161,9 +197,15 @@ int Play(const PlayOptions& options) {
 
     if (screenshot) ClearScreenshot(options.screenshot);  // a stale file must not pass for this run's
     int result = 0;
+    Zephyrcraft::ReplayRecorder* recorder = session->recorder();
+    Zephyrcraft::ReportTap tap(report, [recorder](const std::string& line) {
+        if (recorder) recorder->ReportLine(line);
+    });
+    std::ostream tapped(&tap);
     {
-        Zephyrcraft::PlayReport events(world, report);
+        Zephyrcraft::PlayReport events(world, &tapped);
         events.FollowAds(session->services().ads());
+        if (recorder) events.onError = [recorder](const std::string& message) { recorder->DriverError(message); };
         Zephyrcraft::ScriptRunner runner(*session, events);
         if (scripted) {
             if (!runner.Run(steps)) result = 1;
@@ -191,9 +233,22 @@ int Play(const PlayOptions& options) {
                 std::cerr << '\n';
             }
         } else {
-            session->Run(options.frames > 0 ? options.frames : (windowed ? -1 : kHeadlessFrames));
+            const std::int64_t frames = options.frames > 0 ? options.frames : (windowed ? -1 : kHeadlessFrames);
+            const std::vector<std::int64_t> presses = TestPresses();
+            for (std::int64_t frame = 0; !session->Ended() && (frames < 0 || frame < frames); ++frame) {
+                if (window && std::binary_search(presses.begin(), presses.end(), frame)) {
+                    const engine::Window::Size size = window->windowedSize();
+                    window->PushMouseButton(size.width / 2, size.height / 2, true);
+                    session->Step();
+                    window->PushMouseButton(size.width / 2, size.height / 2, false);
+                    ++frame;
+                }
+                session->Step();
+            }
         }
     }
+    tapped.flush();
+    if (recorder) recorder->End(tap.hash(), tap.lines());
     // A script or the bot cut short by a signal did not play what it was asked to: the signal's
     // conventional exit code, 128 + its number. Free play ends that way as a player quits: 0.
     if (const int signal = engine::QuitSignals::Signal(); signal != 0 && (scripted || options.bot)) {
@@ -244,6 +299,142 @@ int Play(const PlayOptions& options) {
     return result;
 }
 
+// `play --replay FILE`: the recorded session again, on a copy of its save, with its steps and
+// seeds; says whether its report came out as the recorded one, or names where it first differs.
+int PlayReplay(const PlayOptions& options) {
+    namespace fs = std::filesystem;
+    Zephyrcraft::Replay replay;
+    try {
+        replay = Zephyrcraft::ReadReplay(options.replay);
+    } catch (const std::exception& e) {
+        std::cerr << "play: " << e.what() << '\n';
+        return 1;
+    }
+    const std::string version = Zephyrcraft::ApplicationVersion();
+    if (replay.header.version != version) {
+        std::cerr << "play: the replay " << options.replay << " was recorded by version " << replay.header.version
+                  << "; this is version " << version << " and cannot play it\n";
+        return 1;
+    }
+    const std::optional<Zephyrcraft::AdMode> adMode = Zephyrcraft::ParseAdMode(replay.header.ads);
+    if (!adMode) {
+        std::cerr << "play: the replay " << options.replay << " names an unknown ad mode \"" << replay.header.ads << "\"\n";
+        return 1;
+    }
+    // The recorded save stays as it is: the game plays on a copy of it.
+    std::string save = ":memory:";
+    std::error_code error;
+    const fs::path work = fs::temp_directory_path(error) / ("zephyrcraft-replay-" + std::to_string(getpid()));
+    struct Cleanup {
+        fs::path path;
+        ~Cleanup() {
+            std::error_code ignored;
+            if (!path.empty()) fs::remove_all(path, ignored);
+        }
+    } cleanup;
+    if (!replay.header.save.empty()) {
+        const fs::path recorded = fs::path(options.replay).parent_path() / replay.header.save;
+        fs::create_directories(work, error);
+        cleanup.path = work;
+        if (!fs::copy_file(recorded, work / "save.db", fs::copy_options::overwrite_existing, error)) {
+            std::cerr << "play: the replay's save " << recorded.string() << " cannot be copied: " << error.message() << '\n';
+            return 1;
+        }
+        save = (work / "save.db").string();
+    }
+    std::ofstream reportFile;
+    std::ostream* report = nullptr;
+    if (options.report == "-") {
+        report = &std::cout;
+    } else if (!options.report.empty()) {
+        reportFile.open(options.report, std::ios::binary | std::ios::trunc);
+        if (!reportFile) {
+            std::cerr << "play: the report " << options.report << " cannot be written\n";
+            return 1;
+        }
+        report = &reportFile;
+    }
+    std::ostream& say = options.report == "-" ? std::cerr : std::cout;
+
+    engine::QuitSignals quitSignals;
+    Zephyrcraft::PlaySessionOptions sessionOptions;
+    sessionOptions.windowed = ShouldOpenWindow(options.headless);
+    sessionOptions.save = save;
+    sessionOptions.adMode = *adMode;
+    sessionOptions.seed = replay.header.seed;
+    sessionOptions.width = replay.header.width;
+    sessionOptions.height = replay.header.height;
+    sessionOptions.dev = replay.header.dev;
+    sessionOptions.replay = &replay;
+    std::optional<Zephyrcraft::PlaySession> session;
+    try {
+        session.emplace(sessionOptions);
+    } catch (const std::exception& e) {
+        std::cerr << "play: " << e.what() << '\n';
+        return 1;
+    }
+    // The first report line that is not the recorded one.
+    std::size_t line = 0;
+    std::optional<std::string> difference;
+    Zephyrcraft::ReportTap tap(report, [&](const std::string& text) {
+        const std::size_t at = line++;
+        if (difference) return;
+        const std::int64_t frame = session->replayClock()->frame();
+        if (at >= replay.reportLines.size()) {
+            // A cut-short recording ends its report early; anything past it is not a difference.
+            if (replay.reportHash)
+                difference = "report line " + std::to_string(at + 1) + " (frame " + std::to_string(frame) +
+                             ") was not in the recording: " + text;
+            return;
+        }
+        if (replay.reportLines[at].hash != Zephyrcraft::HashBytes(text))
+            difference = "report line " + std::to_string(at + 1) + " (recorded in frame " +
+                         std::to_string(replay.reportLines[at].frame) + ", replayed in frame " + std::to_string(frame) +
+                         ") differs: " + text;
+    });
+    std::ostream tapped(&tap);
+    {
+        Zephyrcraft::PlayReport events(session->world(), &tapped);
+        events.FollowAds(session->services().ads());
+        for (const std::string& message : replay.errorsBeforeFrames) events.Error(message);
+        const auto started = std::chrono::steady_clock::now();
+        const double firstClock = replay.frames.empty() ? 0.0 : replay.frames.front().clock;
+        while (!session->Ended() && !session->ReplayDone() && !engine::QuitSignals::Signal()) {
+            session->Step();
+            const Zephyrcraft::ReplayFrame* frame = session->replayClock()->current();
+            if (!frame) break;
+            for (const std::string& message : frame->errors) events.Error(message);
+            // N times the recorded pace.
+            if (options.speed > 0.0)
+                std::this_thread::sleep_until(started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                            std::chrono::duration<double>((frame->clock - firstClock) / options.speed)));
+        }
+    }
+    tapped.flush();
+    const std::int64_t frames = session->replayClock()->frame() + 1;
+    session.reset();
+    if (reportFile.is_open() && !reportFile.flush()) {
+        std::cerr << "play: the report " << options.report << " could not be written\n";
+        return 1;
+    }
+    if (!difference && replay.reportHash && line < replay.reportLineCount)
+        difference = "the recording's report line " + std::to_string(line + 1) + " (frame " +
+                     std::to_string(replay.reportLines[line].frame) + ") never came";
+    if (!difference && replay.reportHash && tap.hash() != *replay.reportHash)
+        difference = "the report's bytes differ after its last whole line";
+    if (difference) {
+        say << "replay differs: " << *difference << '\n';
+        return 1;
+    }
+    if (!replay.reportHash) {
+        say << "replay ends at frame " << frames << ", where the recording was cut short; its " << line
+            << " report lines are the recorded ones\n";
+        return 0;
+    }
+    say << "replay matches (" << frames << " frames, " << line << " report lines)\n";
+    return 0;
+}
+
 }  // namespace
 
 void AddPlayCommand(CLI::App& app) {
@@ -284,7 +475,14 @@ void AddPlayCommand(CLI::App& app) {
                    "Turn on the development keys: T, E, A and O launch with that quality, R resets the run");
     bot->excludes(script);
     frames->excludes(script)->excludes(bot);
-    play->callback([options] { ExitCode() = Play(*options); });
+    auto* replay = play->add_option("--replay", options->replay,
+                                    "Play a recorded session again (a file from the replay folder) and say whether its "
+                                    "report is the recorded one: \"replay matches\", or the first event that differs");
+    play->add_option("--speed", options->speed, "With --replay: play at N times the recorded pace (default: as fast as it goes headless)")
+        ->check(CLI::PositiveNumber)
+        ->needs(replay);
+    replay->excludes(script)->excludes(bot)->excludes(frames);
+    play->callback([options] { ExitCode() = options->replay.empty() ? Play(*options) : PlayReplay(*options); });
 }
 
 }  // namespace zephyrcraft_app

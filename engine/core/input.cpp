@@ -78,6 +78,12 @@ void Input::BeginFrame() {
     primaryTouchBegan_ = false;
     applying_.swap(queue_);
     queue_.clear();
+    if (source_) {
+        applying_.clear();
+        inputString_.clear();
+        source_(applying_, inputString_);
+    }
+    if (tap_) tap_(applying_, inputString_);
     for (const RawEvent& e : applying_) {
         switch (e.kind) {
             case EventKind::MouseMove: mousePosition_ = e.position; break;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,8 +77,9 @@ public:
     // Applies the queued events: called by the frame loop in its input step.
     void BeginFrame();
 
-private:
-    enum class EventKind { MouseMove, MouseButton, Touch, Key };
+    // One raw event as the frame applies it: the mouse moved, a mouse button (code) or key (code)
+    // went down or up, a finger (code) reached a phase.
+    enum class EventKind : std::uint8_t { MouseMove, MouseButton, Touch, Key };
     struct RawEvent {
         EventKind kind;
         int code;
@@ -85,6 +87,16 @@ private:
         TouchPhase phase;
         Vector2 position;
     };
+    // Hears each frame's events and typed text as they are applied, whoever queued them (a
+    // session's recording).
+    using Tap = std::function<void(const std::vector<RawEvent>& events, const std::string& text)>;
+    void SetTap(Tap tap) { tap_ = std::move(tap); }
+    // Gives each frame's events and text in place of those queued, which are dropped (a replay:
+    // only what was recorded reaches the game). nullptr restores the queue.
+    using Source = std::function<void(std::vector<RawEvent>& events, std::string& text)>;
+    void SetSource(Source source) { source_ = std::move(source); }
+
+private:
 
     static std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
 
@@ -102,6 +114,8 @@ private:
     std::bitset<static_cast<std::size_t>(KeyCode::Count)> keysUp_;
     std::string queuedText_;
     std::string inputString_;
+    Tap tap_;
+    Source source_;
 };
 
 }  // namespace engine

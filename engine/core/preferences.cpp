@@ -294,6 +294,13 @@ Inspection Inspect(const fs::path& path) {
 // of writes that did not get through.
 class Preferences::Backing {
 public:
+    // A consistent copy of the file as it stands, through the open connection.
+    bool CopyTo(const fs::path& target) {
+        Statement copy = Prepare(db_.get(), "VACUUM INTO ?1");
+        const std::string name = target.string();
+        sqlite3_bind_text(copy.get(), 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        return sqlite3_step(copy.get()) == SQLITE_DONE;
+    }
     Backing(const fs::path& path, FileState state) : path_(path) {
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(path.c_str(), &raw,
@@ -637,6 +644,17 @@ std::vector<Preferences::Entry> Preferences::Entries() const {
     entries.reserve(values_.size());
     for (const auto& [key, value] : values_) entries.push_back({key, value});
     return entries;
+}
+
+bool Preferences::CopyTo(const fs::path& target) const {
+    if (!backing_) return false;
+    std::error_code ignored;
+    fs::remove(target, ignored);
+    try {
+        return backing_->CopyTo(target);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::size_t Preferences::UnsavedCount() const { return backing_ ? backing_->UnsavedCount() : 0; }

@@ -138,6 +138,9 @@ public:
     // The save file, empty for an in-memory store.
     const std::filesystem::path& Path() const { return path_; }
     // Whether the store keeps nothing on disk.
+    // Writes a consistent copy of the save file to target (replacing it); false for a store
+    // without a file or when the copy cannot be written.
+    bool CopyTo(const std::filesystem::path& target) const;
     bool IsInMemory() const { return backing_ == nullptr && !readOnly_; }
     // Whether the store was read from a file it never writes to (OpenReadOnly).
     bool IsReadOnly() const { return readOnly_; }

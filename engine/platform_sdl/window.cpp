@@ -356,6 +356,10 @@ void Window::Dispatch(const WindowEvent& event) {
             if (event.key == KeyCode::F11 && event.down) fullscreen(!fullscreen_);
             break;
         case WindowEvent::Kind::Text: input.QueueText(event.text); break;
+        default: break;
+    }
+    if (event.kind >= WindowEvent::Kind::Resized && onWindowChange) onWindowChange(event);
+    switch (event.kind) {
         case WindowEvent::Kind::Resized: Screen::SetSize(event.width, event.height); break;
         // The application is in the background while the window is minimised or has lost the focus.
         case WindowEvent::Kind::Minimized: minimized_ = true; UpdatePause(); break;
@@ -363,7 +367,22 @@ void Window::Dispatch(const WindowEvent& event) {
         case WindowEvent::Kind::FocusLost: unfocused_ = true; UpdatePause(); break;
         case WindowEvent::Kind::FocusGained: unfocused_ = false; UpdatePause(); break;
         case WindowEvent::Kind::CloseRequested: world_.Quit(); break;
+        default: break;
     }
+}
+
+void Window::PushMouseButton(int x, int y, bool down) {
+    if (!native_) return;
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(native_->window);
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
 }
 
 void Window::UpdatePause() {

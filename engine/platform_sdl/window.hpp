@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,13 @@ public:
     // Applies one window event the way the event pump does; tests and tools script the window
     // through it.
     void Dispatch(const WindowEvent& event);
+    // Puts a press (down) or release of the left mouse button at (x, y), window units from the
+    // top-left, on the windowing system's own event queue, read at the next frame as a player's
+    // would be: tests drive the window through it.
+    void PushMouseButton(int x, int y, bool down);
+    // Hears the events that change the window rather than the input (resized, minimised,
+    // restored, focus lost or gained, close asked), as they are applied.
+    std::function<void(const WindowEvent&)> onWindowChange;
 
 private:
     struct Native;

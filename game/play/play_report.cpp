@@ -165,6 +165,7 @@ void PlayReport::FollowAds(AdNetwork& network) {
 }
 
 void PlayReport::Error(const std::string& message) {
+    if (onError) onError(message);
     Line l(world_.time().timeAsDouble(), "error");
     Write(l("message", message));
 }

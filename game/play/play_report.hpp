@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +53,8 @@ public:
     void FollowAds(AdNetwork& network);
     // A step that could not be done.
     void Error(const std::string& message);
+    // Hears each error as it is written (a session's recording, to write it again on replay).
+    std::function<void(const std::string&)> onError;
 
     // The events so far.
     std::size_t EventCount() const { return events_.size(); }

@@ -19,6 +19,10 @@ class World;
 namespace Zephyrcraft {
 
 class LocalServices;
+class RecordingClock;
+class ReplayClock;
+class ReplayRecorder;
+struct Replay;
 
 // How a session of the game starts.
 struct PlaySessionOptions {
@@ -40,6 +44,12 @@ struct PlaySessionOptions {
     bool fullscreen = false;
     // The development keys (T, E, A, O launch, R resets the run) work.
     bool dev = false;
+    // Records the session to this replay file (the save's copy beside it, "<file>.save"); needs a
+    // seed, so that every chance the game draws plays again.
+    std::filesystem::path record;
+    // Plays this replay back: its clock readings, window changes, input and wall-clock readings
+    // in place of the real ones; it must outlive the session.
+    const Replay* replay = nullptr;
 };
 
 // The game as `zephyrcraft play` runs it: a world over the save and the desktop's services, the
@@ -72,9 +82,20 @@ public:
     void Run(std::int64_t frames);
     // The game asked to quit (or a quit signal came, or the window closed).
     bool Ended() const;
+    // Whoever drives the session (a script, the bot) asks the game to quit; recorded.
+    void Quit();
+
+    // The recording, or null.
+    ReplayRecorder* recorder() { return recorder_.get(); }
+    // The replay's clock while a replay plays (which frame it is at), or null.
+    const ReplayClock* replayClock() const { return replayClock_; }
+    // A replay that has played all its frames.
+    bool ReplayDone() const;
 
 private:
     void SeedScene();
+    void StartRecording(RecordingClock& clock);
+    void StartReplay();
     std::filesystem::path windowStatePath() const;
     // Opens the window at the size asked for or remembered.
     void OpenWindow();
@@ -88,6 +109,11 @@ private:
     engine::Window* window_ = nullptr;
     std::unique_ptr<LocalServices> services_;
     std::string seededScene_;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    ReplayClock* replayClock_ = nullptr;
+    std::size_t wallReadings_ = 0;
+    // A replay's window state, headless: the application is paused while minimised or unfocused.
+    bool replayMinimized_ = false, replayUnfocused_ = false;
 };
 
 }  // namespace Zephyrcraft

@@ -110,7 +110,7 @@ bool ScriptRunner::RunStep(const ScriptStep& step, std::string& why) {
             return false;
         }
         case Kind::Quit:
-            session_.world().Quit();
+            session_.Quit();
             Step();
             return true;
     }

@@ -96,6 +96,8 @@ std::mt19937& Random() {
 
 }  // namespace
 
+void SeedPlayerVoices(std::uint64_t seed) { Random().seed(static_cast<std::mt19937::result_type>(seed)); }
+
 // ---- creation and hooks ----------------------------------------------------------------------
 
 void PlayerController::Awake() { playerCurrentState = PlayerState::Reset; }

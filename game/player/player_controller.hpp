@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,5 +182,8 @@ private:
     // The run raised its game over: the reset opens the game over screen, else the menu.
     bool scored_ = false;
 };
+
+// Seeds the choice of the character's voice lines, so that a run plays again the same.
+void SeedPlayerVoices(std::uint64_t seed);
 
 }  // namespace Zephyrcraft

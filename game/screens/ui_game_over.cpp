@@ -43,6 +43,8 @@ std::mt19937& VoiceRandom() {
 
 }  // namespace
 
+void SeedGameOverVoices(std::uint64_t seed) { VoiceRandom().seed(static_cast<std::mt19937::result_type>(seed)); }
+
 GameOverReward ComputeGameOverReward(float a_Distance, float bonusPerDistance, std::int32_t multiplier) {
     GameOverReward reward;
     reward.distance = Truncated(a_Distance);

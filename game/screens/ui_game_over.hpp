@@ -91,4 +91,7 @@ struct GameOverReward {
 };
 GameOverReward ComputeGameOverReward(float a_Distance, float bonusPerDistance, std::int32_t multiplier);
 
+// Seeds the choice of the game over screen's voice lines.
+void SeedGameOverVoices(std::uint64_t seed);
+
 }  // namespace Zephyrcraft
