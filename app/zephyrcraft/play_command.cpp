@@ -42,6 +42,23 @@ namespace zephyrcraft_app {
 
 namespace {
 
+// The report in its file, or on stdout for "-", or none for an empty path; false (and said) when
+// the file cannot be written.
+bool OpenReport(const std::string& path, std::ofstream& file, std::ostream*& report) {
+    report = nullptr;
+    if (path == "-") {
+        report = &std::cout;
+    } else if (!path.empty()) {
+        file.open(path, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            std::cerr << "play: the report " << path << " cannot be written\n";
+            return false;
+        }
+        report = &file;
+    }
+    return true;
+}
+
 // Frames a headless run stops after when --frames is not given; a window runs until it closes.
 constexpr int kHeadlessFrames = 120;
 
@@ -137,16 +154,7 @@ int Play(const PlayOptions& options) {
     // The report goes to its file, or to stdout for "-"; the command's own lines then go to stderr.
     std::ofstream reportFile;
     std::ostream* report = nullptr;
-    if (options.report == "-") {
-        report = &std::cout;
-    } else if (!options.report.empty()) {
-        reportFile.open(options.report, std::ios::binary | std::ios::trunc);
-        if (!reportFile) {
-            std::cerr << "play: the report " << options.report << " cannot be written\n";
-            return 1;
-        }
-        report = &reportFile;
-    }
+    if (!OpenReport(options.report, reportFile, report)) return 1;
     std::ostream& say = options.report == "-" ? std::cerr : std::cout;
 
     // Ctrl-C, a TERM or a HUP (the terminal closed) ends the loop after the current frame: the world ends normally, quit hook first.
@@ -344,16 +352,7 @@ int PlayReplay(const PlayOptions& options) {
     }
     std::ofstream reportFile;
     std::ostream* report = nullptr;
-    if (options.report == "-") {
-        report = &std::cout;
-    } else if (!options.report.empty()) {
-        reportFile.open(options.report, std::ios::binary | std::ios::trunc);
-        if (!reportFile) {
-            std::cerr << "play: the report " << options.report << " cannot be written\n";
-            return 1;
-        }
-        report = &reportFile;
-    }
+    if (!OpenReport(options.report, reportFile, report)) return 1;
     std::ostream& say = options.report == "-" ? std::cerr : std::cout;
 
     engine::QuitSignals quitSignals;
