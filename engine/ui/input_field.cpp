@@ -4,7 +4,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "engine/ui/utf8.hpp"
+#include "engine/core/utf8.hpp"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/ui/font.hpp"
 #include "engine/ui/glyph_cache.hpp"
-#include "engine/ui/utf8.hpp"
+#include "engine/core/utf8.hpp"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "engine/core/world.hpp"
-#include "engine/ui/utf8.hpp"
+#include "engine/core/utf8.hpp"
 
 namespace Lumenfox::Utils {
 
