@@ -15,8 +15,9 @@ namespace engine {
 class AudioClip;
 
 // A world's sound: its backend, advanced once a frame, and its clips by name. The backend is
-// silent unless the world asks for the device before the first sound; one that cannot be opened
-// falls back to silence with a warning line.
+// silent unless the world asks for the device (SDL2_mixer) before the first sound; one that cannot
+// be opened falls back to silence with a warning line. The silent backend keeps the device's
+// timing, so a run plays the same with or without a sound card.
 class AudioSystem final : public WorldExtension {
 public:
     // The frame loop is told to advance the backend at the start of each frame.

@@ -3,7 +3,8 @@
 namespace engine {
 
 // The points in a frame where engine modules (window, physics, tweens, interface, renderer)
-// plug their work into the frame loop. The full order is written once, in World::Step.
+// plug their work into the frame loop (World::AddSystem); a module's state for one world is a
+// WorldExtension. The full order is written once, in World::Step.
 enum class FramePhase {
     InputPoll,      // backends queue raw input before it is applied
     Physics,        // inside each fixed step, after the fixed updates

@@ -11,7 +11,9 @@ namespace engine {
 // The debug log kept in a file for its lifetime: every line of the engine log, as the stderr sink
 // words it, appended and flushed line by line (a crash keeps what came before it). The file is
 // made at the first line, so a run that logs nothing leaves the last session's file alone; the
-// earlier sessions move up one then (NAME -> NAME.1 -> ... -> NAME.<keep>, the oldest dropped).
+// earlier sessions move up one then (NAME -> NAME.1 -> ... -> NAME.<keep>, by default up to .3,
+// the oldest dropped). A program that keeps one turns the stderr sink's information lines off
+// (the executable does, in StateFolder of its own name, unless asked for -v).
 // A file that cannot be written is said once on stderr, and every line goes to stderr instead
 // (information lines too: see Debug::SetStderrInfo).
 class LogFile {

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-// Text from outside (a server's answer, a message's sender, a link) made safe for one log line:
-// backslashes and control characters are written as escapes (\\ \n \r \t \xNN), so a line feed
-// in it cannot start a line of its own.
+// Text from outside (a server's answer, a message's sender, a link, an address) made safe for
+// one log line: backslashes and control characters are written as escapes (\\ \n \r \t \xNN),
+// so a line feed in it cannot start a line of its own.
 std::string EscapeLogText(std::string_view text);
 
 // How much of a body from outside a log line shows.

@@ -15,8 +15,8 @@ using Vector4 = glm::vec4;
 using Quaternion = glm::quat;
 using Matrix4 = glm::mat4;
 
-// a + b held at the ends of the 32-bit range: the saved counters (coins, unlocks, levels) stop at
-// the limit instead of wrapping round to a negative number.
+// a + b held at the ends of the 32-bit range, the one way to add to a saved counter: the saved
+// counters (coins, unlocks, levels) stop at the limit instead of wrapping round to a negative number.
 constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
     std::int32_t sum = 0;
     if (!__builtin_add_overflow(a, b, &sum)) return sum;

@@ -40,11 +40,19 @@ public:
 // A key holds one type at a time: writing another type replaces the value, and reading it as the
 // wrong type answers the default. A write that cannot reach the file (disk full, file removed)
 // keeps the value in memory so the session goes on, logs one error line per kind of failure and
-// is written again with the next write that gets through.
+// is written again with the next write that gets through: such writes stay owed (UnsavedCount),
+// and SaveUnsaved tries them again. A group of writes (Batch) goes out in one transaction with any
+// writes still owed, so a step of the game is saved whole or not at all: an upgrade, a run's
+// unlock with its best distance, the offline collect with its moment.
+//
+// At open the full integrity check runs: the quick check misses rows out of key order.
 //
 // A store opened to write holds an advisory lock (flock on the file beside the save named like it
-// with ".lock" appended) for its whole life: a second writer is refused with SaveInUseError, while
-// readers (OpenReadOnly) still read.
+// with ".lock" appended) for its whole life: a second writer is refused with SaveInUseError naming
+// the holder's process, while readers (OpenReadOnly, for tools) still read. The lock is taken
+// without waiting, before the file is read, and the lock file removed again at close; a taker
+// checks that the file it locked is still the one at the path (a closing holder may have removed
+// it in between).
 //
 // Single-threaded: the game's main thread owns the store.
 class Preferences {

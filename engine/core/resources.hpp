@@ -13,7 +13,12 @@
 namespace engine {
 
 // Text resources by name: "TuningValues" is assets/TuningValues.csv, found in the install's share
-// folder beside the binary's bin/, or in the source tree when the binary runs from a build folder.
+// folder beside the binary's bin/, or in the source tree when the binary runs from a build folder
+// (one with CMakeCache.txt in a folder above the binary); each resource keeps the file it came
+// from. $ZEPHYRCRAFT_ASSETS comes first and may be a whole asset folder or an overlay of single
+// files. A program checks MissingFolderError before it does any work, so that a missing install
+// is one message naming every place looked in. A text resource is measured before it is read:
+// past kMaxTextBytes (1 MiB, where the largest shipped file is 14 KB) it is refused.
 class Resources {
 public:
     // Every place an asset folder is looked for, in this order: $ZEPHYRCRAFT_ASSETS (searched first
