@@ -26,7 +26,8 @@ public:
 
     // Surface friction (0: ice) and bounciness (0: no bounce, 1: a full bounce). Two touching
     // surfaces act with the product of their values, so one frictionless surface makes the pair
-    // frictionless. The defaults are the physics library's own.
+    // frictionless. The defaults are the physics library's own (0.5 and 0). A body of several
+    // colliders takes its first collider's.
     float friction() const { return friction_; }
     void friction(float value);
     float bounciness() const { return bounciness_; }

@@ -26,7 +26,8 @@ class Rigidbody;
 // pair's older collider, then its newer one (creation order); the older collider's side hears
 // first. A side is the collider's object and, when different, its body's object; every active
 // and enabled component there hears the hook. A pair of static colliders never meets, and a
-// collision needs a dynamic body on one side.
+// collision needs a dynamic body on one side. A collision carries the sides' velocity from before
+// the solver ran, the impact's, not the rebound's.
 //
 // When a collider stops taking part (disabled, deactivated or destroyed) its trigger overlaps
 // end at once: the other side hears OnTriggerExit with the leaving collider, still alive at
@@ -66,7 +67,8 @@ public:
     // The solid colliders (triggers left out) on the layers of layerMask whose volume holds a
     // point, in creation order: a point inside a box, a ball or under a plane, and one enclosed
     // by a triangle mesh (an odd number of its faces crossed on the way out), not only one on a
-    // surface. A mesh that is not closed encloses nothing it does not surround.
+    // surface. A mesh that is not closed encloses nothing it does not surround. Convex shapes and
+    // planes are tested with a tiny probe.
     std::vector<Collider*> OverlapPoint(const Vector3& point, int layerMask = LayerMask::Everything);
 
     // Brings the simulation up to date with the scene: colliders and bodies added, changed,

@@ -19,7 +19,11 @@ namespace engine {
 // Renderer3D. In the input step it turns window events into engine input (mouse with y from the
 // bottom, touches in pixels, keys, a game controller's B as the back key Escape), a close into World::Quit, a resize into the Screen size and a
 // minimise or a lost focus (and their end) into the application pause; F11 toggles fullscreen. In the render step it
-// draws, presents and paces the frame. A world without an open window runs the same, undrawn.
+// draws, presents and paces the frame (v-sync, or a FramePacer where presenting does not wait).
+// A world without an open window runs the same, undrawn. A display that cannot be reached is no
+// window: SDL's fall-back to its off-screen or dummy driver counts as none unless SDL_VIDEODRIVER
+// chose that driver. The title and icon are settings ("Zephyrcraft" and icons/jetpack.png by
+// default); tests/app/window_icon_test.sh reads both off a virtual display.
 class Window : public WorldExtension {
 public:
     // How the window opens.
