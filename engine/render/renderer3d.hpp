@@ -12,8 +12,9 @@ class UiDrawList;
 class World;
 struct UiAtlasImage;
 
-// The world's renderer: draws every enabled camera's view of the scene (by camera depth), then
-// the interface over it, into the drawing context a window lends it. Without a context (headless
+// The world's renderer: draws every enabled camera's view of the scene (by camera depth; the sky
+// after the opaque surfaces, where the depth test leaves it only the pixels they did not cover),
+// then the interface over it, into the drawing context a window lends it. Without a context (headless
 // runs) it draws nothing and the rest of the game runs the same.
 class Renderer3D : public WorldExtension {
 public:

@@ -16,7 +16,8 @@ class UiAtlas;
 // The glyphs a world's texts have drawn, baked into its atlas on first use. Each glyph is baked at
 // the smallest of a few fixed pixel sizes that is at least the size it is drawn at, so that it is
 // only ever scaled down a little (crisp at every canvas scale) and the atlas holds few copies. A
-// glyph's outline (the glyph grown by a number of bake pixels) is baked beside it the same way.
+// glyph's outline (the glyph grown by a number of bake pixels) is baked beside it the same way,
+// from an exact distance transform of the drawn glyph.
 class GlyphCache {
 public:
     // The bake sizes in pixels per em.

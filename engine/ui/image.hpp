@@ -38,7 +38,8 @@ NineSlice ComputeNineSlice(const Rect& screen, SpriteBorder borderPixels, const 
 // filled to a fraction or sliced in nine. A sprite name the atlas does not hold draws as a plain
 // colour, with one warning. A simple image can be drawn as a panel: rounded corners, a border, a
 // vertical gradient and a soft drop shadow, all crisp at any size (the interface shader draws them
-// from their distance fields). Lengths are in reference units, scaled with the canvas.
+// from their distance fields); a panel filled along x or y draws as a panel of its filled part, so
+// a bar's rounded ends stay rounded. Lengths are in reference units, scaled with the canvas.
 class Image : public Graphic {
 public:
     // A drop shadow: offset (x right, y down is negative y), blur width and colour.

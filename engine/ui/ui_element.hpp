@@ -19,6 +19,11 @@ class RectTransform;
 class Text;
 class World;
 
+// The interface kit every layer above builds with: elements, stretched elements, panels and texts
+// over looks each caller keeps (its own looks, never its own builders), and the one input driver
+// that presses a control, used by the script runner, the demos and the test fixtures (a caller may
+// run its own frames between the down and the up).
+//
 // An interface element: a new object under parent with a rectangle transform of that size at that
 // anchored position (from the parent's centre, in reference units).
 RectTransform& CreateUiElement(World& world, std::string name, GameObject& parent, Vector2 position, Vector2 size);

@@ -29,8 +29,10 @@ class World;
 // (Input::inputString) to the focused input field, reports the back key, and builds the one draw
 // list the renderer draws over the 3D view, every element sampling one shared atlas so that
 // neighbours merge into few batches. When the world has a Renderer3D the list and atlas are handed
-// to it each frame; without one (headless) the list is only built. Made by the first canvas or
-// control that is enabled.
+// to it each frame; without one (headless) the list is only built. The layout passes over the
+// subtrees a group makes transparent and lets the pointer through (closed screens), unless some
+// group ignores its parents. Scripted play finds and presses controls through ControlAt,
+// IsClickable and controls(). Made by the first canvas or control that is enabled.
 class UiSystem : public WorldExtension {
 public:
     explicit UiSystem(World& world);
