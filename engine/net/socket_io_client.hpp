@@ -127,9 +127,22 @@ private:
     HandlerId nextHandlerId_ = 1;
 };
 
-// A connection to a socket.io 4 server (Engine.IO v4 over WebSocket, ws or wss) with its
-// namespaces. The network work runs on a thread of its own; everything it reports is posted to
-// the main thread. A deliberate Close does not reconnect; a lost connection does, with backoff.
+// A connection to a socket.io 4 server (Engine.IO v4 over Boost.Beast's WebSocket, ws or wss)
+// with its namespaces. The network work runs on a thread of its own; everything it reports is
+// posted to the main thread. A deliberate Close does not reconnect; a lost connection does, with
+// the reference client's jittered backoff.
+//
+// wss has the web transport's trust rule (OpenSSL; a refused certificate is named by OpenSSL's
+// verify result, and the name check is OpenSSL's own). TCP_NODELAY is set and each message goes
+// as one frame. The address (no space or control character) and the extra headers are checked
+// when the manager is made. The server's handshake is held to a pingInterval and pingTimeout of
+// 1 ms to a day (else a connect error), and the ping deadline they set is kept; its maxPayload
+// bounds what is sent (a larger emit is not sent: onError, and its acknowledgement fails).
+// Frames over maxFrameBytes and protocol errors (a CONNECT without a sid, a CONNECT_ERROR on a
+// connected namespace, a text frame while binary attachments are due, placeholders not numbering
+// the attachments) are told to onUnknownPacket, then the connection ends ("transport error",
+// "parse error"). Handlers may close or destroy the manager: a report stops at the handler that
+// destroyed it (the life token is not held through calls).
 class SocketIoManager {
 public:
     // url: "http(s)://host:port/path/" or "ws(s)://..."; the path is the server's Engine.IO path

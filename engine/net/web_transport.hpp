@@ -40,6 +40,13 @@ struct WebTransportSettings {
 // The world's web-request facility over libcurl's multi interface: one connection pool for every
 // request, driven without blocking once a frame (at the input phase) on the main thread, where
 // finished requests complete and call back.
+//
+// Only http and https addresses go out; redirects are followed (never from https to plain
+// http), bodies are held to a size and every request to a total time. A method that is no token
+// of the HTTP grammar, or a header with a line break or NUL in its name or value, refuses the
+// request before it goes out, its error naming the header, never its value. A picture download
+// is checked against the picture limit from its header and decoded on a worker thread
+// (DownloadHandler::BackgroundWork); the request completes on the main thread at a later pump.
 class WebTransport : public WorldExtension {
 public:
     explicit WebTransport(World& world);

@@ -31,10 +31,21 @@ class World;
 // addressed by handle, by registered target, by id or by both. Records live in dense arrays that
 // the frame loop walks front to back; a killed record is skipped until the arrays are compacted
 // (in order, so tweens keep updating in the order they were made). Targets are reached through
-// their life tokens, checked before every write; a tween whose target died is killed.
-// The definitions are split by job, a file each: tween_manager.cpp (the record store) and
-// tween_manager_create, _update (the frame loop), _values, _text, _sequences, _control, _scoped and
-// _settings (.cpp); each group below names its file.
+// their life tokens, checked before every write; a tween whose target died is killed. Handles
+// carry the slot's generation, so a handle of a killed tween never reaches the slot's next one.
+// The frame loop walks one 64-byte record per tween (values, target, its life token, the common
+// case's timing), fetches tokens and targets 32 records ahead, and writes the common properties
+// and eases inline (property_write.hpp and ease_inline.hpp, internal).
+// The definitions are split by job, a file each: tween_manager.cpp (the record store: the slots
+// handles address, the dense records, the indexes by target and by id, killing and compaction,
+// firing callbacks), tween_manager_create (a record of each kind), _update (the frame loop with
+// its inline common case, and the slow path through delays, starts and loops), _values (start
+// values, speed-based durations, incremental loops, the eased value of lanes, rotations, punches
+// and shakes), _text (typing a text out, tags kept whole, scrambled characters), _sequences
+// (building a sequence and playing its timeline), _control (play, pause, direction, rewind,
+// restart, goto, complete and kill of one tween), _scoped (the same for a target, an id, both or
+// all, through the indexes) and _settings (one tween's settings, queries and ChangeValues); what
+// they share is in tween_manager_internal.hpp (internal). Each group below names its file.
 class TweenManager final : public WorldExtension {
 public:
     // What a scoped operation does to each tween it reaches; the flag is the operation's option
