@@ -8,8 +8,10 @@ namespace Zephyrcraft {
 
 // The launch timing arrow on the HUD's tap area. While the character waits on the ramp it swings
 // between 0 and 180 degrees (its local turn about z), half a swing in 0.5 s; the player's tap stops
-// it where it is, and the angle decides the launch quality, which goes to the player controller
-// before the arrow runs the controller's hop and slide on its own object.
+// it where it is, and the angle's band decides the launch quality (the LaunchType), which goes to
+// the player controller before the arrow runs the controller's hop and slide on its own object.
+// The swing passes over the top of the dial: it is interpolated by its Euler angle, since the
+// shortest way between 0 and 180 degrees is a tie.
 //
 // The arrow sits on the tap area, which the slide hides as its last step: the engine runs a
 // sequence stopped by its own step to the end of that step, so the slide finishes all of it.

@@ -19,15 +19,18 @@ namespace Zephyrcraft {
 // The camera that follows the character in flight (the player controller's mainCamera): it keeps
 // a fixed offset from its target in every physics step, and moves beside and above the character,
 // tilting down, at launch and at landing. Each time it is enabled it returns to its creation pose
-// and offset, so every run starts from the same view.
+// and offset, so every run starts from the same view. The offset is kept again in the late
+// update, so the drawn frame is not a physics step behind the character, and the camera turns
+// towards the character from its side offset.
 //
 // Until the launch the character rides the ramp, whose slope rises steeply behind it: the creation
 // pose (a little above and well behind) would sit inside the ramp. There the pose turns with the
-// surface under the character (eased, so the crease at the platform's edge does not jolt it): the
+// surface under the character (eased over kSlopeEaseSeconds, so the crease at the platform's edge does not jolt it): the
 // camera stays as far above and behind the surface as it was above and behind the platform, and
 // looks down the slope ahead of the character. Whatever the framing, the camera never stands
 // behind a solid: when one lies between the character and the camera's place, the camera comes in
-// to stand in front of it. At launch a short widening of the view gives the jump its kick.
+// to stand in front of it. At launch a short widening of the view (kKickSeconds) gives the jump
+// its kick.
 class CameraFollow : public engine::Component {
 public:
     // Seconds the tilt takes to settle at launch and at landing.

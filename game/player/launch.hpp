@@ -6,7 +6,9 @@
 namespace Zephyrcraft {
 
 // What a tap's LaunchType does to the launch: what the HUD shows, the voice-over line, how far the
-// target is pushed forward and the jetpack's forward speed added per physics step.
+// target is pushed forward and the jetpack's forward speed added per physics step. The launch
+// velocity takes the gravity it is handed: the controller hands in the world's, and so does the
+// scene's LongestRun, which sizes the ground from the same launch.
 struct LaunchKind {
     const char* hudText;
     int voice;  // -1: none

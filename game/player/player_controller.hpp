@@ -38,6 +38,15 @@ class UiMainMenu;
 //
 // The character's rigid body is kinematic while it waits and after landing; the slide makes it
 // dynamic, so gravity carries it down the ramp, and the launch sets its velocity.
+//
+// The run is a state machine over PlayerState: the start button; the tap's LaunchType turned
+// into the launch velocity (LaunchVelocity over the world's gravity); the hop, an arc whose peak
+// clears every surface sampled under its way (a hop before the intro camera's hand-over brings
+// the follow camera in at once), and the slide; the launch at the end of the frame in which the
+// ramp-end sensor left "Finish"; the jetpack's fuel and boost, read in the physics step; the
+// landing on "Ground" with its slide-out and ground snap; scoring with the gear and jetpack
+// reveals and the best score; and the delayed reset, which opens the game over. A run reset
+// before its scoring (the development key R) goes back to the menu and pays nothing.
 class PlayerController : public engine::Component {
 public:
     // Raised when the launch velocity is applied.

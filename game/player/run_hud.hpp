@@ -8,7 +8,8 @@ namespace Zephyrcraft {
 
 // What a run asks of the in-run HUD: the few properties the player controller sets. The HUD
 // screen (the view named "Hud") implements it; the controller finds that view by name and reaches
-// it through this, so the run works (and is tested) with any view that offers these.
+// it through this, so the run works (and is tested) with any view that offers these. The HUD's
+// static OnFuelEnd tells the run the fuel is spent.
 class RunHud {
 public:
     // The HUD's fuel-spent callback; the controller's onEndFuel listens while it is enabled.
