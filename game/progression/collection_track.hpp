@@ -20,7 +20,9 @@ namespace Zephyrcraft {
 // at a time at the milestones. The change button puts on the next owned item (wrapping to 0) and
 // shows the item the next press puts on; a collect unlocks the next item, shows it on the reveal
 // model and leaves the worn item as it is. The gears and the jetpacks differ only in their keys,
-// their size and their models: each names the former in its CollectionTerms and dresses the latter.
+// their size and their models: each names its keys, size and pictures in its CollectionTerms and
+// dresses its own models (the gears over three garment models, the jetpacks one model whose
+// texture is swapped).
 class CollectionTrack : public engine::Component {
 public:
     engine::Ref<engine::GameObject> newRibbon;

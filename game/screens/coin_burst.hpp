@@ -16,6 +16,8 @@ namespace Zephyrcraft {
 // A burst of coins, played each time its object is shown: the pictures below it pop out from
 // their middle to where the layout put them, hang a moment, then fly one after another to a
 // point (the menu's coin counter) and fade; when the last has arrived the object hides itself.
+// The scene lifts its object ("CoinEffect") out of its screen into a layer of its own over every
+// screen, so the coins fly over the menu that opens.
 class CoinBurst : public engine::Component {
 public:
     // Where the coins fly to: a point of this object's rectangle (0..1 from its lower left) and

@@ -24,6 +24,10 @@ namespace Zephyrcraft {
 // up, then the plain collect (which may first show an interstitial) or the multiplied reward for
 // a rewarded video. The reward is computed at every game over, heard while the screen is enabled
 // (screens stay enabled, so it hears each one whether shown or not); the run's reset opens it.
+// Each game over draws the decks, computes the reward and raises PlayJournal::GameOver; the entry
+// plays the fanfare and counts the distance, the coins and the bonus up. The collect (an
+// interstitial first when the schedule and an ad allow it) and the video's multiplied reward pay
+// once per game over (PlayJournal::Collected) and open the menu.
 class UiGameOver : public GameScreen {
 public:
     engine::Ref<engine::Text> distanceText;
