@@ -51,7 +51,9 @@ std::string FormatBotRun(const BotRun& run);
 // launch timing arrow (at a random moment, unless its habits aim), holds the jetpack while the
 // fuel lasts, collects the reward (multiplied by a rewarded video when one is offered and its
 // habits say so: by default a coin flip), and back on the menu buys the cheapest affordable
-// upgrade (or its habits' track first) until none is affordable.
+// upgrade (or its habits' track first) until none is affordable. It reads the game's state (the
+// tracks' prices, the coin total, whether a video is available, the launch arrow's angle when it
+// aims) only to decide what to do.
 class PlayBot {
 public:
     PlayBot(ScriptRunner& runner, std::uint64_t seed, BotHabits habits = {});

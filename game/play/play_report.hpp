@@ -40,7 +40,11 @@ double ShortestFloat(float value);
 // "event": while it lives it follows the play journal, the screens that open and close, the
 // analytics events and (once followed) the ad network's notifications, and writes each as it
 // happens, with the game's own values. The events are also kept by name, for scripts that wait
-// for one.
+// for one (`until`). It hears PlayJournal (raised by the game at the start button, the launch,
+// the fuel's end, the landing, the game over screen, coins, upgrades, unlocks and offline
+// earnings), CanvasController::ScreenChanged (a view joins or leaves a controller's open
+// screens), AnalyticsHandler::EventRecorded and the ad network's notifications. Each line is an
+// ordered JSON object (its members in the order written), its floats through ShortestFloat.
 class PlayReport {
 public:
     // out may be null: the events are kept but not written.

@@ -55,7 +55,10 @@ struct PlaySessionOptions {
 // The game as `zephyrcraft play` runs it: a world over the save and the desktop's services, the
 // splash, then the game scene with its menu. However it ends (the window closed, the game's quit,
 // the frames run out, the session destroyed), the game first hears that it goes to the
-// background, as a phone's app does before it is killed.
+// background, as a phone's app does before it is killed. The command, the runner's tests and the
+// benchmark all start the game through it. With a seed, each scene load seeds the new scene's
+// decks (ProbablityCalculation), ListExt's shuffles and both voice-line sources once, before the
+// scene's first frame.
 class PlaySession {
 public:
     // Raises std::runtime_error saying why the game cannot start (the save does not open, no

@@ -27,7 +27,11 @@ struct TraceFrame {
 // The trace of play: from each run's start button to its game over screen (the reset), one JSON
 // object a line, every frame, once the frame's cameras have moved and before it is drawn:
 // {"t", "phase", "camera": [x, y, z], "character": [x, y, z], "screen_box": [x0, y0, x1, y1],
-// "camera_inside", "occluded"}. The frames are kept too, for tests.
+// "camera_inside", "occluded"}. The frames are kept too, for tests. A frame is taken in
+// FramePhase::Effects, after the cameras' last move: the camera is the drawing one
+// (Camera::main()), camera_inside asks Physics::OverlapPoint, and occluded means that a solid
+// other than the character's own is the first on the ray from the camera to the character's
+// centre.
 class PlayTrace {
 public:
     // out may be null: the frames are kept but not written.

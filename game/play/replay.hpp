@@ -15,6 +15,30 @@
 
 namespace Zephyrcraft {
 
+// Replays. Every `zephyrcraft play` session is recorded (PlaySessionOptions::record, a path from
+// NewReplayPath in ReplayFolder(), the oldest removed so that kReplaysKept remain) and
+// `play --replay` plays one (PlaySessionOptions::replay).
+//
+// Each thing is recorded at the one place it reaches the game: the input at
+// engine::Input::BeginFrame (its Tap hears the events and text applied, whoever queued them: the
+// window, the runner, the bot; positions kept in the reference space below), the frame's clock
+// reading (RecordingClock around the world's clock), the window's changes
+// (Window::onWindowChange: resized, minimised, restored, focus, close), the wall clock
+// (Platform::SetClock, every reading in order), the driver's quit (PlaySession::Quit, noted with
+// the next frame) and errors (PlayReport::onError), and each report line's hash (ReportTap, the
+// stream the report is written through). A session always has a seed (drawn when --seed is not
+// given), which seeds the decks, the shuffles and both voice-line sources at each scene load.
+//
+// A replay plays on a copy of the save made at the start (Preferences::CopyTo, VACUUM INTO):
+// ReplayClock gives the recorded readings and says which frame is playing, Input::SetSource gives
+// its events in place of the queued ones, and a system in FramePhase::InputPoll applies its
+// window changes and quit; the recorded driver errors are written again after their frame.
+//
+// The file: a header ("zephyrcraft replay 1", version, seed, screen, windowed, ads, dev, save),
+// then one "f CLOCK" line a frame followed by that frame's c, q, i, t, w, r and e lines, and
+// "end HASH LINES"; a line cut short at the end is not read. Recording a frame costs 58 ns, 130 ns
+// with a press (bench/replay_bench.cpp).
+
 // The reference space input positions are kept in, whatever the screen's size: the portrait
 // phone the game was made for.
 inline constexpr double kReplayReferenceWidth = 1080.0;

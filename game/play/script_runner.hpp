@@ -22,7 +22,10 @@ class PlaySession;
 
 // Plays a script on a session as a player's finger would: every step goes through the engine's
 // input (pointer presses at the centre of a button or of the screen, keys), frame after frame.
-// The same moves serve the bot.
+// The same moves serve the bot. A click is a press and a release at the button's
+// RectTransform::screenCentre() once UiSystem::IsClickable says the press reaches it and its
+// screen is open and not animating; the candidates come from UiSystem::controls(), never from a
+// walk over the scene. A failing step writes an error event "line N: STEP: why".
 class ScriptRunner {
 public:
     ScriptRunner(PlaySession& session, PlayReport& report);

@@ -33,7 +33,8 @@ std::uint64_t PlayerSeed(std::uint64_t seed, std::string_view profile, int playe
 // the simulated clock moved on by the profile's gap between them (offline earnings, the popups of
 // a new start), until the play time reaches the hours asked for. Each run is handed over as it
 // ends. The process's tuning and assets are the game's (ZEPHYRCRAFT_ASSETS chooses others); the
-// platform clock is the simulated one while it plays. False, with why, when the game stopped
+// platform clock (engine::Platform::SetClock) is the simulated one while it plays, running with
+// the game time between the gaps. False, with why, when the game stopped
 // answering.
 bool PlayBalancePlayer(const BalancePlayerOptions& options, const std::function<void(const BalanceRun&)>& onRun,
                        std::string& why);
