@@ -18,7 +18,8 @@ class Object;
 namespace Lumenfox::Utils {
 
 // The library's log: engine debug log lines tagged with a category, "[Network] started". A
-// DebugController splits the tag back out of captured lines.
+// DebugController splits the tag back out of captured lines. LogFormat takes composite formats
+// (composite_format.hpp): an argument keeps its type, and a log call never throws.
 class CDebug {
 public:
     // The tag written before a message: "[" + category name + "] ".

@@ -11,7 +11,9 @@
 namespace Lumenfox::Utils {
 
 // Deep copies and property copies of reflectable data, text checks for forms, and a circle cut
-// out of a texture.
+// out of a texture. ValidateEmail is a hand scanner over code points (the test compares it with
+// the address pattern as a std::wregex on random texts); the password checks tell letters (L) and
+// decimal digits (Nd) of every script by their Unicode category (ICU).
 class GenericFunctions {
 public:
     // A deep copy made by writing obj as JSON and reading it back.
@@ -43,7 +45,7 @@ public:
     static bool SpecialCharacterCheck(std::string_view password, int reqAmount);
     // At least reqAmount letters (Unicode letters; text is UTF-8).
     static bool AlphabateCheck(std::string_view password, int reqAmount);
-    // At least reqAmount decimal digits 0-9.
+    // At least reqAmount decimal digits (Unicode Nd, of any script).
     static bool NumberCheck(std::string_view password, int reqAmount);
 
     // Kept for callers of the older interface: returns nothing and changes nothing.
