@@ -7,7 +7,8 @@ namespace Lumenfox::Math::Parabola {
 
 // Moves its object as a point under gravity, one step per fixed step, by the exact update for a
 // constant pull (position += v dt + a dt^2 / 2, then v += a dt): the steps lie on the parabola the
-// aiming solvers compute, at any step length. An impulse is a velocity change that keeps acting as
+// aiming solvers compute, at any step length (a solved 200 m shot passes its target within
+// rounding, well inside the 0.316 arrival radius). An impulse is a velocity change that keeps acting as
 // velocity. Inactive until Initialize.
 class BallisticMotion : public engine::Component {
 public:

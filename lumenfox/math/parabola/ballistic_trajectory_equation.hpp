@@ -12,6 +12,26 @@ namespace Lumenfox::Math::Parabola {
 // polynomial of the next lower degree, solved as such. The root solvers are exact at every scale:
 // every real root is found to the last bits, none is invented, and a multiple root (an extremum
 // whose value is zero to the coefficients' last bit) is returned once.
+//
+// How: the polynomial is rescaled by powers of two only (x by 2^e, so that the roots are near one;
+// the coefficients so that the leading one is in [1, 2)), so it stays exactly the one given. The
+// quadratic takes its discriminant to the last bit (fma) and its small root from the product of
+// the roots. The cubic and the quartic bracket each sign change between the roots of the
+// derivative (found the same way, one degree down) and refine it by safeguarded Newton steps, so
+// no simple root is missed; an extremum whose value, computed in twice the precision, is within a
+// unit of rounding of its terms is a multiple root. The closed forms' output order is kept (the
+// quadratic's larger root first, the cubic's from the largest down, Ferrari's pairs for the
+// quartic).
+//
+// Aiming at fixed speed or fixed lateral speed, at still and moving targets: the still target's
+// flat shot takes its angle without the difference of speed^2 and the root (exact at point-blank
+// range, and the straight line without gravity); the moving target's flight time is the
+// quartic's root (point-blank flights of 1e-5 s included).
+//
+// The tests prove the solvers against Eigen's companion-matrix solver and against roots built
+// from chosen factors over classes of scale (roots 1e-6 to 1e6, small roots, pairs 1e-6 apart,
+// exact double roots, extreme leading coefficients), and by shots flown in the engine's fixed
+// step; bench/roots_bench.cpp times them beside GSL's gsl_poly_complex_solve.
 class BallisticTrajectoryEquation {
 public:
     BallisticTrajectoryEquation() = delete;
