@@ -162,7 +162,9 @@ inline void StripTypeTags(nlohmann::json& value) {
 // The JSON conversion of the REST and socket clients: compact text, every object and collection
 // tagged with a "$type" member, members pointing back into an object being written left out, the
 // characters < > & ' escaped in strings. Reading ignores the input's type tags and matches member
-// names without regard to case when no member has a field's exact name.
+// names without regard to case when no member has a field's exact name (MemberNamesIgnoringCase,
+// for the converter's reading only: other reflectable reading stays exact). Collections are
+// written as "$values" beside their tag.
 class DataConverter {
 public:
     template <class T>

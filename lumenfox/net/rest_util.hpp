@@ -26,7 +26,11 @@ struct RestCallError {
 };
 
 // A queue of REST calls sent one at a time, in order, by a timed sequence on a host component;
-// answers are sorted into success (200, 201) and error.
+// answers are sorted into success (200, 201) and error. Each call: at the end of a frame it is
+// sent and awaited, sorted, and an error's body read. A call that fails to get through (the
+// transport's total time limit among the causes) logs the warning "Call <address> failed: <why>"
+// and goes to its error callback; an error body is logged bounded and escaped; a throwing
+// callback is logged. In every case the queue goes on.
 class RestUtil {
 public:
     using OnCompletion = std::function<void(engine::DownloadHandler&)>;

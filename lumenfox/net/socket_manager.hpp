@@ -30,7 +30,9 @@ private:
 };
 
 // Opens one socket.io connection to the configured socket host before the first frame and routes
-// the configured events to the OnListen handlers and to SocketListener.
+// the configured events to the OnListen handlers and to SocketListener (its first argument as
+// text). On each connect the configured events are registered afresh, the previous registrations
+// removed. An OnListen handler may call Connect(): the old connection's later handlers do not run.
 class SocketManager : public Singleton<SocketManager> {
 public:
     static engine::SocketIoManager* Core() { return core_.get(); }

@@ -28,7 +28,10 @@ struct Sprite {
 };
 
 // Puts a picture on its object's 2D sprite renderer or interface image (the engine's RawImage):
-// from a web address, from Base64 text or from encoded image bytes.
+// from a web address, from Base64 text or from encoded image bytes. A download goes to the
+// object's SpriteRenderer (else its RawImage), Base64 text and bytes to the RawImage; a second URL
+// load stops the first; a failure is logged and the old picture stays. Every picture, downloaded
+// or given, is held to the world transport's picture limit, read from its header before decoding.
 class WebImageLoader : public engine::Component {
 public:
     // A URL is downloaded (stopping a download in progress); otherwise the text is Base64.

@@ -24,7 +24,11 @@ struct FileData {
 // A form field's value.
 using FormValue = std::variant<std::string, std::int32_t, bool, FileData>;
 
-// Builds a web request step by step; every setter returns the builder.
+// Builds a web request step by step; every setter returns the builder. The request goes out with
+// the stored verb (CREATE as GET); POST, PUT and PATCH carry the form, its fields in the order they
+// were first set: URL-encoded, or multipart once a file is in or when a multipart Content-Type is
+// set on the builder (a boundary named there is the body's, else the form's own is written into
+// the header).
 class WebRequestBuilder {
 public:
     WebRequestBuilder& Url(std::string url);
