@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/clock.hpp"
@@ -17,7 +18,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform_sdl/window.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_element.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
@@ -51,16 +52,8 @@ int ClickUntilInteractive(engine::World& world) {
     for (; frames < 600 && !HudOpen(); frames += 2) {
         engine::GameObject* canvas = world.Find("Canvas");
         engine::GameObject* start = canvas ? Descendant(*canvas, "TapToSlideButton") : nullptr;
-        engine::Vector2 at{0.0f, 0.0f};
-        if (start) {
-            const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
-            at = {r.x + r.width / 2, r.y + r.height / 2};
-        }
-        world.input().QueueMouseMove(at);
-        world.input().QueueMouseButton(0, true);
-        world.Step();
-        world.input().QueueMouseButton(0, false);
-        world.Step();
+        const std::optional<engine::Vector2> centre = start ? engine::ScreenCentreOf(start->transform()) : std::nullopt;
+        engine::TapAt(world, centre.value_or(engine::Vector2{0.0f, 0.0f}));
     }
     return frames;
 }

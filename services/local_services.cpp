@@ -7,7 +7,7 @@
 #include "services/analytics/local_analytics_service.hpp"
 #include "services/cloud/cloud_handler.hpp"
 #include "services/cloud/local_cloud_messaging.hpp"
-#include "services/store/sqlite_db.hpp"
+#include "services/store/side_store.hpp"
 
 namespace Zephyrcraft {
 

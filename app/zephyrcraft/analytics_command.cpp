@@ -5,7 +5,7 @@
 
 #include "app/zephyrcraft/commands.hpp"
 #include "services/analytics/local_analytics_service.hpp"
-#include "services/store/sqlite_db.hpp"
+#include "services/store/side_store.hpp"
 
 namespace zephyrcraft_app {
 

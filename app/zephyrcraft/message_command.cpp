@@ -6,7 +6,7 @@
 
 #include "app/zephyrcraft/commands.hpp"
 #include "services/cloud/local_cloud_messaging.hpp"
-#include "services/store/sqlite_db.hpp"
+#include "services/store/side_store.hpp"
 
 namespace zephyrcraft_app {
 

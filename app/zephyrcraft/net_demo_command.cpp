@@ -23,6 +23,7 @@
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/core/utf8.hpp"
 #include "engine/core/world.hpp"
 #include "engine/net/json_text.hpp"
 #include "engine/net/socket_io_client.hpp"
@@ -62,11 +63,7 @@ constexpr std::size_t kShownAnswer = 240;
 // character's start and says how much is left out), with a space after each comma outside the
 // strings, so that a JSON answer wraps there instead of running off the panel's edge.
 std::string ShownAnswer(const std::string& text) {
-    std::size_t end = text.size();
-    if (end > kShownAnswer) {
-        end = kShownAnswer;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    }
+    const std::size_t end = engine::Utf8::CutAt(text, kShownAnswer);
     std::string shown;
     bool inString = false, escaped = false;
     for (std::size_t i = 0; i < end; ++i) {

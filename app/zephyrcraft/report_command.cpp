@@ -16,7 +16,7 @@
 #include "engine/core/log_file.hpp"
 #include "game/play/replay.hpp"
 #include "services/analytics/local_analytics_service.hpp"
-#include "services/store/sqlite_db.hpp"
+#include "services/store/side_store.hpp"
 
 namespace zephyrcraft_app {
 

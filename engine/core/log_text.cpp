@@ -1,5 +1,7 @@
 #include "engine/core/log_text.hpp"
 
+#include "engine/core/utf8.hpp"
+
 namespace engine {
 
 std::string EscapeLogText(std::string_view text) {
@@ -28,9 +30,7 @@ std::string EscapeLogText(std::string_view text) {
 
 std::string LogExcerpt(std::string_view text, std::size_t limit) {
     if (text.size() <= limit) return EscapeLogText(text);
-    std::size_t cut = limit;
-    // Back to the start of a UTF-8 character (continuation bytes are 10xxxxxx).
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    const std::size_t cut = Utf8::CutAt(text, limit);
     return EscapeLogText(text.substr(0, cut)) + " [" + std::to_string(text.size() - cut) + " more bytes left out]";
 }
 

@@ -1,7 +1,5 @@
 #include "engine/core/preferences.hpp"
 
-#include <sqlite3.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine/core/debug.hpp"
+#include "engine/core/sqlite_db.hpp"
 #include "engine/core/user_dirs.hpp"
 
 namespace engine {
@@ -46,23 +45,6 @@ constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 // for long when the file is stuck.
 constexpr int kBusyTimeoutMs = 1000;
 
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-// A SQLite call failed; code is the extended result code.
-class SqliteFailure : public std::runtime_error {
-public:
-    SqliteFailure(int code, const std::string& message) : std::runtime_error(message), code(code) {}
-    int code;
-};
-
 // Built by appending: GCC 12 misreports `"\"" + std::string` under -O3 (-Wrestrict).
 std::string Quoted(std::string_view text) {
     std::string quoted;
@@ -84,44 +66,6 @@ std::string QuotedPath(const fs::path& path) { return Quoted(std::string_view(pa
     throw PreferencesError("Cannot open the save file " + QuotedPath(path) + ": " + reason);
 }
 
-Statement Prepare(sqlite3* db, const char* sql, unsigned flags = 0) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
-    Statement statement(raw);
-    if (rc != SQLITE_OK) throw SqliteFailure(rc, sqlite3_errmsg(db));
-    return statement;
-}
-
-// Steps a statement: true with a row, false when done.
-bool Step(sqlite3* db, sqlite3_stmt* statement) {
-    int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    throw SqliteFailure(rc, sqlite3_errmsg(db));
-}
-
-void Exec(sqlite3* db, const char* sql) {
-    Statement statement = Prepare(db, sql);
-    while (Step(db, statement.get())) {
-    }
-}
-
-std::int64_t QueryInt(sqlite3* db, const char* sql) {
-    Statement statement = Prepare(db, sql);
-    return Step(db, statement.get()) ? sqlite3_column_int64(statement.get(), 0) : 0;
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
-                : std::string();
-}
-
-std::string QueryText(sqlite3* db, const char* sql) {
-    Statement statement = Prepare(db, sql);
-    return Step(db, statement.get()) ? ColumnText(statement.get(), 0) : std::string();
-}
-
 std::string Hex(std::int64_t value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "0x%08llX",
@@ -140,33 +84,32 @@ std::string OneLine(std::string text) {
 }
 
 // Reads every row, refusing the file when a row is not one this store writes.
-Values LoadValues(sqlite3* db, const fs::path& path) {
+Values LoadValues(SqliteDatabase& db, const fs::path& path) {
     Values values;
-    Statement statement = Prepare(db, "SELECT key, type, value FROM preferences");
-    while (Step(db, statement.get())) {
-        sqlite3_stmt* row = statement.get();
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) Refuse(path, "is damaged (a key that is not text)");
-        std::string key = ColumnText(row, 0);
-        std::string type = ColumnText(row, 1);
-        int valueType = sqlite3_column_type(row, 2);
+    SqliteStatement row = db.Prepare("SELECT key, type, value FROM preferences");
+    while (row.Step()) {
+        if (row.Type(0) != SqliteType::Text) Refuse(path, "is damaged (a key that is not text)");
+        std::string key = row.Text(0);
+        std::string type = row.Text(1);
+        const SqliteType valueType = row.Type(2);
         auto bad = [&] { Refuse(path, "is damaged (entry " + Quoted(key) + " does not hold a valid " + type + ")"); };
         if (type == "int") {
-            std::int64_t value = sqlite3_column_int64(row, 2);
-            if (valueType != SQLITE_INTEGER || value < std::numeric_limits<std::int32_t>::min() ||
+            std::int64_t value = row.Int(2);
+            if (valueType != SqliteType::Integer || value < std::numeric_limits<std::int32_t>::min() ||
                 value > std::numeric_limits<std::int32_t>::max())
                 bad();
             values.emplace(std::move(key), static_cast<std::int32_t>(value));
         } else if (type == "float") {
             // SQLite turns a bound NaN into NULL, so NULL is how a NaN comes back.
-            if (valueType == SQLITE_NULL)
+            if (valueType == SqliteType::Null)
                 values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
-            else if (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)
-                values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
+            else if (valueType == SqliteType::Float || valueType == SqliteType::Integer)
+                values.emplace(std::move(key), static_cast<float>(row.Real(2)));
             else
                 bad();
         } else if (type == "text") {
-            if (valueType != SQLITE_TEXT) bad();
-            values.emplace(std::move(key), ColumnText(row, 2));
+            if (valueType != SqliteType::Text) bad();
+            values.emplace(std::move(key), row.Text(2));
         } else {
             bad();
         }
@@ -175,39 +118,26 @@ Values LoadValues(sqlite3* db, const fs::path& path) {
 }
 
 // A read-only connection to path; `immutable` reads it without locks or its write-ahead log.
-Database OpenForReading(const fs::path& path, bool immutable) {
-    sqlite3* raw = nullptr;
-    int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE;
-    std::string name = path.native();
-    if (immutable) {
-        // A URI, so every character that could end the path or start a query is escaped.
-        std::string uri = "file:";
-        for (unsigned char c : path.native()) {
-            if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
-                uri += static_cast<char>(c);
-            } else {
-                char escaped[4];
-                std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-                uri += escaped;
-            }
-        }
-        name = uri + "?immutable=1";
-        flags |= SQLITE_OPEN_URI;
+std::unique_ptr<SqliteDatabase> OpenForReading(const fs::path& path, bool immutable) {
+    SqliteDatabase::Options options;
+    options.mode = immutable ? SqliteDatabase::Mode::Immutable : SqliteDatabase::Mode::ReadOnly;
+    options.busyTimeoutMs = 0;
+    options.singleThread = false;
+    try {
+        return std::make_unique<SqliteDatabase>(path, options);
+    } catch (const StoreError& failure) {
+        Fail(path, failure.Reason());
     }
-    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
-    Database db(raw);
-    if (rc != SQLITE_OK) Fail(path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-    return db;
 }
 
-// The primary result code of the first read of the file (SQLITE_OK when it reads).
-int QueryProbe(sqlite3* db) {
+// The primary result code of the first read of the file (SqliteCode::kOk when it reads).
+int QueryProbe(SqliteDatabase& db) {
     try {
-        Statement statement = Prepare(db, "SELECT count(*) FROM sqlite_schema");
-        int rc = sqlite3_step(statement.get());
-        return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : (rc & 0xff);
-    } catch (const SqliteFailure& failure) {
-        return failure.code & 0xff;
+        SqliteStatement statement = db.Prepare("SELECT count(*) FROM sqlite_schema");
+        statement.Step();
+        return SqliteCode::kOk;
+    } catch (const StoreError& failure) {
+        return failure.Code();
     }
 }
 
@@ -233,25 +163,28 @@ Inspection Inspect(const fs::path& path) {
     // may be in use and is read live; when that fails for want of a shared-memory file in a
     // read-only folder, it is read as it stands. Other failures are answered below.
     std::error_code ignored;
-    Database db = OpenForReading(path, !fs::exists(path.native() + "-wal", ignored));
-    const int probe = QueryProbe(db.get());
-    if (probe == SQLITE_CANTOPEN || probe == SQLITE_READONLY) db = OpenForReading(path, true);
+    std::unique_ptr<SqliteDatabase> db = OpenForReading(path, !fs::exists(path.native() + "-wal", ignored));
+    const int probe = QueryProbe(*db);
+    if (probe == SqliteCode::kCantOpen || probe == SqliteCode::kReadOnly) {
+        db.reset();
+        db = OpenForReading(path, true);
+    }
 
     try {
-        std::int64_t applicationId = QueryInt(db.get(), "PRAGMA application_id");
+        std::int64_t applicationId = db->QueryInt("PRAGMA application_id");
         if (applicationId != 0 && applicationId != Preferences::kApplicationId)
             Refuse(path, "belongs to another program (application id " + Hex(applicationId) + ")");
 
         // The full check: the quick one misses rows out of key order, which then read as absent
         // and are written over. A save is a few pages, so it costs well under a millisecond.
-        std::string verdict = QueryText(db.get(), "PRAGMA integrity_check");
+        std::string verdict = db->QueryText("PRAGMA integrity_check");
         if (verdict != "ok") Refuse(path, "is damaged (" + OneLine(verdict) + ")");
 
-        std::int64_t version = QueryInt(db.get(), "PRAGMA user_version");
+        std::int64_t version = db->QueryInt("PRAGMA user_version");
         std::vector<std::string> tables;
         {
-            Statement objects = Prepare(db.get(), "SELECT name FROM sqlite_schema ORDER BY name");
-            while (Step(db.get(), objects.get())) tables.push_back(ColumnText(objects.get(), 0));
+            SqliteStatement objects = db->Prepare("SELECT name FROM sqlite_schema ORDER BY name");
+            while (objects.Step()) tables.push_back(objects.Text(0));
         }
 
         if (applicationId == 0) {
@@ -273,17 +206,17 @@ Inspection Inspect(const fs::path& path) {
             hasTable = true;
         }
         if (!hasTable) Refuse(path, "is damaged (its preferences table is missing)");
-        if (QueryText(db.get(), "SELECT group_concat(name, ',') FROM "
+        if (db->QueryText("SELECT group_concat(name, ',') FROM "
                                 "(SELECT name FROM pragma_table_info('preferences') ORDER BY cid)") !=
             "key,type,value")
             Refuse(path, "is damaged (its preferences table has unknown columns)");
 
-        return {FileState::Ours, LoadValues(db.get(), path)};
-    } catch (const SqliteFailure& failure) {
-        switch (failure.code & 0xff) {
-            case SQLITE_NOTADB: Refuse(path, "is not a SQLite database");
-            case SQLITE_CORRUPT: Refuse(path, std::string("is damaged (") + failure.what() + ")");
-            default: Fail(path, failure.what());
+        return {FileState::Ours, LoadValues(*db, path)};
+    } catch (const StoreError& failure) {
+        switch (failure.Code()) {
+            case SqliteCode::kNotADatabase: Refuse(path, "is not a SQLite database");
+            case SqliteCode::kCorrupt: Refuse(path, "is damaged (" + failure.Reason() + ")");
+            default: Fail(path, failure.Reason());
         }
     }
 }
@@ -296,29 +229,31 @@ class Preferences::Backing {
 public:
     // A consistent copy of the file as it stands, through the open connection.
     bool CopyTo(const fs::path& target) {
-        Statement copy = Prepare(db_.get(), "VACUUM INTO ?1");
-        const std::string name = target.string();
-        sqlite3_bind_text(copy.get(), 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        return sqlite3_step(copy.get()) == SQLITE_DONE;
+        SqliteStatement copy = db_->Prepare("VACUUM INTO ?1");
+        copy.Bind(1, std::string_view(target.string()));
+        return !copy.Step();
     }
     Backing(const fs::path& path, FileState state) : path_(path) {
-        sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &raw,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
-        db_.reset(raw);
-        if (rc != SQLITE_OK) Fail(path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-        sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+        SqliteDatabase::Options options;
+        options.wal = false;  // turned on below, once a new file has its table
+        options.busyTimeoutMs = kBusyTimeoutMs;
+        options.singleThread = false;
+        try {
+            db_ = std::make_unique<SqliteDatabase>(path, options);
+        } catch (const StoreError& failure) {
+            Fail(path, failure.Reason());
+        }
         try {
             if (state == FileState::Fresh) Initialise();
-            std::string mode = QueryText(db_.get(), "PRAGMA journal_mode = WAL");
+            std::string mode = db_->QueryText("PRAGMA journal_mode = WAL");
             if (mode != "wal")
                 Debug::LogWarning("The save file " + QuotedPath(path) + " cannot use write-ahead logging (journal mode " +
                                   mode + "); saving goes on, more slowly.");
-            Exec(db_.get(), "PRAGMA synchronous = NORMAL");
-            upsert_ = Prepare(db_.get(), kUpsert, SQLITE_PREPARE_PERSISTENT);
-            delete_ = Prepare(db_.get(), kDelete, SQLITE_PREPARE_PERSISTENT);
-        } catch (const SqliteFailure& failure) {
-            Fail(path, failure.what());
+            db_->Exec("PRAGMA synchronous = NORMAL");
+            upsert_.emplace(db_->Prepare(kUpsert, true));
+            delete_.emplace(db_->Prepare(kDelete, true));
+        } catch (const StoreError& failure) {
+            Fail(path, failure.Reason());
         }
     }
 
@@ -332,9 +267,8 @@ public:
         if (all.empty()) return;
         // A removed or renamed file still takes writes through the open handle, and they would
         // vanish with it; count that as a failed write.
-        int moved = 0;
-        if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
-            Report(*all.begin(), SQLITE_READONLY_DBMOVED, "the file was removed or moved away");
+        if (db_->HasMoved()) {
+            Report(*all.begin(), SqliteCode::kReadOnlyDbMoved, "the file was removed or moved away");
             unsaved_ = std::move(all);
             return;
         }
@@ -368,19 +302,18 @@ public:
 
 private:
     void Initialise() {
-        Exec(db_.get(), "BEGIN IMMEDIATE");
+        db_->Exec("BEGIN IMMEDIATE");
         try {
             // Checked again under the write lock: the file may have changed since it was inspected.
-            if (QueryInt(db_.get(), "PRAGMA application_id") != 0 ||
-                QueryInt(db_.get(), "SELECT count(*) FROM sqlite_schema") != 0)
+            if (db_->QueryInt("PRAGMA application_id") != 0 || db_->QueryInt("SELECT count(*) FROM sqlite_schema") != 0)
                 throw PreferencesError("Cannot open the save file " + QuotedPath(path_) +
                                        ": another program changed it while it was being opened");
-            Exec(db_.get(), kCreateTable);
-            Exec(db_.get(), ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
-            Exec(db_.get(), ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
-            Exec(db_.get(), "COMMIT");
+            db_->Exec(kCreateTable);
+            db_->Exec("PRAGMA application_id = " + std::to_string(kApplicationId));
+            db_->Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+            db_->Exec("COMMIT");
         } catch (...) {
-            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            db_->RollbackIfOpen();
             throw;
         }
     }
@@ -390,46 +323,56 @@ private:
     // Writes one key; on failure reports it.
     Outcome Save(std::string_view key, const Values& values) {
         if (fault_ && fault_(key)) {
-            Report(key, SQLITE_FULL, sqlite3_errstr(SQLITE_FULL));
+            Report(key, SqliteCode::kFull, SqliteDatabase::Describe(SqliteCode::kFull));
             return Outcome::Failed;
         }
         auto found = values.find(key);
-        sqlite3_stmt* statement = found == values.end() ? delete_.get() : upsert_.get();
+        SqliteStatement& statement = found == values.end() ? *delete_ : *upsert_;
+        struct Rewind {
+            SqliteStatement& statement;
+            ~Rewind() { statement.Reset(); }
+        } rewind{statement};
         // A bind that fails (a text beyond SQLite's length limit) leaves its parameter NULL; the
         // row must then not be written at all.
-        int rc = sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (found != values.end() && rc == SQLITE_OK) rc = BindValue(statement, found->second);
-        const bool bound = rc == SQLITE_OK;
-        if (bound) rc = sqlite3_step(statement);
-        std::string message = rc == SQLITE_DONE ? std::string() : bound ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        if (rc == SQLITE_DONE) return Outcome::Saved;
-        Report(key, rc, message);
-        return bound ? Outcome::Failed : Outcome::Unsaveable;
+        try {
+            statement.BindView(1, key);
+            if (found != values.end()) BindValue(statement, found->second);
+        } catch (const StoreError& failure) {
+            Report(key, failure.ExtendedCode(), failure.Reason());
+            return Outcome::Unsaveable;
+        }
+        try {
+            statement.Step();
+        } catch (const StoreError& failure) {
+            Report(key, failure.ExtendedCode(), failure.Reason());
+            return Outcome::Failed;
+        }
+        return Outcome::Saved;
     }
 
     // Runs a transaction statement; on failure reports it under key and answers false.
     bool Run(const char* sql, std::string_view key) {
-        if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-        Report(key, sqlite3_extended_errcode(db_.get()), sqlite3_errmsg(db_.get()));
-        return false;
+        try {
+            db_->Exec(sql);
+            return true;
+        } catch (const StoreError& failure) {
+            Report(key, failure.ExtendedCode(), failure.Reason());
+            return false;
+        }
     }
 
     // Ends a transaction that failed, unless SQLite already rolled it back.
-    void Rollback() {
-        if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    void Rollback() { db_->RollbackIfOpen(); }
 
     // Binds the type and value parameters of the upsert.
-    static int BindValue(sqlite3_stmt* statement, const Value& value) {
-        std::string_view type = ToString(static_cast<Type>(value.index()));
-        int rc = sqlite3_bind_text64(statement, 2, type.data(), type.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (rc != SQLITE_OK) return rc;
-        if (const auto* i = std::get_if<std::int32_t>(&value)) return sqlite3_bind_int64(statement, 3, *i);
-        if (const auto* f = std::get_if<float>(&value)) return sqlite3_bind_double(statement, 3, static_cast<double>(*f));
-        const std::string& text = std::get<std::string>(value);
-        return sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    static void BindValue(SqliteStatement& statement, const Value& value) {
+        statement.BindView(2, ToString(static_cast<Type>(value.index())));
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            statement.Bind(3, static_cast<std::int64_t>(*i));
+        else if (const auto* f = std::get_if<float>(&value))
+            statement.Bind(3, static_cast<double>(*f));
+        else
+            statement.BindView(3, std::get<std::string>(value));
     }
 
     // One line per kind of failure: a full disk would otherwise log on every write.
@@ -440,9 +383,9 @@ private:
     }
 
     fs::path path_;
-    Database db_;
-    Statement upsert_;
-    Statement delete_;
+    std::unique_ptr<SqliteDatabase> db_;
+    std::optional<SqliteStatement> upsert_;
+    std::optional<SqliteStatement> delete_;
     std::set<std::string, std::less<>> unsaved_;
     std::set<int> reported_;
     WriteFault fault_;

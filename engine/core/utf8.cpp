@@ -2,46 +2,54 @@
 
 namespace engine {
 
-char32_t Utf8::Next(std::string_view text, std::size_t& pos) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(pos);
+std::optional<char32_t> Utf8::Decode(std::string_view text, std::size_t& pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(pos);
     if (lead < 0x80) {
         ++pos;
         return lead;
     }
-    int length = 0;
+    std::size_t length = 0;
     char32_t value = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, minimum = 0x10000;
+    // The second byte's range depends on the lead: it rules out overlongs, surrogates and values
+    // above U+10FFFF before any further byte is read.
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
     } else {
         ++pos;
-        return kReplacement;
+        return std::nullopt;
     }
-    if (pos + static_cast<std::size_t>(length) > text.size()) {
-        ++pos;
-        return kReplacement;
-    }
-    for (int i = 1; i < length; ++i) {
-        unsigned char next = byte(pos + static_cast<std::size_t>(i));
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return kReplacement;
+    std::size_t i = pos + 1;
+    for (std::size_t n = 1; n < length; ++n, ++i) {
+        if (i >= text.size()) {
+            pos = i;
+            return std::nullopt;
         }
-        value = (value << 6) | (next & 0x3F);
+        const unsigned char b = byte(i);
+        const unsigned char lo = n == 1 ? low : 0x80, hi = n == 1 ? high : 0xBF;
+        if (b < lo || b > hi) {
+            pos = i;  // the bad byte starts the next sequence
+            return std::nullopt;
+        }
+        value = (value << 6) | (b & 0x3F);
     }
-    // Overlong forms, surrogates and values past U+10FFFF are not text.
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++pos;
-        return kReplacement;
-    }
-    pos += static_cast<std::size_t>(length);
+    pos = i;
     return value;
 }
+
+char32_t Utf8::Next(std::string_view text, std::size_t& pos) { return Decode(text, pos).value_or(kReplacement); }
 
 void Utf8::Append(std::string& out, char32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
@@ -68,21 +76,48 @@ void Utf8::PopBack(std::string& text) {
     std::size_t at = text.size() - 1;
     for (int steps = 0; steps < 3 && at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; ++steps) --at;
     std::size_t pos = at;
-    Next(text, pos);
-    // A lead byte whose sequence does not reach the end was a stray byte of its own: drop one byte.
+    Decode(text, pos);
+    // What starts there and reaches the end is the last character (a code point, or a sequence cut
+    // short, which reads as one U+FFFD); otherwise the last byte was a stray one of its own.
     text.erase(pos == text.size() ? at : text.size() - 1);
 }
 
 std::size_t Utf8::Length(std::string_view text) {
     std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++count) Next(text, pos);
+    for (std::size_t pos = 0; pos < text.size(); ++count) Decode(text, pos);
     return count;
 }
 
 std::string_view Utf8::Prefix(std::string_view text, std::size_t count) {
     std::size_t pos = 0;
-    for (std::size_t i = 0; i < count && pos < text.size(); ++i) Next(text, pos);
+    for (std::size_t i = 0; i < count && pos < text.size(); ++i) Decode(text, pos);
     return text.substr(0, pos);
+}
+
+std::size_t Utf8::CutAt(std::string_view text, std::size_t limit) {
+    if (limit >= text.size()) return text.size();
+    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) --limit;
+    return limit;
+}
+
+bool Utf8::IsValid(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (!Decode(text, pos)) return false;
+    }
+    return true;
+}
+
+std::string Utf8::Sanitize(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        if (Decode(text, pos))
+            out.append(text.substr(start, pos - start));
+        else
+            Append(out, kReplacement);
+    }
+    return out;
 }
 
 }  // namespace engine

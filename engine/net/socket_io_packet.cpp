@@ -185,27 +185,12 @@ private:
         return value;
     }
 
-    // One well-formed UTF-8 sequence (RFC 3629: no overlong forms, no surrogates, at most U+10FFFF).
+    // One well-formed UTF-8 sequence (no overlong forms, no surrogates, at most U+10FFFF).
     void Utf8Sequence(std::string& out) {
-        auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
-        unsigned char lead = byte(0);
-        int length = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-        else if (lead == 0xE0) length = 3, lo = 0xA0;
-        else if (lead >= 0xE1 && lead <= 0xEC) length = 3;
-        else if (lead == 0xED) length = 3, hi = 0x9F;
-        else if (lead >= 0xEE && lead <= 0xEF) length = 3;
-        else if (lead == 0xF0) length = 4, lo = 0x90;
-        else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
-        else if (lead == 0xF4) length = 4, hi = 0x8F;
-        else Fail("invalid UTF-8 in a string");
-        if (end_ - p_ < length) Fail("invalid UTF-8 in a string");
-        if (byte(1) < lo || byte(1) > hi) Fail("invalid UTF-8 in a string");
-        for (int i = 2; i < length; ++i) {
-            if (byte(i) < 0x80 || byte(i) > 0xBF) Fail("invalid UTF-8 in a string");
-        }
-        out.append(p_, static_cast<std::size_t>(length));
+        const std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
+        std::size_t length = 0;
+        if (!Utf8::Decode(rest, length)) Fail("invalid UTF-8 in a string");
+        out.append(p_, length);
         p_ += length;
     }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/utf8.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/tween/tween_manager_internal.hpp"
 #include "engine/ui/text.hpp"
@@ -18,14 +19,11 @@ using namespace tween_detail;
 
 namespace {
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0u) == 0x80u; }
-
-// The byte offsets where the code points of a UTF-8 text begin, and its length at the end.
+// The byte offsets where the characters of a UTF-8 text begin, and its length at the end: each
+// code point is one character, and so is each ill-formed subsequence (it shows as one U+FFFD).
 std::vector<std::uint32_t> CodePointStarts(const std::string& text) {
     std::vector<std::uint32_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!IsContinuation(static_cast<unsigned char>(text[i]))) starts.push_back(static_cast<std::uint32_t>(i));
-    }
+    for (std::size_t i = 0; i < text.size(); Utf8::Decode(text, i)) starts.push_back(static_cast<std::uint32_t>(i));
     starts.push_back(static_cast<std::uint32_t>(text.size()));
     return starts;
 }
@@ -45,8 +43,8 @@ void TweenManager::TextData::Prepare() {
                 continue;
             }
         }
-        std::size_t end = i + 1;
-        while (end < to.size() && IsContinuation(static_cast<unsigned char>(to[end]))) ++end;
+        std::size_t end = i;
+        Utf8::Decode(to, end);
         pieces.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(end - i), false});
         ++visible;
         i = end;

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/player_prefs.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "services/analytics/analytics_handler.hpp"
@@ -14,6 +15,13 @@ void ShowPicture(engine::Image* picture, const std::vector<std::string>* picture
     if (picture && pictures && shown < pictures->size()) picture->sprite((*pictures)[shown]);
 }
 }  // namespace
+
+bool CollectionTrack::PaintModel(engine::MeshRenderer* model,
+                                 const std::vector<std::shared_ptr<engine::Texture>>& textures, std::size_t i) {
+    if (!model || i >= textures.size()) return false;
+    model->material().mainTexture(textures[i]);
+    return true;
+}
 
 void CollectionTrack::writeCounter(const CollectionTerms& terms, std::int32_t collected) {
     if (engine::Text* text = counter.Get())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 namespace engine {
 class GameObject;
 class Image;
+class MeshRenderer;
 class Text;
+class Texture;
 }  // namespace engine
 
 namespace Zephyrcraft {
@@ -50,6 +53,11 @@ protected:
     virtual void Wear(std::int32_t i) = 0;
     // Shows the newly unlocked item n on the reveal model (n < total).
     virtual void Reveal(std::int32_t n) = 0;
+
+    // Paints a model (when there is one) with texture i of its list; false, and nothing painted,
+    // without a model or past the list. The items are worn and revealed by swapping textures.
+    static bool PaintModel(engine::MeshRenderer* model, const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                           std::size_t i);
 
     // The counter from the save and the worn item put on again.
     void StartTrack();

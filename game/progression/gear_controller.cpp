@@ -9,10 +9,6 @@
 namespace Zephyrcraft {
 
 namespace {
-void SetTexture(engine::MeshRenderer* renderer, const std::vector<std::shared_ptr<engine::Texture>>& list,
-                std::size_t i) {
-    if (renderer && i < list.size()) renderer->material().mainTexture(list[i]);
-}
 void Activate(engine::MeshRenderer* renderer, bool on) {
     if (renderer) renderer->gameObject().SetActive(on);
 }
@@ -39,9 +35,9 @@ void GearController::Dress(std::int32_t g, engine::MeshRenderer* shirt, engine::
     engine::MeshRenderer* models[3] = {shirt, hood, sweat};
     int which = g < nT ? 0 : (g < nT + nH ? 1 : 2);
     for (int m = 0; m < 3; ++m) Activate(models[m], m == which);
-    if (which == 0) SetTexture(shirt, tShirtTextureList, static_cast<std::size_t>(g));
-    else if (which == 1) SetTexture(hood, hoodieTextureList, static_cast<std::size_t>(g - nT));
-    else SetTexture(sweat, sweaterTextureList, static_cast<std::size_t>(g - nT - nH));
+    if (which == 0) PaintModel(shirt, tShirtTextureList, static_cast<std::size_t>(g));
+    else if (which == 1) PaintModel(hood, hoodieTextureList, static_cast<std::size_t>(g - nT));
+    else PaintModel(sweat, sweaterTextureList, static_cast<std::size_t>(g - nT - nH));
 }
 
 }  // namespace Zephyrcraft

@@ -8,14 +8,6 @@
 #include "engine/core/object.hpp"
 #include "game/progression/collection_track.hpp"
 
-namespace engine {
-class GameObject;
-class Image;
-class MeshRenderer;
-class Text;
-class Texture;
-}  // namespace engine
-
 namespace Zephyrcraft {
 
 // The 18 gears: gear 0 is owned from the start, the others unlock in order at the milestones.

@@ -29,16 +29,13 @@ void JetpackController::Wear(std::int32_t i) {
     activeJetpack = i;
     engine::MeshRenderer* model = jetpack.Get();
     if (!model) return;
-    if (textured) model->material().mainTexture(tJetpackTextureList[static_cast<std::size_t>(i)]);
+    if (textured) PaintModel(model, tJetpackTextureList, static_cast<std::size_t>(i));
     model->gameObject().SetActive(true);
 }
 
 void JetpackController::Reveal(std::int32_t n) {
-    if (engine::MeshRenderer* reveal = tJetpackForCollect.Get();
-        reveal && static_cast<std::size_t>(n) < tJetpackTextureList.size()) {
-        reveal->material().mainTexture(tJetpackTextureList[static_cast<std::size_t>(n)]);
-        reveal->gameObject().SetActive(true);
-    }
+    engine::MeshRenderer* reveal = tJetpackForCollect.Get();
+    if (PaintModel(reveal, tJetpackTextureList, static_cast<std::size_t>(n))) reveal->gameObject().SetActive(true);
 }
 
 }  // namespace Zephyrcraft

@@ -8,14 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/utf8.hpp"
+
 namespace Lumenfox::Utils {
 
-// UTF-8 conversions. Decoding is strict (no overlong forms, no surrogates, nothing above
-// U+10FFFF); where text must be produced anyway, each maximal ill-formed subsequence reads as
-// one U+FFFD, as the WHATWG decoder does, so the result is always well-formed UTF-8.
+// UTF-8 conversions over the engine's one decoder (engine/core/utf8): strict, and where text
+// must be produced anyway each maximal ill-formed subsequence reads as one U+FFFD, so the result
+// is always well-formed UTF-8.
 class Extensions {
 public:
-    static constexpr char32_t kReplacement = 0xFFFD;
+    static constexpr char32_t kReplacement = engine::Utf8::kReplacement;
 
     // The UTF-8 bytes of the text; ill-formed sequences become U+FFFD.
     static std::vector<std::uint8_t> GetBytes(std::string_view text);

@@ -9,8 +9,8 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/html_text.hpp"
+#include "engine/core/sqlite_db.hpp"
 #include "services/store/random_token.hpp"
-#include "services/store/sqlite_db.hpp"
 
 namespace Zephyrcraft {
 
@@ -45,21 +45,16 @@ std::string IsoTime(double seconds) {
     return buffer;
 }
 
-std::int64_t Scalar(Database& db, const char* sql) {
-    Statement s = db.Prepare(sql);
-    return s.Step() ? s.Int(0) : 0;
-}
-
-std::uint64_t BytesInUse(Database& db) {
-    std::int64_t pages = Scalar(db, "PRAGMA page_count") - Scalar(db, "PRAGMA freelist_count");
-    return static_cast<std::uint64_t>(std::max<std::int64_t>(pages, 0) * Scalar(db, "PRAGMA page_size"));
+std::uint64_t BytesInUse(engine::SqliteDatabase& db) {
+    std::int64_t pages = db.QueryInt("PRAGMA page_count") - db.QueryInt("PRAGMA freelist_count");
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(pages, 0) * db.QueryInt("PRAGMA page_size"));
 }
 
 bool InMemory(const std::filesystem::path& path) { return path.empty() || path == ":memory:"; }
 
 }  // namespace
 
-void PruneAnalytics(Database& db, const AnalyticsStoreOptions& options, double now, const std::string& keep) {
+void PruneAnalytics(engine::SqliteDatabase& db, const AnalyticsStoreOptions& options, double now, const std::string& keep) {
     auto dropSessionsWithoutEvents = [&] {
         db.Prepare("DELETE FROM sessions WHERE id != ? AND NOT EXISTS (SELECT 1 FROM events e WHERE e.session = sessions.id)")
             .Bind(1, keep)
@@ -78,9 +73,9 @@ void PruneAnalytics(Database& db, const AnalyticsStoreOptions& options, double n
             // bound, so that the next prune is some way off.
             std::uint64_t target = options.maxStoreBytes / 4 * 3;
             while (BytesInUse(db) > target) {
-                std::int64_t first = Scalar(db, "SELECT min(id) FROM events");
-                std::int64_t last = Scalar(db, "SELECT max(id) FROM events");
-                if (last < first || Scalar(db, "SELECT count(*) FROM events") == 0) break;
+                std::int64_t first = db.QueryInt("SELECT min(id) FROM events");
+                std::int64_t last = db.QueryInt("SELECT max(id) FROM events");
+                if (last < first || db.QueryInt("SELECT count(*) FROM events") == 0) break;
                 std::int64_t cutoff = first + std::max<std::int64_t>(1, (last - first + 1) / 4);
                 db.Prepare("DELETE FROM parameters WHERE event < ?").Bind(1, cutoff).Run();
                 db.Prepare("DELETE FROM events WHERE id < ?").Bind(1, cutoff).Run();
@@ -88,10 +83,10 @@ void PruneAnalytics(Database& db, const AnalyticsStoreOptions& options, double n
             dropSessionsWithoutEvents();
         }
         db.Exec("COMMIT");
-    } catch (const StoreError&) {
+    } catch (const engine::StoreError&) {
         try {
             db.Exec("ROLLBACK");
-        } catch (const StoreError&) {
+        } catch (const engine::StoreError&) {
         }
         throw;
     }
@@ -106,7 +101,7 @@ LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path store, Poster
       sessionStart_(clock_()),
       options_(std::move(options)),
       reserve_(store_, options_.reserveBytes, options_.freeSpace, options_.freeSpaceInterval) {
-    std::unique_ptr<Database> db;
+    std::unique_ptr<engine::SqliteDatabase> db;
     std::error_code ec;
     if (!InMemory(store_) && !std::filesystem::exists(store_, ec) && !reserve_.Enough()) {
         engine::Debug::LogWarning("analytics store " + store_.string() +
@@ -167,18 +162,18 @@ void LocalAnalyticsService::RequestDataUrl(UrlHandler onUrl, FailureHandler onFa
     };
     {
         std::lock_guard lock(mutex_);
-        tasks_.push_back([this, onUrl = std::move(onUrl), onFailure = std::move(onFailure), post](Database* db) {
+        tasks_.push_back([this, onUrl = std::move(onUrl), onFailure = std::move(onFailure), post](engine::SqliteDatabase* db) {
             std::string reason;
             std::filesystem::path page = DataPagePath();
             try {
-                if (!db) throw StoreError("this run has no analytics store");
+                if (!db) throw engine::StoreError("this run has no analytics store");
                 std::string html = DataPage(*db);
                 std::filesystem::path temporary = page;
                 temporary += ".tmp";
                 {
                     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
                     out << html;
-                    if (!out) throw StoreError("cannot write " + temporary.string());
+                    if (!out) throw engine::StoreError("cannot write " + temporary.string());
                 }
                 std::filesystem::rename(temporary, page);
             } catch (const std::exception& e) {
@@ -217,7 +212,7 @@ std::filesystem::path LocalAnalyticsService::DataPagePath() const {
     return page;
 }
 
-void LocalAnalyticsService::WriterLoop(std::unique_ptr<Database> db) {
+void LocalAnalyticsService::WriterLoop(std::unique_ptr<engine::SqliteDatabase> db) {
     for (;;) {
         std::vector<Pending> batch;
         std::deque<Task> tasks;
@@ -236,12 +231,12 @@ void LocalAnalyticsService::WriterLoop(std::unique_ptr<Database> db) {
             // disk or a removed folder drops the batch, never the game.
             try {
                 db->Exec("BEGIN");
-                Statement insertEvent = db->Prepare("INSERT INTO events(session, time, name) VALUES(?, ?, ?)");
-                Statement insertParameter =
+                engine::SqliteStatement insertEvent = db->Prepare("INSERT INTO events(session, time, name) VALUES(?, ?, ?)");
+                engine::SqliteStatement insertParameter =
                     db->Prepare("INSERT INTO parameters(event, name, type, value, number) VALUES(?, ?, ?, ?, ?)");
                 for (const Pending& event : batch) {
                     insertEvent.Bind(1, sessionId_).Bind(2, event.time).Bind(3, event.name).Run();
-                    std::int64_t id = Scalar(*db, "SELECT last_insert_rowid()");
+                    std::int64_t id = db->QueryInt("SELECT last_insert_rowid()");
                     for (const AnalyticsParameter& p : event.parameters) {
                         insertParameter.Bind(1, id)
                             .Bind(2, p.name)
@@ -289,37 +284,37 @@ void LocalAnalyticsService::WriterLoop(std::unique_ptr<Database> db) {
 }
 
 AnalyticsSummary SummarizeAnalytics(const std::filesystem::path& store) {
-    if (!std::filesystem::is_regular_file(store)) throw StoreError("no analytics store at " + store.string());
-    Database db(store, Database::Mode::ReadOnly);
+    if (!std::filesystem::is_regular_file(store)) throw engine::StoreError("no analytics store at " + store.string());
+    engine::SqliteDatabase db(store, engine::SqliteDatabase::Mode::ReadOnly);
     AnalyticsSummary summary;
     try {
-        Statement events = db.Prepare("SELECT name, count(*) FROM events GROUP BY name ORDER BY name");
+        engine::SqliteStatement events = db.Prepare("SELECT name, count(*) FROM events GROUP BY name ORDER BY name");
         while (events.Step()) summary.events.push_back({events.Text(0), events.Int(1)});
-        Statement sessions = db.Prepare(
+        engine::SqliteStatement sessions = db.Prepare(
             "SELECT s.id, s.started, s.ended, (SELECT count(*) FROM events e WHERE e.session = s.id) "
             "FROM sessions s ORDER BY s.started, s.id");
         while (sessions.Step())
             summary.sessions.push_back({sessions.Text(0), sessions.Real(1), sessions.Real(2), sessions.Int(3)});
-        Statement parameters = db.Prepare(
+        engine::SqliteStatement parameters = db.Prepare(
             "SELECT e.name, p.name, p.type, count(*), total(p.number) FROM parameters p JOIN events e ON e.id = p.event "
             "WHERE p.type != 'text' GROUP BY e.name, p.name, p.type ORDER BY e.name, p.name");
         while (parameters.Step()) {
             summary.parameters.push_back({parameters.Text(0), parameters.Text(1), parameters.Text(2), parameters.Int(3),
                                           parameters.Real(4)});
         }
-    } catch (const StoreError& e) {
-        throw StoreError(store.string() + " is not an analytics store: " + e.what());
+    } catch (const engine::StoreError& e) {
+        throw engine::StoreError(store.string() + " is not an analytics store: " + e.what());
     }
     return summary;
 }
 
 std::string AnalyticsDataPage(const std::filesystem::path& store) {
-    if (!std::filesystem::is_regular_file(store)) throw StoreError("no analytics store at " + store.string());
-    Database db(store, Database::Mode::ReadOnly);
+    if (!std::filesystem::is_regular_file(store)) throw engine::StoreError("no analytics store at " + store.string());
+    engine::SqliteDatabase db(store, engine::SqliteDatabase::Mode::ReadOnly);
     return DataPage(db);
 }
 
-std::string DataPage(Database& db) {
+std::string DataPage(engine::SqliteDatabase& db) {
     std::ostringstream html;
     html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Your Zephyrcraft data</title>\n"
             "<style>body{font-family:sans-serif;margin:2em;background:#eaf6ff;color:#213}"
@@ -327,7 +322,7 @@ std::string DataPage(Database& db) {
             "</style></head><body>\n<h1>Your Zephyrcraft data</h1>\n"
             "<p>Every event this game has recorded on this computer. Nothing leaves it.</p>\n"
             "<table><tr><th>Time</th><th>Session</th><th>Event</th><th>Values</th></tr>\n";
-    Statement rows = db.Prepare(
+    engine::SqliteStatement rows = db.Prepare(
         "SELECT e.id, e.time, e.session, e.name, p.name, p.value FROM events e LEFT JOIN parameters p ON p.event = e.id "
         "ORDER BY e.id");
     std::int64_t previous = -1;

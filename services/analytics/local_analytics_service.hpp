@@ -13,9 +13,12 @@
 #include "services/analytics/analytics_service.hpp"
 #include "services/store/side_store.hpp"
 
+namespace engine {
+class SqliteDatabase;
+}  // namespace engine
+
 namespace Zephyrcraft {
 
-class Database;
 
 // How much the analytics store may hold and how much room it leaves the save.
 struct AnalyticsStoreOptions {
@@ -77,9 +80,9 @@ private:
         double time = 0.0;
     };
     // Runs on the writer thread; the store is null when this run has none.
-    using Task = std::function<void(Database*)>;
+    using Task = std::function<void(engine::SqliteDatabase*)>;
 
-    void WriterLoop(std::unique_ptr<Database> db);
+    void WriterLoop(std::unique_ptr<engine::SqliteDatabase> db);
 
     std::filesystem::path store_;
     Poster poster_;
@@ -127,18 +130,18 @@ struct AnalyticsSummary {
     std::vector<Parameter> parameters;   // numeric parameters, by event then name
 };
 
-// Reads a store without changing it; raises StoreError naming the file when it is missing or
+// Reads a store without changing it; raises engine::StoreError naming the file when it is missing or
 // not a store.
 AnalyticsSummary SummarizeAnalytics(const std::filesystem::path& store);
 
 // Keeps a store inside the bounds: events older than maxAgeDays before now (seconds since the
 // epoch), then the oldest events until the bytes in use are under three quarters of
 // maxStoreBytes, each with its parameters; sessions left without events go too, except keep.
-void PruneAnalytics(Database& db, const AnalyticsStoreOptions& options, double now, const std::string& keep);
+void PruneAnalytics(engine::SqliteDatabase& db, const AnalyticsStoreOptions& options, double now, const std::string& keep);
 
 // Every stored event as a small standalone HTML page (texts escaped).
 std::string AnalyticsDataPage(const std::filesystem::path& store);
 // The same page from an open store.
-std::string DataPage(Database& db);
+std::string DataPage(engine::SqliteDatabase& db);
 
 }  // namespace Zephyrcraft

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/debug.hpp"
+#include "engine/core/sqlite_db.hpp"
 #include "services/store/random_token.hpp"
 #include "services/store/side_store.hpp"
-#include "services/store/sqlite_db.hpp"
 
 namespace Zephyrcraft {
 
@@ -25,7 +25,7 @@ CREATE TABLE IF NOT EXISTS inbox(id INTEGER PRIMARY KEY, kind TEXT NOT NULL, sen
 bool InMemory(const std::filesystem::path& store) { return store.empty() || store == ":memory:"; }
 
 // Opens the store, setting a damaged or foreign file aside; warning says when it did.
-std::unique_ptr<Database> OpenStore(const std::filesystem::path& store, std::string* warning = nullptr) {
+std::unique_ptr<engine::SqliteDatabase> OpenStore(const std::filesystem::path& store, std::string* warning = nullptr) {
     std::error_code ec;
     bool fresh = !InMemory(store) && !std::filesystem::exists(store, ec);
     OpenedSideStore opened = OpenSideStore(store, Shape(), "messaging store");
@@ -40,19 +40,19 @@ std::unique_ptr<Database> OpenStore(const std::filesystem::path& store, std::str
 }
 
 // The tools' open: a file set aside is said on their own thread.
-std::unique_ptr<Database> OpenStoreForTool(const std::filesystem::path& store) {
+std::unique_ptr<engine::SqliteDatabase> OpenStoreForTool(const std::filesystem::path& store) {
     std::string warning;
     auto db = OpenStore(store, &warning);
     if (!warning.empty()) engine::Debug::LogWarning(warning);
     return db;
 }
 
-std::string EnsureToken(Database& db) {
-    Statement read = db.Prepare("SELECT value FROM meta WHERE key = 'token'");
+std::string EnsureToken(engine::SqliteDatabase& db) {
+    engine::SqliteStatement read = db.Prepare("SELECT value FROM meta WHERE key = 'token'");
     if (read.Step()) return read.Text(0);
     std::string token = RandomHex(32);
     db.Prepare("INSERT OR IGNORE INTO meta(key, value) VALUES('token', ?)").Bind(1, token).Run();
-    Statement again = db.Prepare("SELECT value FROM meta WHERE key = 'token'");
+    engine::SqliteStatement again = db.Prepare("SELECT value FROM meta WHERE key = 'token'");
     again.Step();
     return again.Text(0);
 }
@@ -60,7 +60,7 @@ std::string EnsureToken(Database& db) {
 void Insert(const std::filesystem::path& store, const char* kind, const std::string& sender, const std::string& body) {
     DiskReserve reserve(store, LocalCloudMessaging::Options{}.reserveBytes);
     if (!reserve.Enough())
-        throw StoreError("the disk holding " + store.string() + " has less than " +
+        throw engine::StoreError("the disk holding " + store.string() + " has less than " +
                          std::to_string(reserve.ReserveBytes() >> 20) + " MB free, which the save keeps for itself");
     auto db = OpenStoreForTool(store);
     db->Prepare("INSERT INTO inbox(kind, sender, body) VALUES(?, ?, ?)")
@@ -112,7 +112,7 @@ void LocalCloudMessaging::CheckAndFixDependenciesAsync(CheckDone done) {
             std::error_code ec;
             // A new store on a nearly full disk would take the save's room.
             if (!InMemory(store_) && !std::filesystem::exists(store_, ec) && !reserve_.Enough())
-                throw StoreError("the disk is nearly full");
+                throw engine::StoreError("the disk is nearly full");
             auto db = OpenStore(store_);
             token = EnsureToken(*db);
         } catch (const std::exception&) {
@@ -137,7 +137,7 @@ void LocalCloudMessaging::CheckAndFixDependenciesAsync(CheckDone done) {
 }
 
 void LocalCloudMessaging::PollLoop() {
-    std::unique_ptr<Database> db;
+    std::unique_ptr<engine::SqliteDatabase> db;
     try {
         db = OpenStore(store_);
     } catch (const std::exception&) {
@@ -158,7 +158,7 @@ void LocalCloudMessaging::PollLoop() {
             // Taken and marked in one write transaction: each entry is handed over once, even
             // with a second game running on the same save.
             db->Exec("BEGIN IMMEDIATE");
-            Statement read = db->Prepare("SELECT kind, sender, body FROM inbox WHERE delivered = 0 ORDER BY id");
+            engine::SqliteStatement read = db->Prepare("SELECT kind, sender, body FROM inbox WHERE delivered = 0 ORDER BY id");
             while (read.Step()) items.push_back({read.Text(0), read.Text(1), read.Text(2)});
             if (!items.empty()) db->Exec("UPDATE inbox SET delivered = 1 WHERE delivered = 0");
             db->Exec("COMMIT");

@@ -47,7 +47,7 @@ public:
 
     void CheckAndFixDependenciesAsync(CheckDone done) override;
 
-    // Adds a message or a link to the inbox of a store; raises StoreError when it cannot (a
+    // Adds a message or a link to the inbox of a store; raises engine::StoreError when it cannot (a
     // nearly full disk among the reasons: the save keeps that room).
     static void SendMessage(const std::filesystem::path& store, const std::string& from, const std::string& text);
     static void SendLink(const std::filesystem::path& store, const std::string& url);

@@ -1,12 +1,11 @@
 #include "services/store/side_store.hpp"
 
-#include <sqlite3.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
 #include <system_error>
 
-#include "services/store/sqlite_db.hpp"
+#include "engine/core/sqlite_db.hpp"
 
 namespace Zephyrcraft {
 
@@ -17,15 +16,15 @@ bool InMemory(const std::filesystem::path& path) { return path.empty() || path =
 // Why the file cannot be the service's store, or empty when it can.
 std::string Misfit(const std::filesystem::path& path, const SideStoreShape& shape) {
     // Read-only: a file that turns out to be another program's is left exactly as it was.
-    Database db(path, Database::Mode::ReadOnly);
-    Statement check = db.Prepare("PRAGMA quick_check");
+    engine::SqliteDatabase db(path, engine::SqliteDatabase::Mode::ReadOnly);
+    engine::SqliteStatement check = db.Prepare("PRAGMA quick_check");
     if (check.Step() && check.Text(0) != "ok") return "damaged: " + check.Text(0);
-    Statement tables = db.Prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    engine::SqliteStatement tables = db.Prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     while (tables.Step()) {
         std::string name = tables.Text(0);
         auto ours = std::find_if(shape.tables.begin(), shape.tables.end(), [&](const auto& t) { return t.name == name; });
         if (ours == shape.tables.end()) return "it holds a table \"" + name + "\" that is not the game's";
-        Statement columns = db.Prepare("SELECT name FROM pragma_table_info(?)");
+        engine::SqliteStatement columns = db.Prepare("SELECT name FROM pragma_table_info(?)");
         columns.Bind(1, name);
         std::vector<std::string> present;
         while (columns.Step()) present.push_back(columns.Text(0));
@@ -37,8 +36,8 @@ std::string Misfit(const std::filesystem::path& path, const SideStoreShape& shap
     return {};
 }
 
-std::unique_ptr<Database> Create(const std::filesystem::path& path, const SideStoreShape& shape) {
-    auto db = std::make_unique<Database>(path);
+std::unique_ptr<engine::SqliteDatabase> Create(const std::filesystem::path& path, const SideStoreShape& shape) {
+    auto db = std::make_unique<engine::SqliteDatabase>(path);
     // A side file's journal stays small: checkpointed every 1 MB and cut back to 1 MB after, so
     // that a game killed without its last close leaves no 4 MB journal beside it.
     db->Exec("PRAGMA wal_autocheckpoint=256; PRAGMA journal_size_limit=1048576");
@@ -53,15 +52,33 @@ std::filesystem::path WithSuffix(std::filesystem::path path, const char* suffix)
 
 }  // namespace
 
+std::filesystem::path BesideSave(const std::filesystem::path& save, std::string_view service) {
+    if (save.empty() || save == ":memory:") return ":memory:";
+    std::filesystem::path beside = save;
+    // Texts here are built by appending: GCC 12 misreports `"." + std::string` under -O3
+    // (-Wrestrict) once these functions share a file.
+    std::string extension = ".";
+    extension += service;
+    extension += ".db";
+    beside.replace_extension(extension);
+    return beside;
+}
+
 std::filesystem::path SetAsidePath(const std::filesystem::path& path, std::time_t now) {
     std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    std::filesystem::path base = WithSuffix(path, (std::string(".damaged-") + stamp).c_str());
+    std::string suffix = ".damaged-";
+    suffix += stamp;
+    std::filesystem::path base = WithSuffix(path, suffix.c_str());
     std::filesystem::path candidate = base;
     std::error_code ignored;
-    for (int n = 2; std::filesystem::exists(candidate, ignored); ++n) candidate = WithSuffix(base, ("-" + std::to_string(n)).c_str());
+    for (int n = 2; std::filesystem::exists(candidate, ignored); ++n) {
+        std::string number = "-";
+        number += std::to_string(n);
+        candidate = WithSuffix(base, number.c_str());
+    }
     return candidate;
 }
 
@@ -72,16 +89,16 @@ OpenedSideStore OpenSideStore(const std::filesystem::path& path, const SideStore
     std::string why;
     try {
         why = Misfit(path, shape);
-    } catch (const StoreError& e) {
+    } catch (const engine::StoreError& e) {
         // Locked, unreadable...: not the file's fault, so it stays where it is.
         if (!e.Damaged()) throw;
-        why = e.Code() == SQLITE_NOTADB ? "not a database" : e.what();
+        why = e.Code() == engine::SqliteCode::kNotADatabase ? "not a database" : e.what();
     }
     if (why.empty()) return {Create(path, shape), {}};
 
     std::filesystem::path aside = SetAsidePath(path, now);
     std::filesystem::rename(path, aside, ec);
-    if (ec) throw StoreError(std::string(what) + " " + path.string() + " cannot be used (" + why + ") nor set aside: " + ec.message());
+    if (ec) throw engine::StoreError(std::string(what) + " " + path.string() + " cannot be used (" + why + ") nor set aside: " + ec.message());
     for (const char* journal : {"-wal", "-shm"}) {
         std::error_code ignored;
         if (std::filesystem::exists(WithSuffix(path, journal), ignored))

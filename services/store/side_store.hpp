@@ -12,9 +12,12 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class SqliteDatabase;
+}  // namespace engine
+
 namespace Zephyrcraft {
 
-class Database;
 
 // The tables a side store's service reads and writes, each with the columns it needs.
 struct SideStoreShape {
@@ -30,7 +33,7 @@ struct SideStoreShape {
 // An opened side store and, when the file that was there had to be set aside, the warning that
 // says so (for the caller to log on its own thread).
 struct OpenedSideStore {
-    std::unique_ptr<Database> db;
+    std::unique_ptr<engine::SqliteDatabase> db;
     std::string warning;
 };
 
@@ -38,10 +41,14 @@ struct OpenedSideStore {
 // without them, so a file that is damaged, not a database or another program's (a table that is
 // not the service's, or one of its tables without a column it needs) is not written into: it is
 // set aside under SetAsidePath, with its -wal and -shm, and a new store is made. Raises
-// StoreError only when no store can be made at all (an unwritable folder).
+// engine::StoreError only when no store can be made at all (an unwritable folder).
 // what names the store in the warning ("analytics store").
 OpenedSideStore OpenSideStore(const std::filesystem::path& path, const SideStoreShape& shape, std::string_view what,
                               std::time_t now = std::time(nullptr));
+
+// The file beside a save that holds one service's data: save.db -> save.<service>.db. An
+// in-memory save gives an in-memory store.
+std::filesystem::path BesideSave(const std::filesystem::path& save, std::string_view service);
 
 // Where a side file is set aside: NAME.damaged-YYYYMMDDTHHMMSSZ (UTC), then -2, -3... when taken.
 std::filesystem::path SetAsidePath(const std::filesystem::path& path, std::time_t now);

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "engine/core/main_thread_queue.hpp"
+#include "engine/core/sqlite_db.hpp"
 #include "services/analytics/analytics_handler.hpp"
 #include "services/cloud/cloud_handler.hpp"
 #include "services/local_services.hpp"
-#include "services/store/sqlite_db.hpp"
+#include "services/store/side_store.hpp"
 #include "tests/support/process_runner.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/world_fixture.hpp"
@@ -86,7 +87,7 @@ TEST_F(ServiceTools, AnalyticsSummaryLeavesTheFolderAsItFoundIt) {
 // Side files the game can do without never keep it from starting on a good save.
 TEST_F(ServiceTools, DamagedOrForeignSideFilesAreSetAsideAndTheGamePlays) {
     {
-        Zephyrcraft::Database foreign(Zephyrcraft::BesideSave(save, "analytics"));
+        engine::SqliteDatabase foreign(Zephyrcraft::BesideSave(save, "analytics"));
         foreign.Exec("CREATE TABLE events(id INTEGER PRIMARY KEY, what TEXT)");
     }
     std::ofstream(Zephyrcraft::BesideSave(save, "messaging"), std::ios::binary) << std::string(4096, '\x01');
@@ -138,8 +139,8 @@ TEST_F(ServiceTools, MessageSendTakesTheWordsAfterTheDashesAsTheText) {
     ASSERT_EQ(sent.exitCode, 0) << sent.out;
     Result quoted = RunTool({"message", "send", "--save", save, "--from", "Ops", "one text"});
     ASSERT_EQ(quoted.exitCode, 0) << quoted.out;
-    Zephyrcraft::Database inbox(Zephyrcraft::BesideSave(save, "messaging"), Zephyrcraft::Database::Mode::ReadOnly);
-    Zephyrcraft::Statement read = inbox.Prepare("SELECT sender, body FROM inbox ORDER BY id");
+    engine::SqliteDatabase inbox(Zephyrcraft::BesideSave(save, "messaging"), engine::SqliteDatabase::Mode::ReadOnly);
+    engine::SqliteStatement read = inbox.Prepare("SELECT sender, body FROM inbox ORDER BY id");
     std::vector<std::string> bodies;
     while (read.Step()) {
         EXPECT_EQ(read.Text(0), "Ops");

@@ -10,10 +10,10 @@
 
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/core/platform.hpp"
+#include "engine/core/sqlite_db.hpp"
 #include "services/analytics/analytics_handler.hpp"
 #include "services/analytics/local_analytics_service.hpp"
 #include "services/analytics/scripted_analytics_service.hpp"
-#include "services/store/sqlite_db.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/world_fixture.hpp"
 
@@ -147,13 +147,13 @@ TEST_F(LocalAnalyticsTest, TheDataPageIsEscapedAndItsAddressArrivesOnTheMainThre
 }
 
 TEST_F(LocalAnalyticsTest, AMissingOrForeignStoreIsAnErrorNamingIt) {
-    EXPECT_THROW(SummarizeAnalytics(dir.Path() / "none.db"), StoreError);
+    EXPECT_THROW(SummarizeAnalytics(dir.Path() / "none.db"), engine::StoreError);
     std::filesystem::path foreign = dir.Path() / "foreign.db";
-    { Database db(foreign); db.Exec("CREATE TABLE other(x)"); }
+    { engine::SqliteDatabase db(foreign); db.Exec("CREATE TABLE other(x)"); }
     try {
         SummarizeAnalytics(foreign);
         FAIL() << "a foreign file was summarised";
-    } catch (const StoreError& e) {
+    } catch (const engine::StoreError& e) {
         EXPECT_NE(std::string(e.what()).find("foreign.db"), std::string::npos);
     }
 }
@@ -171,7 +171,7 @@ TEST_F(LocalAnalyticsTest, AForeignOrDamagedStoreIsSetAsideUntouchedAndTheEvents
     const std::vector<Case> cases{
         // The shape that crashed the writer: a table "events" of another program.
         {"foreign", [&] {
-             Database db(store);
+             engine::SqliteDatabase db(store);
              db.Exec("CREATE TABLE events(id INTEGER PRIMARY KEY, what TEXT); INSERT INTO events(what) VALUES('theirs')");
          }},
         {"garbage", [&] { std::ofstream(store, std::ios::binary) << std::string(5000, '\x7f'); }},
@@ -209,14 +209,14 @@ TEST_F(LocalAnalyticsTest, AFileChangedUnderTheWriterDropsEventsAndTheGameGoesOn
     service.CustomEvent("A", {});
     service.Flush();
     {
-        Database other(store);
+        engine::SqliteDatabase other(store);
         other.Exec("DROP TABLE parameters");
     }
     service.CustomEvent("B", {{"x", 1.0f}});
     service.Flush();
     EXPECT_EQ(service.DroppedCount(), 1u);
     {
-        Database other(store);
+        engine::SqliteDatabase other(store);
         other.Exec("CREATE TABLE parameters(event INTEGER NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL, "
                    "value TEXT NOT NULL, number REAL NOT NULL)");
     }
@@ -230,9 +230,9 @@ TEST_F(LocalAnalyticsTest, AFileChangedUnderTheWriterDropsEventsAndTheGameGoesOn
 
 // How much of a store is in use, as the bound counts it.
 std::uint64_t InUse(const std::filesystem::path& store) {
-    Database db(store, Database::Mode::ReadOnly);
+    engine::SqliteDatabase db(store, engine::SqliteDatabase::Mode::ReadOnly);
     auto one = [&](const char* sql) {
-        Statement s = db.Prepare(sql);
+        engine::SqliteStatement s = db.Prepare(sql);
         s.Step();
         return static_cast<std::uint64_t>(s.Int(0));
     };
@@ -258,13 +258,13 @@ TEST_F(LocalAnalyticsTest, TheStoreStaysBoundedAndTheOldestEventsGoFirst) {
     }
     EXPECT_LE(InUse(store), options.maxStoreBytes);
     {
-        Database db(store, Database::Mode::ReadOnly);
-        Statement oldest = db.Prepare("SELECT min(time), max(time), count(*) FROM events");
+        engine::SqliteDatabase db(store, engine::SqliteDatabase::Mode::ReadOnly);
+        engine::SqliteStatement oldest = db.Prepare("SELECT min(time), max(time), count(*) FROM events");
         ASSERT_TRUE(oldest.Step());
         EXPECT_DOUBLE_EQ(oldest.Real(1), now) << "the newest event is kept";
         EXPECT_GT(oldest.Real(0), 1000.0 + 300.0) << "the first run's events went";
         EXPECT_GT(oldest.Int(2), 200);
-        Statement orphans = db.Prepare("SELECT count(*) FROM parameters p WHERE NOT EXISTS (SELECT 1 FROM events e WHERE e.id = p.event)");
+        engine::SqliteStatement orphans = db.Prepare("SELECT count(*) FROM parameters p WHERE NOT EXISTS (SELECT 1 FROM events e WHERE e.id = p.event)");
         ASSERT_TRUE(orphans.Step());
         EXPECT_EQ(orphans.Int(0), 0) << "an event's parameters go with it";
     }

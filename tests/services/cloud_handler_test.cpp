@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "engine/core/main_thread_queue.hpp"
+#include "engine/core/sqlite_db.hpp"
 #include "services/cloud/local_cloud_messaging.hpp"
 #include "services/cloud/scripted_cloud_messaging.hpp"
-#include "services/store/sqlite_db.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/world_fixture.hpp"
 
@@ -163,7 +163,7 @@ TEST_F(LocalCloudTest, AForcedStatusFailsTheCheck) {
 
 TEST_F(LocalCloudTest, AForeignStoreIsSetAsideWithAWarningAndTheGameGetsAFreshOne) {
     {
-        Zephyrcraft::Database foreign(store);
+        engine::SqliteDatabase foreign(store);
         foreign.Exec("CREATE TABLE inbox(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO inbox(text) VALUES('theirs')");
     }
     LocalCloudMessaging::Options options;

@@ -12,6 +12,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "services/ads/ad_manager.hpp"
+#include "tests/services/support/ad_manager_kit.hpp"
 #include "tests/support/screen_fixture.hpp"
 
 namespace {
@@ -26,11 +27,7 @@ protected:
         network = std::make_shared<HouseAdNetwork>(mode);
         network->Attach(world());
         AdManager::UseNetwork(network);
-        engine::GameObject& object = world().CreateGameObject("AdManager");
-        object.SetActive(false);
-        manager = &object.AddComponent<AdManager>();
-        manager->appKey = "5e1f0c2a";
-        object.SetActive(true);
+        manager = &uikit::AdManager(world());
         auto& e = network->events();
         auto record = [this](const char* name) { return [this, name](auto&&...) { heard.push_back(name); }; };
         subs.push_back(e.interstitialReady.Subscribe(record("interstitial ready")));
@@ -57,9 +54,7 @@ protected:
     void ClickOn(const std::string& path) {
         engine::GameObject* object = world().Find("HouseAds/" + path);
         ASSERT_NE(object, nullptr) << path;
-        auto* rect = dynamic_cast<engine::RectTransform*>(&object->transform());
-        engine::Rect r = rect->screenRect();
-        Click({r.x + r.width / 2, r.y + r.height / 2});
+        ClickCentreOf(*object);
     }
     bool Visible(const std::string& path) {
         engine::GameObject* object = world().Find("HouseAds/" + path);

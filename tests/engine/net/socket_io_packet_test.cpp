@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/net/json_text.hpp"
+#include "tests/support/utf8_cases.hpp"
 
 namespace {
 
@@ -105,6 +106,13 @@ TEST(SocketIoPacket, RefusesMalformedPackets) {
     std::string deep(100000, '[');
     EXPECT_THROW(engine::ParseSocketIoPacket("2" + deep), SocketIoParseError);
     EXPECT_THROW(engine::ParseJson(deep + std::string(100000, ']')), engine::JsonParseError);
+}
+
+TEST(SocketIoPacket, RefusesIllFormedUtf8InAString) {
+    for (const auto& c : testsupport::BadUtf8Cases()) {
+        EXPECT_THROW(engine::ReadPacketJson("[\"" + c.bytes + "\"]"), SocketIoParseError) << c.kind;
+        EXPECT_EQ(engine::ReadPacketJson("[\"" + c.cleaned + "\"]"), json::array({c.cleaned})) << c.kind;
+    }
 }
 
 // The packets' own JSON reader and writer against nlohmann-json's: the same values read, the same

@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/screen.hpp"
+#include "engine/core/utf8.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/camera.hpp"
@@ -19,6 +21,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/tween/tween_fixture.hpp"
+#include "tests/support/utf8_cases.hpp"
 
 namespace tweentest {
 namespace {
@@ -350,6 +353,27 @@ TEST_F(TweenTargets, TextTypesOutOverTheOldText) {
     EXPECT_EQ(text.text(), "><b>a</b>");
     StepSeconds(0.5f);
     EXPECT_EQ(text.text(), "><b>ab</b>");
+}
+
+// Ill-formed bytes type out as the characters they show (one U+FFFD each subsequence), never
+// split, and the finished text is the end text byte for byte.
+TEST_F(TweenTargets, TextTypesIllFormedBytesOutAsTheCharactersTheyShow) {
+    auto& text = object.AddComponent<engine::Text>();
+    for (const auto& c : testsupport::BadUtf8Cases()) {
+        SCOPED_TRACE(c.kind);
+        text.text("");
+        Tweens::Text(text, c.bytes, 1.0f).SetEase(Ease::Linear);
+        std::vector<std::string> shown;
+        for (int frame = 0; frame < 20; ++frame) {
+            Step(1);
+            if (shown.empty() || shown.back() != text.text()) shown.push_back(text.text());
+        }
+        std::vector<std::string> typed;
+        for (std::size_t k = shown.front().empty() ? 0 : 1; k <= c.characters; ++k)
+            typed.emplace_back(engine::Utf8::Prefix(c.bytes, k));
+        EXPECT_EQ(shown, typed);
+        EXPECT_EQ(text.text(), c.bytes);
+    }
 }
 
 TEST_F(TweenTargets, ScrambledTextShowsCharactersOfItsSet) {

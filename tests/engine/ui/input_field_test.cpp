@@ -8,6 +8,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
+#include "tests/support/utf8_cases.hpp"
 
 namespace {
 
@@ -104,6 +105,15 @@ TEST_F(InputFieldTest, TypedTextIsCleanedAndCutToTheLimit) {
     // Markup typed into a field stays text.
     Type("<b>");
     EXPECT_FALSE(text->supportRichText());
+}
+
+TEST_F(InputFieldTest, IllFormedTypingIsKeptAsOneReplacementPerSubsequence) {
+    Click(At({0, 0}));
+    for (const auto& c : testsupport::BadUtf8Cases()) {
+        field->text("");
+        Type(c.bytes);
+        EXPECT_EQ(field->text(), c.cleaned) << c.kind;
+    }
 }
 
 TEST_F(InputFieldTest, APressElsewhereEndsEditingAndANonInteractableFieldDoesNotFocus) {

@@ -14,6 +14,7 @@
 #include "engine/core/player_prefs.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/progression/play_sound.hpp"
+#include "tests/game/support/ui_kit.hpp"
 #include "tests/support/world_fixture.hpp"
 
 namespace {
@@ -36,19 +37,14 @@ protected:
     engine::AudioSystem& audio() { return world().Extension<engine::AudioSystem>(); }
 
     SoundController& Make() {
-        auto& audio = world().Extension<engine::AudioSystem>();
-        auto& object = world().CreateGameObject("SoundController");
-        object.SetActive(false);
-        for (int i = 0; i < 4; ++i) object.AddComponent<engine::AudioSource>();
-        auto& controller = object.AddComponent<SoundController>();
-        controller.defaultBGClip = audio.LoadClip("music_loop");
-        controller.buttonSound = {audio.LoadClip("click_0"), audio.LoadClip("click_1")};
-        controller.tapClip = audio.LoadClip("tap");
-        controller.upgradeClip = audio.LoadClip("upgrade");
-        for (int i = 0; i <= 10; ++i) {
-            controller.voiceOverList.push_back(audio.LoadClip(std::string("voice_") + (i < 10 ? "0" : "") + std::to_string(i)));
-        }
-        object.SetActive(true);
+        SoundController& controller = uikit::Sound(world(), [](SoundController& made, engine::AudioSystem& audio) {
+            made.defaultBGClip = audio.LoadClip("music_loop");
+            made.buttonSound = {audio.LoadClip("click_0"), audio.LoadClip("click_1")};
+            made.tapClip = audio.LoadClip("tap");
+            made.upgradeClip = audio.LoadClip("upgrade");
+            for (int i = 0; i <= 10; ++i)
+                made.voiceOverList.push_back(audio.LoadClip(std::string("voice_") + (i < 10 ? "0" : "") + std::to_string(i)));
+        });
         Step();  // before the first frame the controller takes its sources and starts the music
         return controller;
     }

@@ -252,8 +252,7 @@ TEST_F(GameplaySceneTest, ATapAfterTheStartRunsTheWholeSlide) {
     engine::GameObject* arrow = Descendant(*canvas, "Arrow");
     ASSERT_TRUE(start && tapArea && arrow);
     ASSERT_NE(arrow->GetComponent<Zephyrcraft::Arrow>(), nullptr);
-    const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
-    Click({r.x + r.width / 2, r.y + r.height / 2});
+    ClickCentreOf(*start);
     Seconds(0.6f);
     ASSERT_TRUE(arrow->activeInHierarchy()) << "the tap area shows the arrow";
     Zephyrcraft::PlayerController& player = *GameManager::Instance()->playerController.Get();
@@ -298,8 +297,7 @@ TEST_F(GameplaySceneTest, TheScenesGameOverScreenPaysARunsReward) {
     Seconds(1.0f);
     engine::GameObject* collect = Descendant(screen->gameObject(), "CollectButton");
     ASSERT_NE(collect, nullptr);
-    const engine::Rect r = static_cast<engine::RectTransform&>(collect->transform()).screenRect();
-    Click({r.x + r.width / 2, r.y + r.height / 2});
+    ClickCentreOf(*collect);
     Seconds(1.0f);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Zephyrcraft::Constant::TOTAL_COIN, 0), 185);
     EXPECT_EQ(OpenScreens(), std::vector<std::string>{"MainMenu"});
@@ -315,9 +313,8 @@ TEST_F(GameplaySceneTest, ASecondTapOnTheStartButtonAsTheMenuLeavesStartsNoSecon
     const engine::Subscription counting = Zephyrcraft::PlayJournal::RunStarted.Subscribe([&] { ++starts; });
     engine::GameObject* start = Descendant(*world().Find("Canvas"), "TapToSlideButton");
     ASSERT_NE(start, nullptr);
-    const engine::Rect r = static_cast<engine::RectTransform&>(start->transform()).screenRect();
-    Click({r.x + r.width / 2, r.y + r.height / 2});
-    for (int frame = 0; frame < 20; ++frame) Click({r.x + r.width / 2, r.y + r.height / 2});
+    ClickCentreOf(*start);
+    for (int frame = 0; frame < 20; ++frame) ClickCentreOf(*start);
     Seconds(1.0f);
     EXPECT_EQ(starts, 1);
 }

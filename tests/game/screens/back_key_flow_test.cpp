@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/preferences.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_element.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
@@ -49,12 +51,12 @@ protected:
         auto* controller = Lumenfox::GUI::CanvasController::Instance();
         Lumenfox::CanvasView* view = controller ? controller->GetAnyCanvasByName(screen) : nullptr;
         engine::GameObject* object = view ? Find(view->gameObject(), button) : nullptr;
-        if (!object) {
+        const std::optional<engine::Vector2> centre = object ? engine::ScreenCentreOf(object->transform()) : std::nullopt;
+        if (!centre) {
             ADD_FAILURE() << "no " << button << " on " << screen;
             return {-1.0f, -1.0f};
         }
-        const engine::Rect r = static_cast<engine::RectTransform&>(object->transform()).screenRect();
-        return {r.x + r.width / 2, r.y + r.height / 2};
+        return *centre;
     }
     void Back(int frames) {
         PressKey(engine::KeyCode::Escape);

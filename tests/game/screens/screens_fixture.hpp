@@ -130,8 +130,7 @@ protected:
     static engine::Vector2 Centre(const Lumenfox::CanvasView& screen, std::string_view button) {
         for (engine::GameObject* child : screen.gameObject().children()) {
             if (child->Name() != button) continue;
-            engine::Rect r = static_cast<engine::RectTransform&>(child->transform()).screenRect();
-            return {r.x + r.width / 2, r.y + r.height / 2};
+            if (auto centre = engine::ScreenCentreOf(child->transform())) return *centre;
         }
         ADD_FAILURE() << "no button " << button << " on " << screen.gameObject().Name();
         return {-1.0f, -1.0f};

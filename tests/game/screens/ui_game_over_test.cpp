@@ -40,6 +40,7 @@
 #include "services/ads/scripted_ad_network.hpp"
 #include "services/analytics/analytics_handler.hpp"
 #include "services/analytics/scripted_analytics_service.hpp"
+#include "tests/game/support/ui_kit.hpp"
 #include "tests/support/screen_fixture.hpp"
 
 namespace {
@@ -77,20 +78,12 @@ protected:
     }
 
     void SetUp() override {
-        auto& audio = world().Extension<engine::AudioSystem>();
-        engine::GameObject& soundObject = world().CreateGameObject("SoundController");
-        soundObject.SetActive(false);
-        for (int i = 0; i < 4; ++i) soundObject.AddComponent<engine::AudioSource>();
-        sound = &soundObject.AddComponent<Zephyrcraft::SoundController>();
-        sound->buttonSound = {audio.LoadClip("click_0")};
-        sound->voiceOverList.resize(8);
-        for (const char* line : {"voice_08", "voice_09", "voice_10"}) sound->voiceOverList.push_back(audio.LoadClip(line));
-        soundObject.SetActive(true);
-
-        engine::GameObject& adObject = world().CreateGameObject("AdManager");
-        adObject.SetActive(false);
-        adObject.AddComponent<Zephyrcraft::AdManager>().appKey = "5e1f0c2a";
-        adObject.SetActive(true);
+        sound = &uikit::Sound(world(), [](Zephyrcraft::SoundController& made, engine::AudioSystem& audio) {
+            made.buttonSound = {audio.LoadClip("click_0")};
+            made.voiceOverList.resize(8);
+            for (const char* line : {"voice_08", "voice_09", "voice_10"}) made.voiceOverList.push_back(audio.LoadClip(line));
+        });
+        uikit::AdManager(world());
         world().CreateGameObject("AnalyticsHandler").AddComponent<Zephyrcraft::AnalyticsHandler>();
         engine::GameObject& services = world().CreateGameObject("GameServices");
         coins = &services.AddComponent<Zephyrcraft::CoinController>();
@@ -166,8 +159,7 @@ protected:
     void Press(const std::string& button) {
         engine::GameObject* object = Find(screen->gameObject(), button);
         ASSERT_NE(object, nullptr) << button;
-        const engine::Rect r = static_cast<engine::RectTransform&>(object->transform()).screenRect();
-        Click({r.x + r.width / 2, r.y + r.height / 2});
+        ClickCentreOf(*object);
         Step(kPressFrames);
     }
     // A run in the middle of a process: the multiplier card set aside, the multiplier fixed.
@@ -336,9 +328,8 @@ TEST_F(GameOverTest, CollectPaysOnceOpensTheMenuAndTheBurstHidesItselfAfterwards
     const std::int32_t before = Total();
     // Two quick presses: both press sequences act, the reward is paid once.
     engine::GameObject* collect = Find(screen->gameObject(), "CollectButton");
-    const engine::Rect r = static_cast<engine::RectTransform&>(collect->transform()).screenRect();
-    Click({r.x + r.width / 2, r.y + r.height / 2});
-    Click({r.x + r.width / 2, r.y + r.height / 2});
+    ClickCentreOf(*collect);
+    ClickCentreOf(*collect);
     Step(kPressFrames);
     EXPECT_TRUE(LogHas("Don't Show Intertitial Ad.........."));
     EXPECT_EQ(Total(), before + 185);

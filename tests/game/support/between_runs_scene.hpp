@@ -181,8 +181,7 @@ protected:
         for (engine::GameObject* child : menu->gameObject().children())
             if (child->Name() == name) object = child;
         ASSERT_NE(object, nullptr) << name;
-        engine::Rect r = static_cast<engine::RectTransform&>(object->transform()).screenRect();
-        Click({r.x + r.width / 2, r.y + r.height / 2});
+        ClickCentreOf(*object);
     }
 
     // Clicks a button of the offline earning screen by its object name.
@@ -191,8 +190,7 @@ protected:
         for (engine::GameObject* child : offline->gameObject().children())
             if (child->Name() == name) object = child;
         ASSERT_NE(object, nullptr) << name;
-        engine::Rect r = static_cast<engine::RectTransform&>(object->transform()).screenRect();
-        Click({r.x + r.width / 2, r.y + r.height / 2});
+        ClickCentreOf(*object);
     }
 
     std::shared_ptr<Zephyrcraft::ScriptedAdNetwork> ads = std::make_shared<Zephyrcraft::ScriptedAdNetwork>();

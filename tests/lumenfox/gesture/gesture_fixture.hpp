@@ -12,6 +12,7 @@
 #include "lumenfox/gesture/gesture.hpp"
 #include "lumenfox/gesture/gesture_handler.hpp"
 #include "lumenfox/gesture/i_gesture.hpp"
+#include "tests/lumenfox/gui/gui_kit.hpp"
 #include "tests/support/screen_fixture.hpp"
 
 namespace gesturetest {
@@ -53,13 +54,8 @@ protected:
     using EGestureType = Lumenfox::Gesture::EGestureType;
 
     GestureFixture() {
-        engine::GameObject& root = world().CreateGameObject("UI", nullptr, std::make_unique<engine::RectTransform>());
-        root.AddComponent<engine::Canvas>();
-        engine::GameObject& panel = world().CreateGameObject("Panel", &root, std::make_unique<engine::RectTransform>());
-        auto& rect = static_cast<engine::RectTransform&>(panel.transform());
-        rect.sizeDelta({400.0f, 200.0f});
-        rect.anchoredPosition({0.0f, 600.0f});
-        panel.AddComponent<engine::Image>();
+        engine::GameObject& root = uikit::Root(world());
+        engine::CreateUiElement(world(), "Panel", root, {0.0f, 600.0f}, {400.0f, 200.0f}).gameObject().AddComponent<engine::Image>();
         Step();  // lays the interface out
     }
 

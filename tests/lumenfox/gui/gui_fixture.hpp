@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
+#include "tests/lumenfox/gui/gui_kit.hpp"
 #include "tests/support/screen_fixture.hpp"
 
 namespace guitest {
@@ -55,44 +56,24 @@ public:
 class GuiFixture : public testsupport::ScreenFixture {
 protected:
     engine::GameObject& Root() {
-        if (!root_) {
-            root_ = &world().CreateGameObject("UI", nullptr, std::make_unique<engine::RectTransform>());
-            root_->AddComponent<engine::Canvas>();
-        }
+        if (!root_) root_ = &uikit::Root(world());
         return *root_;
     }
 
     // A full-screen element under a parent (the root canvas by default).
     engine::GameObject& Panel(const std::string& name, engine::GameObject* parent = nullptr) {
-        engine::GameObject& object =
-            world().CreateGameObject(name, parent ? parent : &Root(), std::make_unique<engine::RectTransform>());
-        auto& rect = static_cast<engine::RectTransform&>(object.transform());
-        rect.anchorMin({0.0f, 0.0f});
-        rect.anchorMax({1.0f, 1.0f});
-        rect.sizeDelta({0.0f, 0.0f});
-        return object;
+        return uikit::Panel(world(), name, parent ? *parent : Root());
     }
 
     // A screen as scenes build it: group visibility (starting hidden), a drawing layer and a view.
     template <class View = RecordingView>
     View& Screen(const std::string& name, engine::GameObject* parent = nullptr) {
-        engine::GameObject& object = Panel(name, parent);
-        auto& group = object.AddComponent<engine::CanvasGroup>();
-        group.alpha(0.0f);
-        group.blocksRaycasts(false);
-        group.interactable(false);
-        object.AddComponent<engine::Canvas>();
-        return object.AddComponent<View>();
+        return uikit::Screen<View>(world(), name, parent ? *parent : Root());
     }
 
-    // A centred square button at a position from the screen centre.
+    // A 200 x 100 button at a position from its parent's centre.
     engine::Button& MakeButton(const std::string& name, engine::GameObject& parent, engine::Vector2 position = {0, 0}) {
-        engine::GameObject& object = world().CreateGameObject(name, &parent, std::make_unique<engine::RectTransform>());
-        auto& rect = static_cast<engine::RectTransform&>(object.transform());
-        rect.sizeDelta({200.0f, 100.0f});
-        rect.anchoredPosition(position);
-        object.AddComponent<engine::Image>();
-        return object.AddComponent<engine::Button>();
+        return uikit::Button(world(), name, parent, position);
     }
 
     // Press and release a key, a frame each.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/utf8_cases.hpp"
+
 namespace {
 
 using Lumenfox::Utils::Extensions;
@@ -43,6 +45,19 @@ TEST(Utf8, IllFormedSequencesBecomeOneReplacementEach) {
         EXPECT_EQ(std::string(encoded.begin(), encoded.end()), c.out);
         EXPECT_FALSE(Extensions::IsValidUtf8(c.in));
         EXPECT_FALSE(Extensions::Decode(c.in).has_value());
+    }
+}
+
+TEST(Utf8, TheLibrarysConversionsReadBadBytesAsTheEngineDoes) {
+    for (const auto& c : testsupport::BadUtf8Cases()) {
+        SCOPED_TRACE(c.kind);
+        const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(Extensions::GetString(bytes), c.cleaned);
+        EXPECT_EQ(Extensions::Sanitize(c.bytes), c.cleaned);
+        EXPECT_FALSE(Extensions::Decode(c.bytes).has_value());
+        std::size_t steps = 0;
+        for (std::size_t pos = 0; pos < c.bytes.size(); ++steps) Extensions::DecodeNext(c.bytes, pos);
+        EXPECT_EQ(steps, c.characters);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "services/store/sqlite_db.hpp"
+#include "engine/core/sqlite_db.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -35,7 +35,7 @@ std::vector<std::filesystem::path> SetAside(const std::filesystem::path& dir) {
 
 // A store of the right shape with one note, closed (its journal folded in).
 void MakeOurs(const std::filesystem::path& path) {
-    Database db(path);
+    engine::SqliteDatabase db(path);
     db.Exec(kShape.schema);
     db.Exec("INSERT INTO notes(body) VALUES('kept')");
 }
@@ -50,20 +50,20 @@ TEST(SideStore, AFileThatIsNotTheServicesIsSetAsideUnchangedAndANewStoreMade) {
         {"garbage", [](const auto& p) { WriteBytes(p, std::string(5000, '\x5a')); }, "not a database"},
         {"another program's table",
          [](const auto& p) {
-             Database db(p);
+             engine::SqliteDatabase db(p);
              db.Exec("CREATE TABLE accounts(name TEXT); INSERT INTO accounts VALUES('x')");
          },
          "\"accounts\""},
         {"its table without a column",
          [](const auto& p) {
-             Database db(p);
+             engine::SqliteDatabase db(p);
              db.Exec("CREATE TABLE notes(id INTEGER PRIMARY KEY, what TEXT)");
          },
          "no column \"body\""},
         {"damaged pages",
          [](const auto& p) {
              {
-                 Database db(p);
+                 engine::SqliteDatabase db(p);
                  db.Exec(kShape.schema);
                  db.Exec("CREATE INDEX by_body ON notes(body)");
                  for (int i = 0; i < 400; ++i) db.Exec("INSERT INTO notes(body) VALUES(hex(randomblob(40)))");
@@ -102,7 +102,7 @@ TEST(SideStore, TheServicesOwnFileIsKeptAndAnEmptyOneIsTakenUp) {
     MakeOurs(ours);
     OpenedSideStore kept = OpenSideStore(ours, kShape, "notes store");
     EXPECT_EQ(kept.warning, "");
-    Statement read = kept.db->Prepare("SELECT body FROM notes");
+    engine::SqliteStatement read = kept.db->Prepare("SELECT body FROM notes");
     ASSERT_TRUE(read.Step());
     EXPECT_EQ(read.Text(0), "kept");
 
@@ -138,25 +138,25 @@ TEST(SideStore, ReadingOnlyLeavesTheFolderAsItWasAndKeepsARunningWritersJournal)
         return names;
     };
     {
-        Database reader(path, Database::Mode::ReadOnly);
-        Statement count = reader.Prepare("SELECT count(*) FROM notes");
+        engine::SqliteDatabase reader(path, engine::SqliteDatabase::Mode::ReadOnly);
+        engine::SqliteStatement count = reader.Prepare("SELECT count(*) FROM notes");
         ASSERT_TRUE(count.Step());
         EXPECT_EQ(count.Int(0), 1);
     }
     EXPECT_EQ(files(), (std::vector<std::string>{"s.db"}));
 
     // A writer (a running game) has the file open: its journal stays, and it goes on writing.
-    Database writer(path);
+    engine::SqliteDatabase writer(path);
     writer.Exec("INSERT INTO notes(body) VALUES('while reading')");
     {
-        Database reader(path, Database::Mode::ReadOnly);
-        Statement count = reader.Prepare("SELECT count(*) FROM notes");
+        engine::SqliteDatabase reader(path, engine::SqliteDatabase::Mode::ReadOnly);
+        engine::SqliteStatement count = reader.Prepare("SELECT count(*) FROM notes");
         ASSERT_TRUE(count.Step());
         EXPECT_EQ(count.Int(0), 2);
     }
     EXPECT_EQ(files(), (std::vector<std::string>{"s.db", "s.db-shm", "s.db-wal"}));
     writer.Exec("INSERT INTO notes(body) VALUES('after')");
-    Statement count = writer.Prepare("SELECT count(*) FROM notes");
+    engine::SqliteStatement count = writer.Prepare("SELECT count(*) FROM notes");
     ASSERT_TRUE(count.Step());
     EXPECT_EQ(count.Int(0), 3);
 }
