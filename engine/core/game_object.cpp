@@ -1,5 +1,6 @@
 #include "engine/core/game_object.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/world.hpp"
 
 namespace engine {
@@ -31,6 +32,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    ZC_ASSERT(!parent || parent->world_ == world_, "GameObject::SetParent to an object of another world");
     // An object cannot become a child of itself or of its own subtree.
     for (GameObject* p = parent; p; p = p->parent_) {
         if (p == this) return;
