@@ -24,8 +24,8 @@ const std::map<std::string, int> kEngineFloors = {
     {"core", 1},
     {"audio", 2}, {"bus", 2}, {"fx", 2}, {"physics", 2},
     {"render", 3},
-    {"anim", 4}, {"net", 4}, {"platform_sdl", 4}, {"ui", 4},
-    {"tween", 5},
+    {"anim", 4}, {"net", 4}, {"platform_sdl", 4}, {"tween", 4},
+    {"ui", 5},
 };
 
 // Includes that still run up, each until the change that routes it lands; "file -> header".
