@@ -1,6 +1,7 @@
 #include "engine/core/game_object.hpp"
 
 #include "engine/core/assert.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 
 namespace engine {
@@ -12,6 +13,9 @@ GameObject::~GameObject() = default;
 bool GameObject::IsLive(const Component& component) { return !component.destroyPending_; }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
+    // The transform comes with the object, first; another would never be the object's transform().
+    ZC_ASSERT(components_.empty() || !dynamic_cast<const Transform*>(component.get()),
+              "GameObject::AddComponent of a second Transform");
     component->gameObject_ = this;
     Component& attached = *component;
     components_.push_back(std::move(component));

@@ -419,6 +419,12 @@ void World::CompactUpdatables() {
 }
 
 void World::Step() {
+    ZC_ASSERT(!stepping_, "World::Step called from inside its own frame");
+    stepping_ = true;
+    struct EndOfStep {
+        bool& stepping;
+        ~EndOfStep() { stepping = false; }
+    } endOfStep{stepping_};
     World* previous = std::exchange(currentWorld, this);
 
     // The engine's frame order, written down once.

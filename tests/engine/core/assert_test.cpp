@@ -22,6 +22,14 @@ struct Tripped : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Steps its own world from its update: a frame inside a frame.
+class Stepper : public engine::Component {
+protected:
+    void Update() override { world().Step(); }
+};
+
+class Plain : public engine::Component {};
+
 class ContractChecks : public testsupport::WorldFixture {
 protected:
     void SetUp() override {
@@ -86,6 +94,17 @@ TEST_F(ContractChecks, EachMisuseReachesTheHandlerWithItsContract) {
         {"DestroyImmediate of another world's object",
          [this] { world().DestroyImmediate(other_.CreateGameObject("stranger")); },
          "World::DestroyImmediate of an object another world owns"},
+        {"a second Transform added to an object",
+         [this] { world().CreateGameObject("twice").AddComponent<engine::Transform>(); },
+         "GameObject::AddComponent of a second Transform"},
+        {"Step called from a hook of the world's own frame",
+         [this] {
+             auto& stepper = world().CreateGameObject("stepper");
+             stepper.AddComponent<Stepper>();
+             Step();  // the world contains what the handler throws in the hook
+             world().DestroyImmediate(stepper);
+         },
+         "World::Step called from inside its own frame"},
         {"SetParent to an object of another world",
          [this] {
              world().CreateGameObject("child").SetParent(&other_.CreateGameObject("stranger"), true);
@@ -109,6 +128,8 @@ TEST_F(ContractChecks, KeptContractsReachNoHandler) {
                     EXPECT_EQ(buffer[0], 7);
                     EXPECT_EQ(buffer.back(), 7);
                     child.SetParent(&object, true);
+                    object.AddComponent<Plain>();
+                    Step();
                     world().Destroy(child);
                     EXPECT_EQ(engine::Ref<engine::GameObject>().Get(), nullptr) << "Get answers null unchecked";
                 }).empty());
