@@ -71,7 +71,7 @@ soak: build
 FUZZ_SECONDS ?= 300
 fuzz: setup-test
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZC_FUZZ=ON \
-	  -DZC_SANITIZE=ON -DZC_TESTS=OFF -DZC_BENCH=OFF
+	  -DZC_SANITIZE=ON -DZC_ASSERTS=ON -DZC_TESTS=OFF -DZC_BENCH=OFF
 	cmake --build build/fuzz -j $(JOBS) --target zephyrcraft_fuzz_targets
 	tools/run_fuzz.sh build/fuzz $(FUZZ_SECONDS) $(ARGS)
 

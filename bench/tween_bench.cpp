@@ -39,6 +39,7 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_tweens.hpp"
 
 namespace {
 
@@ -46,7 +47,7 @@ using engine::Ease;
 using engine::GameObject;
 using engine::Tween;
 using engine::TweenManager;
-using engine::Tweens;
+namespace Tweens = engine::Tweens;
 using engine::Vector3;
 
 constexpr float kFrame = 1.0f / 60.0f;

@@ -12,6 +12,9 @@ if(ZC_WERROR)
   endif()
 endif()
 target_include_directories(zc_options INTERFACE ${CMAKE_SOURCE_DIR})
+# Contract checks (engine/core/assert.hpp): on in Debug, elsewhere with ZC_ASSERTS. Every target gets
+# the same setting, so the inline checks in headers read alike in every layer.
+target_compile_definitions(zc_options INTERFACE $<$<OR:$<CONFIG:Debug>,$<BOOL:${ZC_ASSERTS}>>:ZC_ASSERTS=1>)
 
 if(ZC_SANITIZE)
   set(zc_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

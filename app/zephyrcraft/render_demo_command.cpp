@@ -13,7 +13,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/fx/particle_system.hpp"
-#include "engine/fx/particle_textures.hpp"
+#include "engine/render/particle_textures.hpp"
 #include "engine/fx/trail_renderer.hpp"
 #include "engine/platform_sdl/window.hpp"
 #include "engine/render/camera.hpp"

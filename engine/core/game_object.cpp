@@ -1,5 +1,7 @@
 #include "engine/core/game_object.hpp"
 
+#include "engine/core/assert.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 
 namespace engine {
@@ -11,6 +13,9 @@ GameObject::~GameObject() = default;
 bool GameObject::IsLive(const Component& component) { return !component.destroyPending_; }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
+    // The transform comes with the object, first; another would never be the object's transform().
+    ZC_ASSERT(components_.empty() || !dynamic_cast<const Transform*>(component.get()),
+              "GameObject::AddComponent of a second Transform");
     component->gameObject_ = this;
     Component& attached = *component;
     components_.push_back(std::move(component));
@@ -31,6 +36,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    ZC_ASSERT(!parent || parent->world_ == world_, "GameObject::SetParent to an object of another world");
     // An object cannot become a child of itself or of its own subtree.
     for (GameObject* p = parent; p; p = p->parent_) {
         if (p == this) return;

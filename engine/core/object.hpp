@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/assert.hpp"
+
 namespace engine {
 
 class Object;
@@ -49,8 +51,18 @@ public:
 
     // The object, or null when it was never set or has been destroyed.
     T* Get() const { return token_ && token_->object ? static_cast<T*>(token_->object) : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // The object, which must be there: dereferencing an empty Ref or one whose object has gone is
+    // a caller's error (test with operator bool or use Get()).
+    T* operator->() const {
+        T* object = Get();
+        ZC_ASSERT(object, "dereferenced a Ref whose object is gone or was never set");
+        return object;
+    }
+    T& operator*() const {
+        T* object = Get();
+        ZC_ASSERT(object, "dereferenced a Ref whose object is gone or was never set");
+        return *object;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }

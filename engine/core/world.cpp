@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/lifecycle_hooks.hpp"
 #include "engine/core/quit_signals.hpp"
@@ -65,6 +66,7 @@ GameObject& World::CreateGameObject(std::string name, GameObject* parent, std::u
 }
 
 void World::Destroy(GameObject& object, float delaySeconds) {
+    ZC_ASSERT(&object.world() == this, "World::Destroy of an object another world owns");
     if (delaySeconds > 0.0f) {
         timedDestroy_.push_back({Ref<GameObject>(&object), time_.timeAsDouble() + delaySeconds});
         return;
@@ -75,6 +77,7 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 }
 
 void World::Destroy(Component& component) {
+    ZC_ASSERT(&component.world() == this, "World::Destroy of a component another world owns");
     if (&component == &component.gameObject().transform()) {
         Debug::LogError("The transform of an object can't be destroyed; destroy the object instead", &component);
         return;
@@ -85,6 +88,7 @@ void World::Destroy(Component& component) {
 }
 
 void World::DestroyImmediate(GameObject& object) {
+    ZC_ASSERT(&object.world() == this, "World::DestroyImmediate of an object another world owns");
     DestroyTree(object);
     DeleteObject(object);
 }
@@ -415,6 +419,12 @@ void World::CompactUpdatables() {
 }
 
 void World::Step() {
+    ZC_ASSERT(!stepping_, "World::Step called from inside its own frame");
+    stepping_ = true;
+    struct EndOfStep {
+        bool& stepping;
+        ~EndOfStep() { stepping = false; }
+    } endOfStep{stepping_};
     World* previous = std::exchange(currentWorld, this);
 
     // The engine's frame order, written down once.

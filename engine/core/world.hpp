@@ -161,6 +161,7 @@ private:
     bool quitRequested_ = false;
     bool quitSent_ = false;
     bool tearingDown_ = false;
+    bool stepping_ = false;  // inside Step(), which must not be entered again from its own frame
 };
 
 template <class T> void World::Collect(const GameObject& object, bool includeInactive, std::vector<T*>& out, bool firstOnly) const {

@@ -7,7 +7,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/fx/effects_system.hpp"
-#include "engine/fx/particle_textures.hpp"
 
 namespace engine {
 
@@ -27,8 +26,6 @@ void ParticleSystem::OnDisable() {
     if (auto* effects = world().FindExtension<EffectsSystem>()) effects->Remove(*this);
     particles_.clear();
 }
-
-const std::shared_ptr<Texture>& ParticleSystem::texture() const { return texture_ ? texture_ : ParticleTextures::SoftRound(); }
 
 void ParticleSystem::Play() {
     playing_ = true;

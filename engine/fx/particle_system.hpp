@@ -81,8 +81,9 @@ public:
     FloatCurve& sizeOverLifetime() { return sizeOverLifetime_; }
     ParticleSpace simulationSpace() const { return space_; }
     void simulationSpace(ParticleSpace value) { space_ = value; }
-    // The picture each particle shows (white, tinted by its colour); the soft round dot until set.
-    const std::shared_ptr<Texture>& texture() const;
+    // The picture each particle shows (white, tinted by its colour); null until set, which the
+    // renderer draws as ParticleTextures::SoftRound (engine/render).
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
     void texture(std::shared_ptr<Texture> value) { texture_ = std::move(value); }
 
     // Starts playing (and the burst clock) from the beginning.

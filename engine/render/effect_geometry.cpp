@@ -9,6 +9,7 @@
 #include "engine/fx/particle_system.hpp"
 #include "engine/fx/trail_renderer.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/particle_textures.hpp"
 
 namespace engine {
 
@@ -71,7 +72,9 @@ void EffectGeometry::AddParticles(const ParticleSystem& system, const Vector3& e
     auto depth = [&](std::size_t i) { return glm::dot(positions_[i] - eye, forward); };
     std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return depth(a) > depth(b); });
 
-    Batch& batch = BatchFor(system.texture().get());
+    // A system without a picture of its own shows the soft round dot.
+    const Texture* picture = system.texture() ? system.texture().get() : ParticleTextures::SoftRound().get();
+    Batch& batch = BatchFor(picture);
     for (std::size_t i : order_) {
         const Particle& p = particles[i];
         if (!(p.size > 0.0f)) continue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/rect.hpp"
 
@@ -80,13 +81,23 @@ public:
     bool empty() const { return size_ == 0; }
     T* data() { return storage_.data(); }
     const T* data() const { return storage_.data(); }
-    T& operator[](std::size_t i) { return storage_[i]; }
-    const T& operator[](std::size_t i) const { return storage_[i]; }
+    // Past size() the storage may hold a value from before the last clear, or nothing at all.
+    T& operator[](std::size_t i) {
+        ZC_ASSERT(i < size_, "UiBuffer index past its end");
+        return storage_[i];
+    }
+    const T& operator[](std::size_t i) const {
+        ZC_ASSERT(i < size_, "UiBuffer index past its end");
+        return storage_[i];
+    }
     T* begin() { return data(); }
     T* end() { return data() + size_; }
     const T* begin() const { return data(); }
     const T* end() const { return data() + size_; }
-    T& back() { return storage_[size_ - 1]; }
+    T& back() {
+        ZC_ASSERT(size_ > 0, "UiBuffer::back of an empty buffer");
+        return storage_[size_ - 1];
+    }
     void clear() { size_ = 0; }
     void push_back(const T& value) { *Grow(1) = value; }
 

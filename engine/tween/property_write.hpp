@@ -1,7 +1,7 @@
 #pragma once
 
 // The property writes, inline for the frame loop (WriteProperty is the same, out of line). Internal
-// to the tweening library: it pulls in every component kind a tween can drive.
+// to the tweening library: it pulls in every component kind below it that a tween can drive.
 
 #include "engine/core/transform.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -12,9 +12,6 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/tween/tween_accessor.hpp"
 #include "engine/tween/tween_property.hpp"
-#include "engine/ui/canvas_group.hpp"
-#include "engine/ui/graphic.hpp"
-#include "engine/ui/rect_transform.hpp"
 
 namespace engine {
 
@@ -46,12 +43,6 @@ inline void WritePropertyInline(TweenProperty property, Object& target, const fl
         case TweenProperty::TransformLocalScale: As<Transform>(target).localScale(V3(l)); return;
         case TweenProperty::TransformRotation: As<Transform>(target).rotation(Q(l)); return;
         case TweenProperty::TransformLocalRotation: As<Transform>(target).localRotation(Q(l)); return;
-        case TweenProperty::RectAnchoredPosition: As<RectTransform>(target).anchoredPosition(V2(l)); return;
-        case TweenProperty::RectAnchoredPosition3D: As<RectTransform>(target).anchoredPosition3D(V3(l)); return;
-        case TweenProperty::RectSizeDelta: As<RectTransform>(target).sizeDelta(V2(l)); return;
-        case TweenProperty::GraphicColor: As<Graphic>(target).color(C(l)); return;
-        case TweenProperty::GraphicAlpha: WriteAlpha(As<Graphic>(target), l[0]); return;
-        case TweenProperty::CanvasGroupAlpha: As<CanvasGroup>(target).alpha(l[0]); return;
         case TweenProperty::LightColor: As<Light>(target).color(C(l)); return;
         case TweenProperty::LightIntensity: As<Light>(target).intensity(l[0]); return;
         case TweenProperty::MaterialColor: As<Renderer>(target).material().color(C(l)); return;
@@ -68,7 +59,8 @@ inline void WritePropertyInline(TweenProperty property, Object& target, const fl
         case TweenProperty::RigidbodyRotation: As<Rigidbody>(target).MoveRotation(Q(l)); return;
         case TweenProperty::Rigidbody2DPosition: As<Rigidbody2D>(target).MovePosition(V2(l)); return;
         case TweenProperty::Rigidbody2DRotation: As<Rigidbody2D>(target).MoveRotation(l[0]); return;
-        case TweenProperty::TextContent: return;
+        case TweenProperty::None:
+        case TweenProperty::Hooked: return;  // a hooked property is its manager's to write
     }
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/world.hpp"
 #include "engine/tween/tween_manager_internal.hpp"
@@ -57,6 +58,39 @@ TweenManager* TweenManager::FromSerial(std::uint32_t serial) {
 }
 
 // ---- slots and records ------------------------------------------------------------------------
+
+TweenProperty TweenManager::Hook(const TweenPropertyHook& hook) {
+    const auto known = std::find(hooks_.begin(), hooks_.end(), &hook);
+    const auto index = static_cast<std::size_t>(known - hooks_.begin());
+    if (known == hooks_.end()) {
+        ZC_ASSERT(hooks_.size() < 256u - static_cast<std::size_t>(TweenProperty::Hooked),
+                  "more property hooks than a tween's property byte can number");
+        hooks_.push_back(&hook);
+    }
+    return static_cast<TweenProperty>(static_cast<std::size_t>(TweenProperty::Hooked) + index);
+}
+
+void TweenManager::Read(TweenProperty property, Object& target, float* lanes) const {
+    if (const TweenPropertyHook* hook = HookOf(property)) {
+        std::fill(lanes, lanes + 4, 0.0f);
+        hook->read(target, lanes);
+        return;
+    }
+    ReadProperty(property, target, lanes);
+}
+
+void TweenManager::Write(TweenProperty property, Object& target, const float* lanes) const {
+    if (const TweenPropertyHook* hook = HookOf(property)) {
+        hook->write(target, lanes);
+        return;
+    }
+    WriteProperty(property, target, lanes);
+}
+
+int TweenManager::Lanes(TweenProperty property) const {
+    const TweenPropertyHook* hook = HookOf(property);
+    return hook ? hook->lanes : PropertyLanes(property);
+}
 
 std::uint32_t TweenManager::Create(Kind kind, TweenProperty property, Object& animated, float duration) {
     std::uint32_t slot;

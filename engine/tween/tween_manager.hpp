@@ -24,7 +24,6 @@
 
 namespace engine {
 
-class Text;
 class World;
 
 // A world's tweens: made through Tweens (or here), advanced once a frame in FramePhase::Tweens,
@@ -77,9 +76,13 @@ public:
     // towards the end with fadeOut, and back to the start.
     Tween CreateShake(TweenProperty property, Object& target, const Vector3& strength, float duration, int vibrato,
                       float randomness, bool fadeOut);
-    // Types a text out over the duration (see Tweens::Text).
-    Tween CreateText(Text& target, std::string endText, float duration, bool richText, ScrambleMode mode,
-                     std::string scrambleChars);
+    // Types a text out over the duration (see Tweens::Text), reading and writing the target's
+    // string through the hook.
+    Tween CreateText(const TweenTextHook& hook, Object& target, std::string endText, float duration, bool richText,
+                     ScrambleMode mode, std::string scrambleChars);
+    // The property that stands for a hook in this manager's tweens: the same for the same hook
+    // (tween_manager.cpp).
+    TweenProperty Hook(const TweenPropertyHook& hook);
     // A tween of a getter/setter pair; registered under no target unless one is set.
     Tween CreateAccessor(TweenAccessor::Getter getter, TweenAccessor::Setter setter, const TweenValue& end,
                          float duration);
@@ -293,6 +296,16 @@ private:
     void UpdateSlow(std::size_t dense, float deltaTime);
     void Advance(std::uint32_t slot, float deltaTime);
 
+    // ---- a property read, written and sized, hooked or not (tween_manager.cpp)
+    const TweenPropertyHook* HookOf(TweenProperty property) const {
+        return property >= TweenProperty::Hooked
+                   ? hooks_[static_cast<std::size_t>(property) - static_cast<std::size_t>(TweenProperty::Hooked)]
+                   : nullptr;
+    }
+    void Read(TweenProperty property, Object& target, float* lanes) const;
+    void Write(TweenProperty property, Object& target, const float* lanes) const;
+    int Lanes(TweenProperty property) const;
+
     // ---- values (tween_manager_values.cpp, text in tween_manager_text.cpp)
     bool Startup(std::size_t dense);
     void SyncLoop(std::size_t dense);
@@ -330,6 +343,7 @@ private:
     std::uint32_t seed_ = 0x9E3779B9u;
     std::size_t deadCount_ = 0;
 
+    std::vector<const TweenPropertyHook*> hooks_;  // property Hooked + k is hooks_[k]
     std::vector<Hot> hot_;
     std::vector<float> position_;
     std::vector<Timing> timing_;

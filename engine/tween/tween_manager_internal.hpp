@@ -74,6 +74,7 @@ struct TweenManager::TextData {
         std::uint32_t length;
         bool tag;
     };
+    const TweenTextHook* hook = nullptr;  // how the target's string is read and written
     std::string input;   // the text as given
     std::string from;    // what shows before typing
     std::string to;      // what is typed out

@@ -27,7 +27,7 @@ Object& Immortal() {
 }  // namespace
 
 Sequence TweenManager::CreateSequence() {
-    std::uint32_t slot = Create(Kind::Sequence, TweenProperty::TextContent, Immortal(), 0.0f);
+    std::uint32_t slot = Create(Kind::Sequence, TweenProperty::None, Immortal(), 0.0f);
     Slot& s = slots_[slot];
     s.sequence = std::make_shared<SequenceData>();
     s.valuesKnown = true;

@@ -13,7 +13,6 @@
 #include "engine/core/debug.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/tween/tween_manager_internal.hpp"
-#include "engine/ui/text.hpp"
 
 namespace engine {
 
@@ -105,13 +104,13 @@ void TweenManager::From(const Tween& tween, bool relative) {
     Object* target = hot_[i].token->object;
     if (!target) return;
     float current[4] = {0, 0, 0, 0};
-    if (kind != Kind::Text) ReadProperty(hot_[i].property, *target, current);
+    if (kind != Kind::Text) Read(hot_[i].property, *target, current);
     i = slots_[slot].dense;
     Hot& h = hot_[i];
     Slot& s = slots_[slot];
     const float* in = s.endInput;
     if (kind == Kind::Value) {
-        const int lanes = h.property == TweenProperty::Accessor ? 4 : PropertyLanes(h.property);
+        const int lanes = h.property == TweenProperty::Accessor ? 4 : Lanes(h.property);
         for (int k = 0; k < 4; ++k) {
             const float from = k >= lanes ? current[k] : (relative ? current[k] + in[k] : in[k]);
             h.start[k] = from;
@@ -131,7 +130,7 @@ void TweenManager::From(const Tween& tween, bool relative) {
     } else {
         TextData& d = *s.text;
         d.from = d.input;
-        d.to = static_cast<Text*>(target)->text();
+        d.to = d.hook->read(*target);
         d.Prepare();
     }
     std::copy(h.start, h.start + 4, s.baseStart);
@@ -273,7 +272,7 @@ bool TweenManager::ChangeValues(const Tween& tween, const TweenValue* start, con
         return false;
     }
     const TweenProperty property = hot_[i].property;
-    const int lanes = property == TweenProperty::Accessor ? 0 : PropertyLanes(property);
+    const int lanes = property == TweenProperty::Accessor ? 0 : Lanes(property);
     if ((start && lanes && start->count != lanes) || (end && lanes && end->count != lanes)) {
         Debug::LogWarning("The new value is not of the kind the tween animates; the values were not changed");
         return false;
@@ -283,7 +282,7 @@ bool TweenManager::ChangeValues(const Tween& tween, const TweenValue* start, con
     if (needCurrent) {
         Object* target = hot_[i].token->object;
         if (!target) return false;
-        ReadProperty(property, *target, current);
+        Read(property, *target, current);
         i = slots_[slot].dense;
     }
     Hot& h = hot_[i];

@@ -11,7 +11,6 @@
 #include "engine/core/utf8.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/tween/tween_manager_internal.hpp"
-#include "engine/ui/text.hpp"
 
 namespace engine {
 
@@ -72,10 +71,11 @@ void TweenManager::TextData::AppendScramble() {
     buffer += set[NextRandom(random) % size];
 }
 
-Tween TweenManager::CreateText(Text& target, std::string endText, float duration, bool richText, ScrambleMode mode,
-                               std::string scrambleChars) {
-    std::uint32_t slot = Create(Kind::Text, TweenProperty::TextContent, target, duration);
+Tween TweenManager::CreateText(const TweenTextHook& hook, Object& target, std::string endText, float duration,
+                               bool richText, ScrambleMode mode, std::string scrambleChars) {
+    std::uint32_t slot = Create(Kind::Text, TweenProperty::None, target, duration);
     auto data = std::make_unique<TextData>();
+    data->hook = &hook;
     data->input = std::move(endText);
     data->rich = richText;
     data->mode = mode;
@@ -91,7 +91,7 @@ Tween TweenManager::CreateText(Text& target, std::string endText, float duration
 
 void TweenManager::RenderText(std::size_t dense, float eased) {
     TextData& d = *slots_[timing_[dense].slot].text;
-    auto* text = static_cast<Text*>(hot_[dense].token->object);
+    Object& text = *hot_[dense].token->object;
     const float reach = std::clamp(eased, 0.0f, 1.0f) * static_cast<float>(d.visible);
     const std::size_t count = std::min(d.visible, static_cast<std::size_t>(std::lround(reach)));
     // Without scrambling the text changes only when another character is reached.
@@ -121,7 +121,7 @@ void TweenManager::RenderText(std::size_t dense, float eased) {
     } else {
         for (std::size_t r = count; r < d.visible; ++r) d.AppendScramble();
     }
-    text->text(d.buffer);
+    d.hook->write(text, d.buffer);
 }
 
 }  // namespace engine

@@ -64,7 +64,10 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
                 if (flags & kSnap) {
                     for (float& lane : v) lane = std::round(lane);
                 }
-                WritePropertyInline(h.property, *target, v);
+                if (h.property < TweenProperty::Hooked)
+                    WritePropertyInline(h.property, *target, v);
+                else
+                    HookOf(h.property)->write(*target, v);
                 continue;
             }
         }

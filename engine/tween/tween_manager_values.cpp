@@ -11,7 +11,6 @@
 
 #include "engine/tween/tween_manager.hpp"
 #include "engine/tween/tween_manager_internal.hpp"
-#include "engine/ui/text.hpp"
 
 namespace engine {
 
@@ -97,14 +96,14 @@ bool TweenManager::Startup(std::size_t dense) {
     if (!slots_[slot].valuesKnown) {
         float current[4] = {0, 0, 0, 0};
         const Kind kind = timing_[dense].kind;
-        if (kind != Kind::Text && kind != Kind::Sequence) ReadProperty(hot_[dense].property, *target, current);
+        if (kind != Kind::Text && kind != Kind::Sequence) Read(hot_[dense].property, *target, current);
         // A getter may have made tweens; take the references only now.
         Hot& h = hot_[dense];
         Slot& s = slots_[slot];
         const float* in = s.endInput;
         switch (kind) {
             case Kind::Value: {
-                const int lanes = h.property == TweenProperty::Accessor ? 4 : PropertyLanes(h.property);
+                const int lanes = h.property == TweenProperty::Accessor ? 4 : Lanes(h.property);
                 for (int k = 0; k < 4; ++k) {
                     h.start[k] = current[k];
                     h.change[k] = k >= lanes ? 0.0f : (s.relative ? in[k] : in[k] - current[k]);
@@ -143,13 +142,13 @@ bool TweenManager::Startup(std::size_t dense) {
                 if (kind == Kind::Shake) {
                     s.shake = std::make_unique<ShakeData>();
                     seed_ = seed_ * 1664525u + 1013904223u;
-                    const bool planar = PropertyLanes(h.property) == 2;
+                    const bool planar = Lanes(h.property) == 2;
                     s.shake->Generate(V3(in), s.vibrato, s.shapeParameter, s.fadeOut, planar, seed_ | 1u);
                 }
                 break;
             case Kind::Text: {
                 TextData& d = *s.text;
-                d.from = static_cast<Text*>(target)->text();
+                d.from = d.hook->read(*target);
                 d.to = d.input;
                 if (s.relative) d.prefix = d.from;
                 d.Prepare();
@@ -244,7 +243,7 @@ void TweenManager::Render(std::size_t dense) {
                 case RotateMode::LocalAxisAdd: q = Q(h.start) * EulerToQuaternion(V3(h.change) * f); break;
             }
             PutQ(v, q);
-            WriteProperty(h.property, *target, v);
+            Write(h.property, *target, v);
             return;
         }
         case Kind::Punch:
@@ -253,7 +252,7 @@ void TweenManager::Render(std::size_t dense) {
                                                           : s.shake->At(e);
             if (IsRotationProperty(h.property)) {
                 PutQ(v, Q(h.start) * EulerToQuaternion(offset));
-                WriteProperty(h.property, *target, v);
+                Write(h.property, *target, v);
                 return;
             }
             for (int k = 0; k < 4; ++k) v[k] = h.start[k] + (k < 3 ? offset[k] : 0.0f);
@@ -265,7 +264,7 @@ void TweenManager::Render(std::size_t dense) {
     if (h.flags & kSnap) {
         for (float& lane : v) lane = std::round(lane);
     }
-    WriteProperty(h.property, *target, v);
+    Write(h.property, *target, v);
 }
 
 }  // namespace engine

@@ -24,8 +24,6 @@ void Put(float* lanes, const Rect& r) { Put(lanes, r.x, r.y, r.width, r.height);
 
 int PropertyLanes(TweenProperty property) {
     switch (property) {
-        case TweenProperty::GraphicAlpha:
-        case TweenProperty::CanvasGroupAlpha:
         case TweenProperty::LightIntensity:
         case TweenProperty::MaterialAlpha:
         case TweenProperty::SpriteAlpha:
@@ -33,15 +31,12 @@ int PropertyLanes(TweenProperty property) {
         case TweenProperty::CameraFieldOfView:
         case TweenProperty::CameraOrthographicSize:
         case TweenProperty::Rigidbody2DRotation: return 1;
-        case TweenProperty::RectAnchoredPosition:
-        case TweenProperty::RectSizeDelta:
         case TweenProperty::Rigidbody2DPosition: return 2;
         case TweenProperty::TransformPosition:
         case TweenProperty::TransformLocalPosition:
         case TweenProperty::TransformLocalScale:
-        case TweenProperty::RectAnchoredPosition3D:
         case TweenProperty::RigidbodyPosition: return 3;
-        case TweenProperty::TextContent: return 0;
+        case TweenProperty::None: return 0;
         default: return 4;
     }
 }
@@ -59,12 +54,6 @@ void ReadProperty(TweenProperty property, Object& target, float* lanes) {
         case TweenProperty::TransformLocalScale: Put(lanes, As<Transform>(target).localScale()); return;
         case TweenProperty::TransformRotation: Put(lanes, As<Transform>(target).rotation()); return;
         case TweenProperty::TransformLocalRotation: Put(lanes, As<Transform>(target).localRotation()); return;
-        case TweenProperty::RectAnchoredPosition: Put(lanes, As<RectTransform>(target).anchoredPosition()); return;
-        case TweenProperty::RectAnchoredPosition3D: Put(lanes, As<RectTransform>(target).anchoredPosition3D()); return;
-        case TweenProperty::RectSizeDelta: Put(lanes, As<RectTransform>(target).sizeDelta()); return;
-        case TweenProperty::GraphicColor: Put(lanes, As<Graphic>(target).color()); return;
-        case TweenProperty::GraphicAlpha: Put(lanes, As<Graphic>(target).color().a); return;
-        case TweenProperty::CanvasGroupAlpha: Put(lanes, As<CanvasGroup>(target).alpha()); return;
         case TweenProperty::LightColor: Put(lanes, As<Light>(target).color()); return;
         case TweenProperty::LightIntensity: Put(lanes, As<Light>(target).intensity()); return;
         case TweenProperty::MaterialColor: Put(lanes, As<Renderer>(target).sharedMaterial()->color()); return;
@@ -81,8 +70,10 @@ void ReadProperty(TweenProperty property, Object& target, float* lanes) {
         case TweenProperty::RigidbodyRotation: Put(lanes, As<Rigidbody>(target).rotation()); return;
         case TweenProperty::Rigidbody2DPosition: Put(lanes, As<Rigidbody2D>(target).position()); return;
         case TweenProperty::Rigidbody2DRotation: Put(lanes, As<Rigidbody2D>(target).rotation()); return;
-        case TweenProperty::TextContent: Put(lanes, 0.0f); return;
+        case TweenProperty::None:
+        case TweenProperty::Hooked: Put(lanes, 0.0f); return;
     }
+    Put(lanes, 0.0f);  // a hooked property is its manager's to read
 }
 
 void WriteProperty(TweenProperty property, Object& target, const float* lanes) {

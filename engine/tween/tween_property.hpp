@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
 class Object;
 
-// The properties a tween can drive. Values travel as four float lanes: a float in lane 0, vectors
-// in x, y, z, w order, colours as r, g, b, a, rectangles as x, y, width, height and rotations as the
-// quaternion's x, y, z, w.
+// The properties a tween can drive: those of the components below the tweening library, and hooked
+// ones. Values travel as four float lanes: a float in lane 0, vectors in x, y, z, w order, colours
+// as r, g, b, a, rectangles as x, y, width, height and rotations as the quaternion's x, y, z, w.
 enum class TweenProperty : std::uint8_t {
     Accessor,  // a generic getter/setter pair (TweenAccessor)
     TransformPosition,
@@ -16,12 +17,6 @@ enum class TweenProperty : std::uint8_t {
     TransformLocalScale,
     TransformRotation,
     TransformLocalRotation,
-    RectAnchoredPosition,
-    RectAnchoredPosition3D,
-    RectSizeDelta,
-    GraphicColor,
-    GraphicAlpha,
-    CanvasGroupAlpha,
     LightColor,
     LightIntensity,
     MaterialColor,
@@ -38,10 +33,27 @@ enum class TweenProperty : std::uint8_t {
     RigidbodyRotation,
     Rigidbody2DPosition,
     Rigidbody2DRotation,
-    TextContent,  // the string of an interface text; not a lane value
+    None,  // no lane value: a text tween, a sequence
+    // From here on: a manager's hooked properties, numbered in the order it first met their hooks.
+    Hooked = 64,
 };
 
-// How many lanes the property uses (0 for the text).
+// A lane property of a component kind this library does not know (the interface's, engine/ui): the
+// module that knows the kind hands in how to read and write it. A hook is known by its address, so
+// each is one object that lives as long as the program.
+struct TweenPropertyHook {
+    int lanes = 4;  // 1 to 4
+    void (*read)(Object& target, float* lanes) = nullptr;
+    void (*write)(Object& target, const float* lanes) = nullptr;
+};
+
+// The same for the string a text tween types out.
+struct TweenTextHook {
+    const std::string& (*read)(const Object& target) = nullptr;
+    void (*write)(Object& target, const std::string& text) = nullptr;
+};
+
+// How many lanes a property below Hooked uses (0 for None).
 int PropertyLanes(TweenProperty property);
 
 // Whether the lanes hold a rotation quaternion.

@@ -9,10 +9,6 @@
 #include "engine/render/light.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "engine/ui/canvas_group.hpp"
-#include "engine/ui/graphic.hpp"
-#include "engine/ui/rect_transform.hpp"
-#include "engine/ui/text.hpp"
 
 namespace engine {
 
@@ -124,34 +120,6 @@ Tween Tweens::ShakeScale(Transform& target, const Vector3& strength, float durat
     return Shake(P::TransformLocalScale, target, strength, duration, vibrato, randomness, false, fadeOut);
 }
 
-Tween Tweens::AnchorPos(RectTransform& target, const Vector2& end, float duration, bool snapping) {
-    return Value(P::RectAnchoredPosition, target, end, duration, snapping);
-}
-Tween Tweens::AnchorPos3D(RectTransform& target, const Vector3& end, float duration, bool snapping) {
-    return Value(P::RectAnchoredPosition3D, target, end, duration, snapping);
-}
-Tween Tweens::SizeDelta(RectTransform& target, const Vector2& end, float duration, bool snapping) {
-    return Value(P::RectSizeDelta, target, end, duration, snapping);
-}
-Tween Tweens::PunchAnchorPos(RectTransform& target, const Vector2& punch, float duration, int vibrato,
-                             float elasticity, bool snapping) {
-    return Punch(P::RectAnchoredPosition, target, Vector3(punch, 0.0f), duration, vibrato, elasticity, snapping);
-}
-Tween Tweens::ShakeAnchorPos(RectTransform& target, const Vector2& strength, float duration, int vibrato,
-                             float randomness, bool snapping, bool fadeOut) {
-    return Shake(P::RectAnchoredPosition, target, Vector3(strength, 0.0f), duration, vibrato, randomness, snapping,
-                 fadeOut);
-}
-
-Tween Tweens::Color(Graphic& target, const engine::Color& end, float duration) {
-    return Value(P::GraphicColor, target, end, duration);
-}
-Tween Tweens::Fade(Graphic& target, float alpha, float duration) {
-    return Value(P::GraphicAlpha, target, alpha, duration);
-}
-Tween Tweens::Fade(CanvasGroup& target, float alpha, float duration) {
-    return Value(P::CanvasGroupAlpha, target, alpha, duration);
-}
 Tween Tweens::Color(Light& target, const engine::Color& end, float duration) {
     return Value(P::LightColor, target, end, duration);
 }
@@ -171,10 +139,26 @@ Tween Tweens::Fade(SpriteRenderer& target, float alpha, float duration) {
     return Value(P::SpriteAlpha, target, alpha, duration);
 }
 
-Tween Tweens::Text(engine::Text& target, std::string end, float duration, bool richText, ScrambleMode scramble,
-                   std::string scrambleChars) {
+Tween Tweens::Hooked(const TweenPropertyHook& hook, Object& target, const TweenValue& end, float duration,
+                     bool snapping) {
     TweenManager* m = Manager();
-    return m ? m->CreateText(target, std::move(end), duration, richText, scramble, std::move(scrambleChars)) : Tween();
+    return m ? Value(m->Hook(hook), target, end, duration, snapping) : Tween();
+}
+Tween Tweens::HookedPunch(const TweenPropertyHook& hook, Object& target, const Vector3& punch, float duration,
+                          int vibrato, float elasticity, bool snapping) {
+    TweenManager* m = Manager();
+    return m ? Punch(m->Hook(hook), target, punch, duration, vibrato, elasticity, snapping) : Tween();
+}
+Tween Tweens::HookedShake(const TweenPropertyHook& hook, Object& target, const Vector3& strength, float duration,
+                          int vibrato, float randomness, bool snapping, bool fadeOut) {
+    TweenManager* m = Manager();
+    return m ? Shake(m->Hook(hook), target, strength, duration, vibrato, randomness, snapping, fadeOut) : Tween();
+}
+Tween Tweens::HookedText(const TweenTextHook& hook, Object& target, std::string end, float duration, bool richText,
+                         ScrambleMode scramble, std::string scrambleChars) {
+    TweenManager* m = Manager();
+    return m ? m->CreateText(hook, target, std::move(end), duration, richText, scramble, std::move(scrambleChars))
+             : Tween();
 }
 
 Tween Tweens::Aspect(Camera& target, float end, float duration) { return Value(P::CameraAspect, target, end, duration); }

@@ -6,7 +6,7 @@
 
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "engine/fx/particle_textures.hpp"
+#include "engine/render/particle_textures.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/renderer.hpp"

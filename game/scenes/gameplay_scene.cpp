@@ -15,7 +15,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/world.hpp"
 #include "engine/fx/particle_system.hpp"
-#include "engine/fx/particle_textures.hpp"
+#include "engine/render/particle_textures.hpp"
 #include "engine/fx/trail_renderer.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/mesh_collider.hpp"

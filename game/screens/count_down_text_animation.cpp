@@ -4,6 +4,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_tweens.hpp"
 
 namespace Zephyrcraft {
 

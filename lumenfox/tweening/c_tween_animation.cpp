@@ -20,11 +20,12 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_tweens.hpp"
 
 namespace Lumenfox::Tweening {
 
 using engine::Tween;
-using engine::Tweens;
+namespace Tweens = engine::Tweens;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_tweens.hpp"
 
 engine::Vector2 CustomAnimator::StartOffset(AnimationLocation location) {
     switch (location) {

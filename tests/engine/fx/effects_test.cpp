@@ -3,10 +3,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/fx/curves.hpp"
 #include "engine/fx/effects_system.hpp"
-#include "engine/fx/particle_textures.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/effect_geometry.hpp"
-#include "engine/render/texture.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "engine/fx/trail_renderer.hpp"
 #include "tests/support/world_fixture.hpp"
@@ -180,18 +178,6 @@ TEST_F(Effects, LocalParticlesMoveWithTheirSystemWorldOnesStayBehind) {
     Step();
     EXPECT_NEAR(local.WorldPosition(local.particles()[0]).x, 5.0f, 1e-4f);
     EXPECT_NEAR(worldly.WorldPosition(worldly.particles()[0]).x, 0.0f, 1e-4f);
-}
-
-TEST(ParticleTextures, SoftRoundFadesOutwardAndStarHasPoints) {
-    auto round = engine::ParticleTextures::MakeSoftRound(32);
-    EXPECT_GT(round->GetPixel(16, 16).a, 0.95f);
-    EXPECT_GT(round->GetPixel(16, 16).a, round->GetPixel(16, 26).a);
-    EXPECT_LT(round->GetPixel(0, 0).a, 0.01f);
-    EXPECT_EQ(round->GetPixel(16, 16).r, 1.0f) << "white, for the particle's colour to tint";
-    auto star = engine::ParticleTextures::MakeStar(64, 5);
-    EXPECT_GT(star->GetPixel(32, 56).a, 0.5f) << "a point straight up";
-    EXPECT_LT(star->GetPixel(32, 4).a, 0.5f) << "a notch straight down";
-    EXPECT_EQ(engine::ParticleTextures::Star().get(), engine::ParticleTextures::Star().get());
 }
 
 TEST_F(Effects, TrailWidthAndColourCanFollowItsLength) {

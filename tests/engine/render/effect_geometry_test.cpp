@@ -8,6 +8,7 @@
 #include "engine/fx/particle_system.hpp"
 #include "engine/fx/trail_renderer.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/particle_textures.hpp"
 #include "tests/support/world_fixture.hpp"
 
 namespace {
@@ -169,6 +170,15 @@ TEST_F(TrailBuild, ShortOrDegenerateTrailsDrawNothingOrStayFinite) {
 
     trail.time(0.0f);
     EXPECT_TRUE(Built().empty());
+}
+
+TEST_F(EffectBuild, ASystemWithoutAPictureShowsTheSoftRoundDotAndOneWithAPictureShowsIt) {
+    auto& system = Stream();
+    Step(3);
+    ASSERT_GT(system.particleCount(), 0);
+    EXPECT_EQ(Built().batches().at(0).texture, engine::ParticleTextures::SoftRound().get());
+    system.texture(engine::ParticleTextures::Star());
+    EXPECT_EQ(Built().batches().at(0).texture, engine::ParticleTextures::Star().get());
 }
 
 TEST_F(TrailBuild, ParticlesAndTrailsGoInSeparateBatches) {

@@ -15,7 +15,7 @@ namespace {
 using engine::Ease;
 using engine::GameObject;
 using engine::Tween;
-using engine::Tweens;
+namespace Tweens = engine::Tweens;
 using engine::Vector3;
 
 // Two objects with three tweens: "a" carries ids "Entry" and "ButtonTap", "b" carries "Entry".
@@ -369,6 +369,68 @@ TEST_F(TweenSequences, ATweenThatDiesInsideASequenceLeavesTheRestRunning) {
     StepSeconds(0.5f);
     EXPECT_TRUE(sequence.IsActive());
     EXPECT_NEAR(X(), 3.0f, 1e-5f);
+}
+
+// A component of a kind the tweening library does not know, reached through hooks as the interface's
+// components are.
+class Dial : public engine::Component {
+public:
+    float value = 2.0f;
+    std::string label = "xy";
+};
+
+constexpr engine::TweenPropertyHook kDialValue{
+    1,
+    [](engine::Object& o, float* l) { l[0] = static_cast<Dial&>(o).value; },
+    [](engine::Object& o, const float* l) { static_cast<Dial&>(o).value = l[0]; },
+};
+constexpr engine::TweenPropertyHook kDialOther{
+    1,
+    [](engine::Object& o, float* l) { l[0] = static_cast<Dial&>(o).value; },
+    [](engine::Object& o, const float* l) { static_cast<Dial&>(o).value = l[0]; },
+};
+constexpr engine::TweenTextHook kDialLabel{
+    [](const engine::Object& o) -> const std::string& { return static_cast<const Dial&>(o).label; },
+    [](engine::Object& o, const std::string& text) { static_cast<Dial&>(o).label = text; },
+};
+
+using TweenHooks = TweenFixture;
+
+TEST_F(TweenHooks, AHookedPropertyIsReadAtTheStartWrittenEachFrameAndKnowsItsTarget) {
+    Dial& dial = object.AddComponent<Dial>();
+    Tweens::Hooked(kDialValue, dial, 10.0f, 1.0f).SetEase(Ease::Linear);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(dial.value, 6.0f, 1e-4f) << "from the value read at the start, 2, half way to 10";
+    EXPECT_TRUE(Tweens::IsTweening(dial));
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(dial.value, 10.0f);
+
+    Tween punch = Tweens::HookedPunch(kDialValue, dial, Vector3(3, 0, 0), 0.5f, 4, 1.0f, false);
+    StepSeconds(0.25f);
+    EXPECT_NE(dial.value, 10.0f) << "the punch swings the value";
+    StepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(dial.value, 10.0f) << "and leaves it where it was";
+    EXPECT_FALSE(punch.IsActive());
+
+    Tweens::Hooked(kDialValue, dial, 0.0f, 1.0f);
+    world().Destroy(dial);
+    Step(2);  // gone at the end of the first frame, its tween killed in the next
+    EXPECT_EQ(Tweens::ActiveCount(), 0u) << "a tween whose target died is killed";
+}
+
+TEST_F(TweenHooks, EachHookIsOnePropertyOfTheManagerAndATextHookTypesTheString) {
+    engine::TweenManager& manager = *Tweens::Manager();
+    const engine::TweenProperty value = manager.Hook(kDialValue);
+    EXPECT_GE(value, engine::TweenProperty::Hooked);
+    EXPECT_EQ(manager.Hook(kDialValue), value);
+    EXPECT_NE(manager.Hook(kDialOther), value);
+
+    Dial& dial = object.AddComponent<Dial>();
+    Tweens::HookedText(kDialLabel, dial, "abcd", 1.0f, false, engine::ScrambleMode::None, {}).SetEase(Ease::Linear);
+    StepSeconds(0.5f);
+    EXPECT_EQ(dial.label, "ab") << "half the characters typed; the old text shows through after them only while it is longer";
+    StepSeconds(0.5f);
+    EXPECT_EQ(dial.label, "abcd");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 using engine::Ease;
 using engine::LoopType;
 using engine::Tween;
-using engine::Tweens;
+namespace Tweens = engine::Tweens;
 using engine::Vector3;
 
 // A linear move of the fixture's object along x from 0 to 4 over one second.

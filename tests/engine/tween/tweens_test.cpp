@@ -20,6 +20,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_tweens.hpp"
 #include "tests/engine/tween/tween_fixture.hpp"
 #include "tests/support/utf8_cases.hpp"
 
@@ -33,7 +34,7 @@ using engine::Quaternion;
 using engine::RotateMode;
 using engine::ScrambleMode;
 using engine::Tween;
-using engine::Tweens;
+namespace Tweens = engine::Tweens;
 using engine::Vector2;
 using engine::Vector3;
 

@@ -10,6 +10,7 @@
 
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_tweens.hpp"
 #include "lumenfox/gui/enum_attribute.hpp"
 #include "tests/support/world_fixture.hpp"
 

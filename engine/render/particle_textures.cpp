@@ -1,4 +1,4 @@
-#include "engine/fx/particle_textures.hpp"
+#include "engine/render/particle_textures.hpp"
 
 #include <algorithm>
 #include <cmath>
