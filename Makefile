@@ -28,6 +28,20 @@ $(TEST_DIR)/.configured:
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZC_SANITIZE=ON -DZC_WERROR=$(WERROR) -DZC_BENCH=OFF
 	touch $@
 
+# The threaded tests again under ThreadSanitizer, built with Clang (the project's second compiler)
+# in a folder of its own for each setting like the test tree's (TSan and ASan cannot share a
+# binary). Which tests touch threads is the "threads" label, kept in tests/CMakeLists.txt.
+TSAN_DIR := build/tsan$(if $(filter ON,$(WERROR)),-ci,)
+
+$(TSAN_DIR)/.configured:
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DZC_TSAN=ON -DZC_WERROR=$(WERROR) -DZC_BENCH=OFF
+	touch $@
+
+# TSan's shadow memory needs the address layout of a kernel with fewer random mmap bits than some
+# new kernels use (vm.mmap_rnd_bits of 32): the tests run with randomisation off for the process,
+# which needs no root, wherever the sandbox lets setarch do it.
+NO_ASLR := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
+
 build: setup build/release/.werror-$(WERROR)
 	cmake --build build/release -j $(JOBS) --target zephyrcraft
 
@@ -35,10 +49,14 @@ build: setup build/release/.werror-$(WERROR)
 play: build
 	scripts/play.sh build/release/app/zephyrcraft/zephyrcraft $(ARGS)
 
-# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
-test: setup-test $(TEST_DIR)/.configured
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then builds the
+# tests with Clang and ThreadSanitizer and runs those that touch threads.
+test: setup-test $(TEST_DIR)/.configured $(TSAN_DIR)/.configured
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cmake --build $(TSAN_DIR) -j $(JOBS)
+	cd $(TSAN_DIR) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  $(NO_ASLR) ctest --output-on-failure -j $(JOBS) -L threads
 
 # Installs the release build under PREFIX (default /usr/local; DESTDIR for a staging root).
 PREFIX ?= /usr/local

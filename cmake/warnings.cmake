@@ -21,6 +21,10 @@ if(ZC_SANITIZE)
   target_compile_options(zc_options INTERFACE ${zc_sanitizers})
   target_link_options(zc_options INTERFACE ${zc_sanitizers})
 endif()
+if(ZC_TSAN)
+  target_compile_options(zc_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(zc_options INTERFACE -fsanitize=thread)
+endif()
 
 # libFuzzer steers by the coverage of everything the targets reach, so every library is built for it.
 # Clang 14 cannot emit -fsanitize=function's prologue data beside the coverage counters in a

@@ -31,9 +31,11 @@ packages=(
 
 if [ "$mode" = test ]; then
   packages+=(
-    # tests and benchmarks (GSL: the root solvers' benchmark reference); Clang with its libFuzzer
-    # for the fuzz targets (`make fuzz`)
+    # tests and benchmarks (GSL: the root solvers' benchmark reference); Clang with its runtimes for
+    # the ThreadSanitizer stage of `make test` and libFuzzer (`make fuzz`); clang-format and
+    # clang-tidy for the lint tests
     libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libeigen3-dev libgsl-dev clang libclang-rt-dev
+    clang-format clang-tidy
     # pictures without a display, and the window's properties (the icon's test reads them)
     xvfb xauth x11-utils
     # the TLS tests make their certificates with the openssl tool

@@ -20,10 +20,13 @@ namespace fs = std::filesystem;
 using testsupport::ProcessRunner;
 
 // What make would run for `make test` with these settings, in a copy of the Makefile whose build
-// folders named in `configured` (e.g. "build/test-ci") were configured before.
-std::string DryRun(const testsupport::TempDir& dir, const std::vector<std::string>& configured, const std::string& ci) {
+// folders named in `configured` (e.g. "build/test-ci") were configured before; the ThreadSanitizer
+// folders are taken as configured unless `tsanConfigured` is false.
+std::string DryRun(const testsupport::TempDir& dir, std::vector<std::string> configured, const std::string& ci,
+                   bool tsanConfigured = true) {
     fs::copy_file(fs::path(ZC_SOURCE_DIR) / "Makefile", dir / "Makefile", fs::copy_options::overwrite_existing);
     fs::remove_all(dir / "build");
+    if (tsanConfigured) configured.insert(configured.end(), {"build/tsan", "build/tsan-ci"});
     for (const std::string& folder : configured) {
         fs::create_directories(dir / folder);
         std::ofstream(dir / folder / ".configured");
@@ -62,6 +65,36 @@ TEST(Make, CiAndLocalTestRunsKeepABuildFolderEach) {
             EXPECT_NE(run.find(c.configures), std::string::npos) << where;
         EXPECT_NE(run.find("cmake --build " + c.folder + " "), std::string::npos) << where;
         EXPECT_NE(run.find("cd " + c.folder + " && "), std::string::npos) << where;
+    }
+}
+
+// The second stage: the threaded tests under ThreadSanitizer, built with Clang in a folder of its
+// own for each warnings setting (after the first stage has run every test), run by their label.
+TEST(Make, TestRunsTheThreadedTestsAgainUnderThreadSanitizerWithClang) {
+    if (ProcessRunner::FindOnPath("make").empty()) GTEST_SKIP() << "make is not installed";
+    testsupport::TempDir dir("zc_make_tsan");
+    const std::string configure = "-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DZC_TSAN=ON -DZC_WERROR=";
+    struct Case {
+        std::string ci;
+        std::string folder;
+        std::string werror;
+    };
+    for (const Case& c : {Case{"true", "build/tsan-ci", "ON"}, Case{"", "build/tsan", "OFF"}}) {
+        const std::string fresh = DryRun(dir, {}, c.ci, false);
+        const std::string where = "CI=" + c.ci + "\n" + fresh;
+        EXPECT_NE(fresh.find("cmake -S . -B " + c.folder + " " + configure + c.werror), std::string::npos) << where;
+        const std::size_t firstTests = fresh.find("ctest --output-on-failure");
+        const std::size_t build = fresh.find("cmake --build " + c.folder + " ");
+        const std::size_t run = fresh.find("cd " + c.folder + " && ");
+        ASSERT_NE(build, std::string::npos) << where;
+        ASSERT_NE(run, std::string::npos) << where;
+        EXPECT_LT(firstTests, build) << where;
+        EXPECT_LT(build, run) << where;
+        EXPECT_NE(fresh.find("ctest --output-on-failure", run), std::string::npos) << where;
+        EXPECT_NE(fresh.find("-L threads", run), std::string::npos) << where;
+        EXPECT_NE(fresh.find("TSAN_OPTIONS=", run), std::string::npos) << where;
+        const std::string again = DryRun(dir, {}, c.ci, true);
+        EXPECT_EQ(again.find("-B " + c.folder), std::string::npos) << again;
     }
 }
 

@@ -258,7 +258,9 @@ void WebTransport::Start(WebRequest& request) {
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method().c_str());
     }
     for (const auto& [name, value] : request.requestHeaders()) {
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        std::string line = name;
+        line += value.empty() ? ";" : ": ";
+        line += value;
         transfer->headers = curl_slist_append(transfer->headers, line.c_str());
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
@@ -267,7 +269,7 @@ void WebTransport::Start(WebRequest& request) {
     request.easy_ = transfer.get();
     curl_multi_add_handle(multi_, easy);
     active_.push_back(transfer->request);
-    transfer.release();
+    static_cast<void>(transfer.release());  // the request holds it until it ends or is removed
 }
 
 void WebTransport::Remove(WebRequest& request) {

@@ -15,9 +15,10 @@
 namespace Lumenfox::Utils {
 
 // A lazy sequence of the items of a source whose key has not been seen before, in source order.
-// Each walk starts afresh; the source must outlive the sequence.
+// Each walk starts afresh; the source must outlive the sequence. A view by its view_base (Clang 14
+// cannot instantiate libstdc++ 12's view_interface over a class still being defined).
 template <class Range, class KeySelector, class Hash, class KeyEqual>
-class DistinctByView : public std::ranges::view_interface<DistinctByView<Range, KeySelector, Hash, KeyEqual>> {
+class DistinctByView : public std::ranges::view_base {
     using Base = std::ranges::iterator_t<const Range>;
     using Key = std::remove_cvref_t<std::invoke_result_t<const KeySelector&, std::ranges::range_reference_t<const Range>>>;
 

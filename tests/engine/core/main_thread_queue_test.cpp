@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,38 @@ TEST_F(MainThreadQueueTest, CallsFromOtherThreadsRunInOrderAtTheNextFrameOnTheMa
     ASSERT_EQ(order.size(), 100u);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
     EXPECT_EQ(offMain.load(), 0);
+}
+
+// Posting races the frames here: producers post while the main thread steps and drains (the
+// ThreadSanitizer run checks the queue's locking on this one).
+TEST_F(MainThreadQueueTest, CallsPostedWhileTheWorldStepsAllRunOnTheMainThreadInEachPostersOrder) {
+    auto& queue = world().Extension<engine::MainThreadQueue>();
+    constexpr int kProducers = 3, kCalls = 300;
+    std::vector<std::vector<int>> seen(kProducers);  // touched on the main thread only
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> ran{0}, offMain{0};
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p)
+        producers.emplace_back([&, p] {
+            for (int i = 0; i < kCalls; ++i) {
+                queue.Post([&, p, i] {
+                    if (std::this_thread::get_id() != mainThread) ++offMain;
+                    seen[static_cast<std::size_t>(p)].push_back(i);
+                    ++ran;
+                });
+                if (i % 50 == 0) std::this_thread::yield();
+            }
+        });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ran.load() < kProducers * kCalls && std::chrono::steady_clock::now() < deadline) Step();
+    for (std::thread& t : producers) t.join();
+    Step();
+    EXPECT_EQ(ran.load(), kProducers * kCalls);
+    EXPECT_EQ(offMain.load(), 0);
+    for (const std::vector<int>& calls : seen) {
+        ASSERT_EQ(calls.size(), static_cast<std::size_t>(kCalls));
+        for (int i = 0; i < kCalls; ++i) EXPECT_EQ(calls[static_cast<std::size_t>(i)], i);
+    }
 }
 
 TEST_F(MainThreadQueueTest, ACallPostedWhileDrainingWaitsAndAFailingCallDoesNotStopTheRest) {

@@ -283,7 +283,7 @@ TEST(WorldEnding, EveryEndSendsTheQuitHookOnceBeforeTeardown) {
 }
 
 TEST_F(WorldLifecycle, QuitComesBeforeASceneLoadAskedInTheSameFrame) {
-    world().scenes().Register("Next", [this](engine::World& w) { w.CreateGameObject("built"); });
+    world().scenes().Register("Next", [](engine::World& w) { w.CreateGameObject("built"); });
     Make("old");
     Step();
     Take();
@@ -348,7 +348,7 @@ TEST_F(WorldLifecycle, ReparentingUnderAnInactiveParentDeactivates) {
 }
 
 TEST_F(WorldLifecycle, SceneLoadKeepsOnlySurvivors) {
-    world().scenes().Register("Next", [this](engine::World& w) { w.CreateGameObject("built"); });
+    world().scenes().Register("Next", [](engine::World& w) { w.CreateGameObject("built"); });
     Recorder& keep = Make("keep");
     world().DontDestroyOnLoad(keep.gameObject());
     Make("drop");

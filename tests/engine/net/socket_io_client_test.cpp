@@ -41,7 +41,7 @@ protected:
 
     std::unique_ptr<SocketIoManager> Manager(SocketIoOptions options = Fast()) {
         return std::make_unique<SocketIoManager>(server_.Url("/socket.io/"), world().Extension<engine::MainThreadQueue>().Poster(),
-                                                 options);
+                                                 std::move(options));
     }
     static SocketIoOptions Fast() { return SocketIoClientTestOptions(); }
     bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
@@ -529,7 +529,7 @@ TEST(SocketIoBackoff, GrowsWithJitterUpToTheCap) {
 }
 
 TEST(SocketIoClient, RefusesAddressesItCannotUse) {
-    auto post = [](std::function<void()>) {};
+    auto post = [](const std::function<void()>&) {};
     EXPECT_THROW(SocketIoManager("localhost:80", post), std::invalid_argument);
     EXPECT_THROW(SocketIoManager("ftp://localhost/", post), std::invalid_argument);
     EXPECT_THROW(SocketIoManager("http://localhost/", nullptr), std::invalid_argument);
@@ -538,7 +538,7 @@ TEST(SocketIoClient, RefusesAddressesItCannotUse) {
 // The handshake copies the address and the extra headers into its request: a line break in either
 // would add headers or split the request line at the server.
 TEST(SocketIoClient, RefusesLineBreaksInTheHandshake) {
-    auto post = [](std::function<void()>) {};
+    auto post = [](const std::function<void()>&) {};
     struct Case {
         std::string url;
         std::map<std::string, std::string> headers;

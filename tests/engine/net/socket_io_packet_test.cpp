@@ -10,7 +10,6 @@
 
 namespace {
 
-using engine::SocketIoPacket;
 using engine::SocketIoPacketType;
 using engine::SocketIoParseError;
 using nlohmann::json;
