@@ -31,6 +31,9 @@ ScreenState& CurrentScreen() { return WorldContext::Current().screen; }
 
 WorldContext::WorldContext(WorldContext& parent)
     : screen(parent.screen), platform(parent.platform), services(parent.services) {
+    // Worlds on several threads may start from the default at once.
+    std::unique_lock<std::mutex> lock(parent.localsMutex_, std::defer_lock);
+    if (parent.shared_) lock.lock();
     if (!parent.prefs) parent.prefs = Preferences::InMemory();
     prefs = parent.prefs;
 }

@@ -119,6 +119,39 @@ private:
     std::size_t id_;
 };
 
+// A static value kept per world that reads and writes like the plain static it replaces
+// (`static WorldValue<float> SPEED;`, then `SPEED = 2.0f;` and `float s = SPEED;`). In a world it
+// starts, at its first use there, from its value in the process default (what was set with no
+// world current); in the default, from its initial value.
+template <class T> class WorldValue {
+public:
+    explicit WorldValue(T initial = T{}) : initial_(std::move(initial)) {}
+    WorldValue(const WorldValue&) = delete;
+    WorldValue& operator=(const WorldValue&) = delete;
+
+    operator T&() const { return get(); }
+    WorldValue& operator=(const T& value) {
+        get() = value;
+        return *this;
+    }
+    T& get() const {
+        WorldContext& here = WorldContext::Current();
+        std::optional<T>& slot = value_.in(here);
+        if (!slot) slot = &here == &WorldContext::Default() ? initial_ : InDefault();
+        return *slot;
+    }
+
+private:
+    T InDefault() const {
+        std::optional<T>& slot = value_.in(WorldContext::Default());
+        if (!slot) slot = initial_;
+        return *slot;
+    }
+
+    T initial_;
+    WorldLocal<std::optional<T>> value_;
+};
+
 // A static event with one subscriber list per world: Subscribe reaches the current world's list,
 // so the static spelling (`static inline WorldEvent<float> Landed;`) stays while a subscriber in
 // one world never hears another world's raises. A raise in a world reaches that world's

@@ -263,9 +263,8 @@ PlaySession::~PlaySession() {
     RememberWindow();
     // The services hand their threads' last results to the world: they go first.
     services_.reset();
+    // The store and the clock were installed in the world's context: they go with it.
     world_.reset();
-    engine::PlayerPrefs::Use(nullptr);
-    if (recorder_ || replayClock_) engine::Platform::SetClock(nullptr);
 }
 
 void PlaySession::Quit() {

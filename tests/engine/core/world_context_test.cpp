@@ -117,6 +117,21 @@ TEST_F(WorldContextTest, EachWorldHasItsOwnValueOfAWorldLocal) {
     EXPECT_EQ(values.in(WorldContext::Default()), std::vector<int>{0});
 }
 
+TEST_F(WorldContextTest, AWorldValueStartsFromWhatWasSetWithoutAWorldAndKeepsItsWritesToItself) {
+    static engine::WorldValue<int> tuned{7};
+    EXPECT_EQ(static_cast<int>(tuned), 7);
+    tuned = 8;
+    auto world = NewWorld();
+    EXPECT_EQ(static_cast<int>(tuned), 8);
+    tuned = 9;
+    auto other = NewWorld();
+    EXPECT_EQ(static_cast<int>(tuned), 8) << "a world starts from the default's value, not another world's";
+    other.reset();
+    EXPECT_EQ(static_cast<int>(tuned), 9);
+    world.reset();
+    EXPECT_EQ(static_cast<int>(tuned), 8);
+}
+
 TEST_F(WorldContextTest, AStaticEventReachesItsWorldsSubscribersAndThoseMadeWithoutAWorld) {
     static engine::WorldEvent<std::string> said;
     std::vector<std::string> everywhere, inFirst, inSecond;
