@@ -29,11 +29,8 @@ const std::map<std::string, int> kEngineFloors = {
 };
 
 // Includes that still run up, each until the change that routes it lands; "file -> header".
-// Vibration reaches the controller's rumble from the platform; it goes through the platform's
-// handler instead.
-const std::set<std::string> kEngineEdgesBeingRemoved = {
-    "engine/core/platform.cpp -> engine/audio/controller_rumble.hpp",
-};
+// Empty: a new upward include is mended, not listed, unless its removal is already under way.
+const std::set<std::string> kEngineEdgesBeingRemoved = {};
 
 // The module of an engine path ("engine/<module>/..."), or empty.
 std::string EngineModule(const std::string& path) {

@@ -1,12 +1,22 @@
 #include "engine/audio/audio_listener.hpp"
 
+#include "engine/core/world_context.hpp"
+
 namespace engine {
 
 namespace {
-float& Stored() {
-    static float volume = 1.0f;
-    return volume;
+struct ListenerState {
+    float volume = 1.0f;
+    Event<float> changed;
+};
+
+// The current world's listener.
+ListenerState& State() {
+    static WorldLocal<ListenerState> state;
+    return state.get();
 }
+
+float& Stored() { return State().volume; }
 }  // namespace
 
 float AudioListener::volume() { return Stored(); }
@@ -18,9 +28,6 @@ void AudioListener::volume(float value) {
     volumeChanged().Invoke(clamped);
 }
 
-Event<float>& AudioListener::volumeChanged() {
-    static Event<float> changed;
-    return changed;
-}
+Event<float>& AudioListener::volumeChanged() { return State().changed; }
 
 }  // namespace engine

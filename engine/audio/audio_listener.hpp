@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// The ear of the game: one global volume that scales every audio source of every world.
-// Main thread only.
+// The ear of the game: one volume per world (its context's) that scales every audio source of
+// that world. Main thread only.
 class AudioListener {
 public:
     AudioListener() = delete;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/debug.hpp"
+#include "engine/core/platform.hpp"
 
 namespace engine {
 
@@ -14,6 +15,13 @@ ControllerRumble*& SharedSlot() {
     static ControllerRumble* shared = nullptr;
     return shared;
 }
+
+// The platform's vibration is the rumble wherever the audio module is linked in (its system and
+// this file come together): installed before main, so no world has to ask for it.
+[[maybe_unused]] const bool kRumbleInstalled = [] {
+    Platform::SetDefaultVibrateHandler([] { ControllerRumble::Shared().Vibrate(); });
+    return true;
+}();
 }  // namespace
 
 struct ControllerRumble::Impl {

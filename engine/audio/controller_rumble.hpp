@@ -6,9 +6,9 @@
 namespace engine {
 
 // The device's vibration on a desktop: a rumble of the first attached game controller; without
-// one a vibration is only its log line. Platform::Vibrate goes to the process-wide Shared() one
-// unless a handler replaces it, so vibration works whether or not a sound device is open.
-// Main thread only.
+// one a vibration is only its log line. This module installs the process-wide Shared() one as
+// Platform's default vibrate handler (a world's own handler takes over until set to nullptr), so
+// vibration works whether or not a sound device is open. Main thread only.
 class ControllerRumble {
 public:
     // How long one vibration lasts; repeated calls extend it.

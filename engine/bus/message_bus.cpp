@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/world_context.hpp"
+
 namespace engine {
 
 MessageBus::MessageBus() : state_(std::make_shared<State>()) {}
@@ -9,8 +11,8 @@ MessageBus::MessageBus() : state_(std::make_shared<State>()) {}
 MessageBus::~MessageBus() = default;
 
 MessageBus& MessageBus::Default() {
-    static MessageBus bus;
-    return bus;
+    static WorldLocal<MessageBus> bus;
+    return bus.get();
 }
 
 void MessageBus::Raise(int key) { RaiseTyped<>(key); }

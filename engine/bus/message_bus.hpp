@@ -31,7 +31,7 @@ public:
     MessageBus(const MessageBus&) = delete;
     MessageBus& operator=(const MessageBus&) = delete;
 
-    // The process-wide bus that library code posts to.
+    // The current world's bus that library code posts to (the process default's without a world).
     static MessageBus& Default();
 
     // Subscribes a function to a key until the handle is dropped: Subscribe(key, fn) for no

@@ -12,7 +12,8 @@ namespace engine {
 namespace {
 // The time a waiting sequence measures against: set while a scheduler runs a sequence.
 thread_local const Time* runningTime = nullptr;
-std::int64_t tick = 0;
+// Per thread: each world runs on one thread, and the phases of worlds on other threads do not count.
+thread_local std::int64_t tick = 0;
 
 struct TimeScope {
     const Time* previous;

@@ -1,10 +1,12 @@
 #include "engine/core/debug.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
+#include <mutex>
 #include <typeinfo>
 #include <vector>
 
@@ -19,11 +21,15 @@ struct ListenerSlot {
     Debug::Listener listener;
 };
 
+// One for the process, like stderr: lines come from every world and every thread. The lock is
+// held through a line's listeners (so lines reach them whole and in one order) and may be taken
+// again by a listener that adds or removes listeners.
 struct LogState {
+    std::recursive_mutex mutex;
     std::vector<ListenerSlot> listeners;
     Debug::ListenerId nextId = 1;
-    bool stderrEnabled = true;
-    bool stderrInfo = true;
+    std::atomic<bool> stderrEnabled{true};
+    std::atomic<bool> stderrInfo{true};
 };
 
 LogState& State() {
@@ -64,6 +70,7 @@ void Debug::LogNotice(std::string_view message, const Object* context) { Emit(Lo
 void Debug::Emit(LogType type, std::string_view message, const Object* context, bool notice) {
     LogEntry entry{type, std::string(message), context ? context->Name() : std::string()};
     LogState& state = State();
+    std::lock_guard lock(state.mutex);
     if (state.stderrEnabled && (type != LogType::Info || notice || state.stderrInfo)) {
         if (type == LogType::Info)
             std::fprintf(stderr, "%s\n", entry.message.c_str());
@@ -85,13 +92,16 @@ void Debug::Emit(LogType type, std::string_view message, const Object* context, 
 
 Debug::ListenerId Debug::AddListener(Listener listener) {
     LogState& state = State();
+    std::lock_guard lock(state.mutex);
     ListenerId id = state.nextId++;
     state.listeners.push_back({id, std::move(listener)});
     return id;
 }
 
 void Debug::RemoveListener(ListenerId id) {
-    auto& listeners = State().listeners;
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    auto& listeners = state.listeners;
     std::erase_if(listeners, [id](const ListenerSlot& s) { return s.id == id; });
 }
 

@@ -24,7 +24,8 @@ struct LogEntry {
 // Text form of a log type: "Info", "Warning", "Error", "Exception".
 std::string_view ToString(LogType type);
 
-// The engine's debug log: process-wide, written to stderr and to every listener.
+// The engine's debug log: process-wide like the stderr it writes to (lines come from every world
+// and every thread; safe to write from any), and to every listener.
 class Debug {
 public:
     using Listener = std::function<void(const LogEntry&)>;

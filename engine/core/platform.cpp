@@ -11,8 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "engine/audio/controller_rumble.hpp"
 #include "engine/core/debug.hpp"
+#include "engine/core/world_context.hpp"
 
 extern char** environ;
 
@@ -22,16 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct PlatformState {
-    Platform::Launcher launcher;
-    Platform::VibrateHandler vibrate;
-    std::optional<NetworkReachability> reachability;
-    Platform::ClockSource clock;
-};
+Platform::Handlers& State() { return WorldContext::Current().platform; }
 
-PlatformState& State() {
-    static PlatformState state;
-    return state;
+// Set once by the module that can vibrate (the audio module's controller rumble), read by every
+// world: the device is the process's.
+Platform::VibrateHandler& DefaultVibrate() {
+    static Platform::VibrateHandler handler;
+    return handler;
 }
 
 std::string FirstLine(const fs::path& file) {
@@ -111,11 +108,15 @@ void Platform::SpawnDetached(const std::vector<std::string>& args) {
 void Platform::Vibrate() {
     if (State().vibrate)
         State().vibrate();
+    else if (DefaultVibrate())
+        DefaultVibrate()();
     else
-        ControllerRumble::Shared().Vibrate();
+        Debug::Log("Vibrate");
 }
 
 void Platform::SetVibrateHandler(VibrateHandler handler) { State().vibrate = std::move(handler); }
+
+void Platform::SetDefaultVibrateHandler(VibrateHandler handler) { DefaultVibrate() = std::move(handler); }
 
 NetworkReachability Platform::InternetReachability() {
     if (State().reachability) return *State().reachability;

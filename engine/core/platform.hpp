@@ -14,7 +14,8 @@ namespace engine {
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 // Services of the machine the game runs on. Each has a replaceable part so that tests and later
-// modules can stand in where the real thing cannot run. Main thread only.
+// modules can stand in where the real thing cannot run; the parts are the current world's.
+// Main thread only.
 class Platform {
 public:
     // Starts argv[0] (looked up on PATH) with argv[1..] as its arguments, without a shell and
@@ -27,6 +28,14 @@ public:
 
     Platform() = delete;
 
+    // What replaces the real thing, one set per world (WorldContext::platform); empty parts use it.
+    struct Handlers {
+        Launcher launcher;
+        VibrateHandler vibrate;
+        std::optional<NetworkReachability> reachability;
+        ClockSource clock;
+    };
+
     // Opens an address in the desktop's browser or handler (xdg-open). An empty address, or one
     // that xdg-open would take for an option (leading '-'), is refused with a warning line; a
     // failure to start is a warning too.
@@ -36,11 +45,14 @@ public:
     // The real launcher: posix_spawnp, the child reaped in the background so none is left a zombie.
     static void SpawnDetached(const std::vector<std::string>& argv);
 
-    // Vibrates the device: writes the line "Vibrate" and rumbles the first attached game
-    // controller (ControllerRumble::Shared); without a controller the line is all.
+    // Vibrates the device through the current world's handler, else the default handler: the
+    // audio module installs the controller rumble there (the line "Vibrate" and a rumble of the
+    // first attached game controller); without one the line is all.
     static void Vibrate();
-    // Replaces what Vibrate does; nullptr restores the controller rumble.
+    // Replaces what Vibrate does in the current world; nullptr restores the default handler.
     static void SetVibrateHandler(VibrateHandler handler);
+    // The process-wide handler Vibrate falls back on; a module below the game installs it once.
+    static void SetDefaultVibrateHandler(VibrateHandler handler);
 
     // Whether a network interface other than loopback is up, from /sys/class/net.
     static NetworkReachability InternetReachability();

@@ -2,14 +2,13 @@
 
 #include <utility>
 
+#include "engine/core/world_context.hpp"
+
 namespace engine {
 
 namespace {
 
-std::shared_ptr<Preferences>& Installed() {
-    static std::shared_ptr<Preferences> store;
-    return store;
-}
+std::shared_ptr<Preferences>& Installed() { return WorldContext::Current().prefs; }
 
 Preferences& Current() {
     std::shared_ptr<Preferences>& store = Installed();

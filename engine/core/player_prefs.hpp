@@ -9,14 +9,16 @@
 
 namespace engine {
 
-// The preference store as the game reaches it: static calls on the store currently installed.
-// Until a store is installed an in-memory one serves, so tests and headless runs need no file.
-// Main thread only, like the store itself.
+// The preference store as the game reaches it: static calls on the store installed in the current
+// world's context (the process default's without a world; a new world starts with the store of
+// the context it was made in). Until a store is installed an in-memory one serves, so tests and
+// headless runs need no file. Main thread only, like the store itself.
 class PlayerPrefs {
 public:
     PlayerPrefs() = delete;
 
-    // Installs the store every call goes to; nullptr installs a fresh in-memory store.
+    // Installs the store every call in the current world goes to; nullptr installs a fresh
+    // in-memory store.
     static void Use(std::shared_ptr<Preferences> store);
     // The store calls go to.
     static std::shared_ptr<Preferences> Store();

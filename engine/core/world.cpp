@@ -7,6 +7,7 @@
 #include "engine/core/debug.hpp"
 #include "engine/core/lifecycle_hooks.hpp"
 #include "engine/core/quit_signals.hpp"
+#include "engine/core/world_context.hpp"
 
 namespace engine {
 
@@ -17,7 +18,8 @@ constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 }  // namespace
 
 World::World(std::unique_ptr<Clock> clock)
-    : clock_(clock ? std::move(clock) : std::make_unique<SteadyClock>()),
+    : context_(std::make_unique<WorldContext>(WorldContext::Current())),
+      clock_(clock ? std::move(clock) : std::make_unique<SteadyClock>()),
       previousCurrent_(currentWorld),
       serial_(++lastSerial) {
     currentWorld = this;

@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class WorldContext;
+
 // Owns the scene objects and runs the frame loop. One world runs per thread; World::Current()
 // is the world whose frame is running (or the most recently created one).
 class World {
@@ -77,6 +79,8 @@ public:
     DelayedCalls& delayedCalls() { return delayedCalls_; }
     SceneManager& scenes() { return scenes_; }
     Clock& clock() { return *clock_; }
+    // What the statics of every layer keep for this world (engine/core/world_context.hpp).
+    WorldContext& context() { return *context_; }
 
     // Engine modules plug their per-frame work into a phase of the loop.
     using SystemId = std::uint64_t;
@@ -131,6 +135,8 @@ private:
 
     template <class T> void Collect(const GameObject& object, bool includeInactive, std::vector<T*>& out, bool firstOnly) const;
 
+    // First, so that it outlives everything else the world holds.
+    std::unique_ptr<WorldContext> context_;
     std::unique_ptr<Clock> clock_;
     Time time_;
     Input input_;

@@ -1,3 +1,4 @@
+#include "engine/core/world_context.hpp"
 #include "engine/net/socket_io_client.hpp"
 
 #include <algorithm>
@@ -227,7 +228,9 @@ struct SocketIoManager::Network {
     Network(ParsedUrl parsed, SocketIoOptions opts)
         : url(std::move(parsed)),
           options(std::move(opts)),
-          backoff(options.reconnectionDelay, options.reconnectionDelayMax, options.randomizationFactor) {
+          backoff(options.reconnectionDelay, options.reconnectionDelayMax, options.randomizationFactor,
+                  // The jitter is one of the world's random sources (made on the world's thread).
+                  static_cast<std::uint32_t>(WorldContext::Current().random.SourceSeed())) {
         ssl.set_verify_mode(asio::ssl::verify_peer);
         // The web transport's trust rule: SSL_CERT_FILE, when set, stands for the whole system
         // store (neither the system's bundle nor its CA folder is read); the extra CA file adds.

@@ -1,7 +1,9 @@
+#include "engine/core/world_context.hpp"
 #include "engine/net/web_request.hpp"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -32,12 +34,19 @@ std::string MultipartParameter(std::string_view text) {
     return out;
 }
 
+// The boundaries are one of the world's random sources.
+std::mt19937_64& BoundaryRandom() {
+    static WorldLocal<std::optional<std::mt19937_64>> random;
+    std::optional<std::mt19937_64>& generator = random.get();
+    if (!generator) generator.emplace(WorldContext::Current().random.SourceSeed());
+    return *generator;
+}
+
 std::string RandomBoundary() {
     static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device device;
     std::uniform_int_distribution<int> pick(0, 61);
     std::string boundary = "----zcFormBoundary";
-    for (int i = 0; i < 24; ++i) boundary += kAlphabet[pick(device)];
+    for (int i = 0; i < 24; ++i) boundary += kAlphabet[pick(BoundaryRandom())];
     return boundary;
 }
 

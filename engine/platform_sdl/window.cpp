@@ -16,6 +16,7 @@
 #include "engine/core/debug.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/core/world_context.hpp"
 #include "engine/render/renderer3d.hpp"
 #include "engine/render/texture.hpp"
 
@@ -256,9 +257,11 @@ bool Window::Open(const Settings& settings) {
 
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(native->window, &width, &height);
-    Screen::SetSize(width, height);
-    Screen::SetDpi(DisplayDpi(native->window));
-    Screen::SetHandheld(SDL_IsTablet() == SDL_TRUE);
+    // This window's world's screen, whichever world is current.
+    ScreenState& screen = world_.context().screen;
+    screen.SetSize(width, height);
+    screen.SetDpi(DisplayDpi(native->window));
+    screen.handheld = SDL_IsTablet() == SDL_TRUE;
     if (!world_.Extension<Renderer3D>().AttachContext()) {
         SDL_GL_DeleteContext(native->context);
         SDL_DestroyWindow(native->window);
@@ -325,7 +328,8 @@ int Window::SlotFor(std::int64_t finger) {
 
 void Window::Dispatch(const WindowEvent& event) {
     Input& input = world_.input();
-    const auto width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+    const ScreenState& screen = world_.context().screen;
+    const auto width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
     switch (event.kind) {
         case WindowEvent::Kind::MouseMove:
         case WindowEvent::Kind::MouseButton: {
@@ -360,7 +364,7 @@ void Window::Dispatch(const WindowEvent& event) {
     }
     if (event.kind >= WindowEvent::Kind::Resized && onWindowChange) onWindowChange(event);
     switch (event.kind) {
-        case WindowEvent::Kind::Resized: Screen::SetSize(event.width, event.height); break;
+        case WindowEvent::Kind::Resized: world_.context().screen.SetSize(event.width, event.height); break;
         // The application is in the background while the window is minimised or has lost the focus.
         case WindowEvent::Kind::Minimized: minimized_ = true; UpdatePause(); break;
         case WindowEvent::Kind::Restored: minimized_ = false; UpdatePause(); break;

@@ -55,7 +55,7 @@ public:
     // The parent's rectangle size, or the canvas reference size for a top element.
     Vector2 ParentSize() const;
     // Size of the top element's space when no parent rectangle exists (an element outside any canvas).
-    static inline Vector2 rootSize{1080.0f, 1920.0f};
+    static inline const Vector2 rootSize{1080.0f, 1920.0f};
 
     // The element's rectangle in screen pixels (from the bottom-left) as of the latest interface
     // layout that reached it; empty before it was first laid out.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/world_context.hpp"
+
 namespace Zephyrcraft {
 
 // The game's fixed numbers, the numbers tuned by the "TuningValues" table at start-up, two
@@ -29,20 +31,20 @@ struct Constant {
     static const std::string CURRENT_JETPACK;
 
     // Tuned: degrees, seconds of fuel and coins per metre added per upgrade.
-    static float ANGLE_UPDATE_VALUE;
-    static float JETPACK_UPDATE_VALUE;
-    static float BONUS_UPDATE_VALUE;
+    static engine::WorldValue<float> ANGLE_UPDATE_VALUE;
+    static engine::WorldValue<float> JETPACK_UPDATE_VALUE;
+    static engine::WorldValue<float> BONUS_UPDATE_VALUE;
 
     // Distance by which a ramp or boost upgrade moves the launch target forward.
     static constexpr float TARGATE_POSITION_UPDATE_VALUE_FOR_ANGLE_AND_JETPACK_UPDATE = 80.0f;
 
     // Tuned: price steps of the three upgrade tracks.
-    static std::int32_t RAMP_UPDATE_COIN_VALUE;
-    static std::int32_t BOOST_UPDATE_COIN_VALUE;
-    static std::int32_t BONUS_UPDATE_COIN_VALUE;
+    static engine::WorldValue<std::int32_t> RAMP_UPDATE_COIN_VALUE;
+    static engine::WorldValue<std::int32_t> BOOST_UPDATE_COIN_VALUE;
+    static engine::WorldValue<std::int32_t> BONUS_UPDATE_COIN_VALUE;
 
     // Tuned and carried; nothing reads it afterwards.
-    static std::int32_t DISTANCE_PER_GEAR_COLLECTION;
+    static engine::WorldValue<std::int32_t> DISTANCE_PER_GEAR_COLLECTION;
 
     static constexpr float INITIAL_JETPACK_VALUE = 0.3f;
     static constexpr float INITIAL_BONUS_PER_VALUE = 0.5f;
@@ -51,20 +53,20 @@ struct Constant {
     static constexpr std::int32_t INITIAL_BONUS_UPDATE_COIN_VALUE = 100;
 
     // Tuned. The offline earning pays fixed amounts and only reads the interval (minutes).
-    static std::int32_t OFFLINE_BONUS_VALUE;
-    static float OFFLINE_BONUS_INTERVAL_IN_MIN;
+    static engine::WorldValue<std::int32_t> OFFLINE_BONUS_VALUE;
+    static engine::WorldValue<float> OFFLINE_BONUS_INTERVAL_IN_MIN;
 
     // Tuned, then rewritten at run time by the reward-probability logic.
-    static std::int32_t MULTIPLIER_VALUE;
+    static engine::WorldValue<std::int32_t> MULTIPLIER_VALUE;
 
     // Tuned and carried; nothing reads it afterwards.
-    static float FREQUENCY_OF_INTERSITITIAL_ADS;
+    static engine::WorldValue<float> FREQUENCY_OF_INTERSITITIAL_ADS;
     // Tuned: weight with which an upgrade is offered for a rewarded video.
-    static float FREQUENCY_OF_UPGRADE_BY_ADS;
+    static engine::WorldValue<float> FREQUENCY_OF_UPGRADE_BY_ADS;
 
     // Flags written by the reward-probability logic.
-    static bool CAN_SHOW_INTERSTITIAL_ADS;
-    static bool UPGRADE_BY_VIDEO;
+    static engine::WorldValue<bool> CAN_SHOW_INTERSTITIAL_ADS;
+    static engine::WorldValue<bool> UPGRADE_BY_VIDEO;
 
     static const std::string JETPACK_VALUE;
     static const std::string LAUNCH_ANGLE;

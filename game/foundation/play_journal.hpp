@@ -5,6 +5,7 @@
 
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/world_context.hpp"
 #include "game/player/player_state.hpp"
 
 namespace Zephyrcraft {
@@ -60,16 +61,16 @@ enum class UnlockKind { Gear, Jetpack };
 // carrying the game's own values. Nothing in the game listens to these; raising one with no
 // listener costs a branch.
 struct PlayJournal {
-    static inline engine::Event<> RunStarted;                        // the start button began a run
-    static inline engine::Event<const LaunchFigures&> Launched;      // the launch velocity was applied
-    static inline engine::Event<float> FuelEnded;                    // seconds of fuel used
-    static inline engine::Event<float> Landed;                       // the character's z at landing
-    static inline engine::Event<const GameOverFigures&> GameOver;    // the reward was computed
-    static inline engine::Event<const CollectFigures&> Collected;    // a reward was paid
-    static inline engine::Event<std::int32_t> CoinsChanged;          // the new total
-    static inline engine::Event<const UpgradeFigures&> Upgraded;     // level is the level reached
-    static inline engine::Event<UnlockKind, std::int32_t> Unlocked;  // the index unlocked
-    static inline engine::Event<std::int64_t, std::int32_t> OfflinePaid;  // minutes away, reward
+    static inline engine::WorldEvent<> RunStarted;                        // the start button began a run
+    static inline engine::WorldEvent<const LaunchFigures&> Launched;      // the launch velocity was applied
+    static inline engine::WorldEvent<float> FuelEnded;                    // seconds of fuel used
+    static inline engine::WorldEvent<float> Landed;                       // the character's z at landing
+    static inline engine::WorldEvent<const GameOverFigures&> GameOver;    // the reward was computed
+    static inline engine::WorldEvent<const CollectFigures&> Collected;    // a reward was paid
+    static inline engine::WorldEvent<std::int32_t> CoinsChanged;          // the new total
+    static inline engine::WorldEvent<const UpgradeFigures&> Upgraded;     // level is the level reached
+    static inline engine::WorldEvent<UnlockKind, std::int32_t> Unlocked;  // the index unlocked
+    static inline engine::WorldEvent<std::int64_t, std::int32_t> OfflinePaid;  // minutes away, reward
 };
 
 }  // namespace Zephyrcraft

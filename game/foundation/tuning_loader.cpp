@@ -41,6 +41,11 @@ std::int32_t Int(const Lumenfox::Csv::CsvReaderWriter& reader, std::size_t k) { 
 }  // namespace
 
 void TuningLoader::Load(const Lumenfox::Csv::CsvReaderWriter& reader, Tuning_Values& record) {
+    Read(reader, record);
+    CopyToConstant(record);
+}
+
+void TuningLoader::Read(const Lumenfox::Csv::CsvReaderWriter& reader, Tuning_Values& record) {
     record = Tuning_Values{};
     record.LAUNCH_UPDATE_VALUE = Float(reader, 0);
     record.JETPACK_UPDATE_VALUE = Float(reader, 1);
@@ -54,7 +59,6 @@ void TuningLoader::Load(const Lumenfox::Csv::CsvReaderWriter& reader, Tuning_Val
     record.DISTANCE_PER_GEAR_COLLECTION = Int(reader, 9);
     record.FREQUENCY_OF_INTERSITITIAL_ADS = Float(reader, 10);
     record.FREQUENCY_OF_UPGRADE_BY_ADS = Float(reader, 11);
-    CopyToConstant(record);
 }
 
 const std::array<TuningLoader::Field, 12> TuningLoader::kFields = {{
@@ -171,7 +175,8 @@ void TuningLoader::CheckResource() {
     Tuning_Values record;
     try {
         reader.Read();
-        Load(reader, record);
+        // A check leaves the tuned values alone: the game manager loads them in its world.
+        TuningLoader::Read(reader, record);
     } catch (const std::exception& e) {
         throw std::runtime_error(file + ": " + Explain(reader, asset->Text(), e));
     }

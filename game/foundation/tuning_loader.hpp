@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/world_context.hpp"
 #include "game/foundation/tuning_values.hpp"
 
 namespace Lumenfox::Csv {
@@ -29,6 +30,8 @@ public:
     // column, missing key, too few lines, a cell that is not a number) the record keeps the fields
     // parsed so far, Constant keeps its previous values, and the error propagates.
     static void Load(const Lumenfox::Csv::CsvReaderWriter& reader, Tuning_Values& record);
+    // The same without the copy into Constant: what a check of a table reads.
+    static void Read(const Lumenfox::Csv::CsvReaderWriter& reader, Tuning_Values& record);
 
     // Copies a record into the tuned fields of Constant, in table order.
     static void CopyToConstant(const Tuning_Values& record);
@@ -39,8 +42,8 @@ public:
     struct Field {
         std::string_view name;
         std::string_view constant;
-        float* floatValue;
-        std::int32_t* intValue;
+        engine::WorldValue<float>* floatValue;
+        engine::WorldValue<std::int32_t>* intValue;
     };
     static const std::array<Field, 12> kFields;
 

@@ -15,19 +15,20 @@
 #include "engine/core/preferences.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
+#include "engine/core/world_context.hpp"
 #include "engine/platform_sdl/window.hpp"
 #include "engine/render/frame_stats.hpp"
+#include "game/foundation/dev_shortcuts.hpp"
+#include "game/foundation/tuning_loader.hpp"
 #include "game/play/replay.hpp"
 #include "game/play/window_state.hpp"
 #include "game/player/player_controller.hpp"
-#include "game/screens/ui_game_over.hpp"
-#include "game/foundation/dev_shortcuts.hpp"
-#include "game/foundation/tuning_loader.hpp"
 #include "game/progression/probablity_calculation.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/splash_scene.hpp"
 #include "game/screens/game_settings.hpp"
 #include "game/screens/save_notice.hpp"
+#include "game/screens/ui_game_over.hpp"
 #include "lumenfox/utils/list_ext.hpp"
 #include "services/local_services.hpp"
 
@@ -98,6 +99,8 @@ PlaySession::PlaySession(const PlaySessionOptions& options) : options_(options) 
     }
     world_ = std::make_unique<engine::World>(std::move(clock));
     engine::World& world = *world_;
+    // The seed every random source of the world starts from; each scene load seeds them again.
+    if (options.seed) world.context().random.Seed(*options.seed);
     if (options.stats) stats_ = &world.Extension<engine::FrameStats>();
     world.Extension<DevShortcuts>().enabled = options.dev;
 
@@ -260,9 +263,8 @@ PlaySession::~PlaySession() {
     RememberWindow();
     // The services hand their threads' last results to the world: they go first.
     services_.reset();
+    // The store and the clock were installed in the world's context: they go with it.
     world_.reset();
-    engine::PlayerPrefs::Use(nullptr);
-    if (recorder_ || replayClock_) engine::Platform::SetClock(nullptr);
 }
 
 void PlaySession::Quit() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "engine/core/platform.hpp"
 #include "engine/core/player_prefs.hpp"
 #include "engine/core/world.hpp"
+#include "engine/core/world_context.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
@@ -89,9 +91,12 @@ engine::Quaternion LookRotation(const engine::Vector3& direction) {
     return glm::quatLookAtLH(forward, up);
 }
 
+// The voice lines' choices: one of the world's random sources.
 std::mt19937& Random() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
+    static engine::WorldLocal<std::optional<std::mt19937>> random;
+    std::optional<std::mt19937>& generator = random.get();
+    if (!generator) generator.emplace(static_cast<std::mt19937::result_type>(engine::WorldContext::Current().random.SourceSeed()));
+    return *generator;
 }
 
 }  // namespace

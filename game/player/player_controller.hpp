@@ -13,6 +13,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/core/world_context.hpp"
 #include "game/foundation/play_journal.hpp"
 #include "game/player/player_state.hpp"
 
@@ -50,13 +51,13 @@ class UiMainMenu;
 class PlayerController : public engine::Component {
 public:
     // Raised when the launch velocity is applied.
-    static inline engine::Event<> OnLaunchCharacter;
+    static inline engine::WorldEvent<> OnLaunchCharacter;
     // Raised at landing, first step of the slide-out.
-    static inline engine::Event<> OnGroundedCharacter;
+    static inline engine::WorldEvent<> OnGroundedCharacter;
     // Raised at the end of scoring: the run's distance and whether it set a new best.
-    static inline engine::Event<float, bool> OnGameOver;
+    static inline engine::WorldEvent<float, bool> OnGameOver;
     // Raised during the reset after a run.
-    static inline engine::Event<> OnReset;
+    static inline engine::WorldEvent<> OnReset;
 
     // The character's rigid body, taken before the first frame.
     engine::Ref<engine::Rigidbody> myRigidbody;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/event.hpp"
+#include "engine/core/world_context.hpp"
 
 namespace Zephyrcraft {
 
@@ -13,7 +14,7 @@ namespace Zephyrcraft {
 class RunHud {
 public:
     // The HUD's fuel-spent callback; the controller's onEndFuel listens while it is enabled.
-    static inline engine::Event<> OnFuelEnd;
+    static inline engine::WorldEvent<> OnFuelEnd;
 
     virtual ~RunHud() = default;
 

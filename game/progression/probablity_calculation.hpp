@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/world_context.hpp"
 
 namespace Zephyrcraft {
 
@@ -41,7 +42,7 @@ public:
 private:
     void Deal(std::vector<std::int32_t>& deck);
 
-    std::mt19937_64 random_{std::random_device{}()};
+    std::mt19937_64 random_{engine::WorldContext::Current().random.SourceSeed()};
 };
 
 }  // namespace Zephyrcraft

@@ -10,20 +10,20 @@
 
 namespace Zephyrcraft {
 
-engine::Ref<SoundController> SoundController::instance;
+engine::WorldLocal<engine::Ref<SoundController>> SoundController::instance;
 
 void SoundController::Awake() {
-    if (SoundController* live = instance.Get(); live && live != this) {
+    if (SoundController* live = instance->Get(); live && live != this) {
         duplicate_ = true;
         world().Destroy(gameObject());
         return;
     }
-    instance = this;
+    *instance = this;
     world().DontDestroyOnLoad(gameObject());
 }
 
 void SoundController::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    if (instance->Get() == this) instance->Reset();
 }
 
 void SoundController::Start() {

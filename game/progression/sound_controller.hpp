@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/world_context.hpp"
 
 namespace Zephyrcraft {
 
@@ -19,9 +20,9 @@ namespace Zephyrcraft {
 class SoundController : public engine::Component {
 public:
     // The live controller, or null.
-    static SoundController* GetInstance() { return instance.Get(); }
+    static SoundController* GetInstance() { return instance->Get(); }
     // The live controller; reads null once it is destroyed.
-    static engine::Ref<SoundController> instance;
+    static engine::WorldLocal<engine::Ref<SoundController>> instance;
 
     // Button sounds (the object's first audio source).
     engine::Ref<engine::AudioSource> asForButtons;

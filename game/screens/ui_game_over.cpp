@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/platform.hpp"
 #include "engine/core/player_prefs.hpp"
+#include "engine/core/world_context.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -36,9 +38,12 @@ std::int32_t Truncated(double value) {
     return static_cast<std::int32_t>(value);
 }
 
+// The voice lines' choices: one of the world's random sources.
 std::mt19937& VoiceRandom() {
-    static std::mt19937 random{std::random_device{}()};
-    return random;
+    static engine::WorldLocal<std::optional<std::mt19937>> random;
+    std::optional<std::mt19937>& generator = random.get();
+    if (!generator) generator.emplace(static_cast<std::mt19937::result_type>(engine::WorldContext::Current().random.SourceSeed()));
+    return *generator;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/world_context.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "lumenfox/gui/c_stack.hpp"
@@ -32,7 +33,7 @@ public:
 
     // Raised when a view of any controller joins its open screens (true) or leaves them (false),
     // for tools that follow the screens (scripted play's report, support logs).
-    static inline engine::Event<CanvasView&, bool> ScreenChanged;
+    static inline engine::WorldEvent<CanvasView&, bool> ScreenChanged;
 
     // The open screens, in the order in which they were opened (live views only).
     std::vector<CanvasView*> ActiveCanvas() const;

@@ -1,13 +1,19 @@
 #include "lumenfox/gui/canvas_root.hpp"
 
 #include <algorithm>
+#include <memory>
+
+#include "engine/core/world_context.hpp"
 
 #include "lumenfox/gui/canvas_controller.hpp"
 
 namespace Lumenfox::GUI {
 
 CanvasRoot& CanvasRoot::Instance() {
-    static CanvasRoot* root = new CanvasRoot();  // never destroyed: controllers may unregister at exit
+    // One a world, ending with its context, after its controllers.
+    static engine::WorldLocal<std::unique_ptr<CanvasRoot>> roots;
+    std::unique_ptr<CanvasRoot>& root = roots.get();
+    if (!root) root.reset(new CanvasRoot());
     return *root;
 }
 

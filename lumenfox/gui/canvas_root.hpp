@@ -9,11 +9,11 @@ namespace Lumenfox::GUI {
 
 class CanvasController;
 
-// The process-wide registry of live canvas controllers, in registration order. Controllers are
+// The current world's registry of live canvas controllers, in registration order. Controllers are
 // held by checked references, so one that is destroyed without unregistering is simply skipped.
 class CanvasRoot {
 public:
-    // The registry, made on first use and never destroyed.
+    // The current world's registry, made on first use; it ends with the world.
     static CanvasRoot& Instance();
 
     // Appends the controller unless it is listed already.

@@ -1,13 +1,18 @@
 #include "lumenfox/gui/error_dialog_extensions.hpp"
 
+#include <optional>
+
+#include "engine/core/world_context.hpp"
 #include "lumenfox/gui/loading_dialog_extensions.hpp"
 
 namespace Lumenfox {
 
 namespace {
 std::string& productName() {
-    static std::string name = "Zephyrcraft";
-    return name;
+    static engine::WorldLocal<std::optional<std::string>> name;
+    std::optional<std::string>& named = name.get();
+    if (!named) named = "Zephyrcraft";
+    return *named;
 }
 }  // namespace
 

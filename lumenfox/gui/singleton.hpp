@@ -8,6 +8,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/core/world_context.hpp"
 #include "lumenfox/gui/type_name.hpp"
 
 namespace Lumenfox {
@@ -19,8 +20,9 @@ namespace Lumenfox {
 // IsPersistent is read when the component wakes, so a scene sets it on an object that is not yet
 // active (or passes it to the constructor of T) and then activates the object.
 //
-// The quit flag belongs to the world that quit: a world is one run of the game, and a process that
-// runs worlds one after another (the tests do) starts each with its instances available again.
+// The instance and the quit flag belong to the current world (WorldLocal): a world is one run of
+// the game, a process that runs worlds one after another (the tests do) starts each with its
+// instances available again, and worlds side by side each have their own.
 template <class T>
 class Singleton : public engine::Component {
 public:
@@ -28,25 +30,26 @@ public:
     // outside any world). A world tearing down its objects never gets a new one.
     static T* Instance() {
         if (IsQuiting()) return nullptr;
-        if (T* current = instance_.Get()) return current;
         engine::World* world = engine::World::Current();
         if (!world) return nullptr;
-        instance_ = world->template FindObjectOfType<T>();
-        if (T* found = instance_.Get()) return found;
+        engine::Ref<T>& instance = instance_.in(world->context());
+        if (T* current = instance.Get()) return current;
+        instance = world->template FindObjectOfType<T>();
+        if (T* found = instance.Get()) return found;
         if (world->TearingDown()) return nullptr;
         // A new T wakes inside AddComponent and reads Instance() again; the lookup above finds it
         // there, since the component is attached before it wakes.
         engine::GameObject& object = world->CreateGameObject(SimpleTypeName(typeid(T)));
         T& created = object.template AddComponent<T>();
-        instance_ = &created;
+        instance_.in(world->context()) = &created;
         return &created;
     }
 
     // Set when the application quits; from then on Instance() yields null for the rest of the
     // current world's life.
     static bool IsQuiting() {
-        const engine::World* world = engine::World::Current();
-        return world && quitWorld_ == world->Serial();
+        engine::World* world = engine::World::Current();
+        return world && quit_.in(world->context());
     }
 
     // Whether this instance's object survives scene loads (read when it wakes).
@@ -62,7 +65,7 @@ protected:
         T* current = Instance();
         if (!current) {
             engine::Debug::Log(instanceName + " Instance Missing. Creating new Instance of " + instanceName + ".");
-            instance_ = self;
+            instance_.in(world().context()) = self;
             engine::Debug::Log(instanceName + " Instance created successfully!:).");
         } else if (current != self) {
             engine::Debug::Log(instanceName + " already exists!...");
@@ -74,7 +77,7 @@ protected:
     }
 
     // The application-quit hook; a derived class that overrides it calls this too.
-    void OnApplicationQuit() override { quitWorld_ = world().Serial(); }
+    void OnApplicationQuit() override { quit_.in(world().context()) = true; }
 
     // Whether this component found another instance when it woke and is going with its object.
     bool IsDuplicate() const { return duplicate_; }
@@ -83,9 +86,9 @@ protected:
     std::string instanceName;
 
 private:
-    inline static engine::Ref<T> instance_;
-    // The serial of the world whose quit hook reached a T; 0 (no world's) until then.
-    inline static std::uint64_t quitWorld_ = 0;
+    inline static engine::WorldLocal<engine::Ref<T>> instance_;
+    // Whether the world's quit hook reached a T.
+    inline static engine::WorldLocal<bool> quit_;
     bool persistent_ = false;
     bool duplicate_ = false;
 };

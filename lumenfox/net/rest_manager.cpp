@@ -5,18 +5,18 @@
 namespace Lumenfox {
 
 void RestManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
+    if (*instance_ && instance_->Get() != this) {
         world().Destroy(gameObject());
         return;
     }
-    instance_ = this;
+    *instance_ = this;
     world().DontDestroyOnLoad(gameObject());
     restUtil_ = RestUtil::Initialize(*this);
 }
 
 void RestManager::OnDestroy() {
     restUtil_.reset();
-    if (instance_.Get() == this) instance_.Reset();
+    if (instance_->Get() == this) instance_->Reset();
 }
 
 void RestManager::SendWebRequest(WebRequestBuilder builder, std::function<void()> onCompletion,

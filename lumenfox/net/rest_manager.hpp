@@ -7,6 +7,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/world_context.hpp"
 #include "lumenfox/net/api_responses.hpp"
 #include "lumenfox/net/config.hpp"
 #include "lumenfox/net/data_converter.hpp"
@@ -19,11 +20,11 @@ namespace Lumenfox {
 // operations, built on the protected helpers below.
 class RestManager : public engine::Component {
 public:
-    static RestManager* Instance() { return instance_.Get(); }
+    static RestManager* Instance() { return instance_->Get(); }
 
-    static const std::string& ClientAccessToken() { return clientAccessToken_; }
-    static const std::string& UserAccessToken() { return userAccessToken_; }
-    static const std::string& UserRefreshToken() { return userRefreshToken_; }
+    static const std::string& ClientAccessToken() { return *clientAccessToken_; }
+    static const std::string& UserAccessToken() { return *userAccessToken_; }
+    static const std::string& UserRefreshToken() { return *userRefreshToken_; }
 
     RestUtil* restUtil() const { return restUtil_.get(); }
 
@@ -31,9 +32,9 @@ protected:
     void Awake() override;
     void OnDestroy() override;
 
-    static void ClientAccessToken(std::string value) { clientAccessToken_ = std::move(value); }
-    static void UserAccessToken(std::string value) { userAccessToken_ = std::move(value); }
-    static void UserRefreshToken(std::string value) { userRefreshToken_ = std::move(value); }
+    static void ClientAccessToken(std::string value) { *clientAccessToken_ = std::move(value); }
+    static void UserAccessToken(std::string value) { *userAccessToken_ = std::move(value); }
+    static void UserRefreshToken(std::string value) { *userRefreshToken_ = std::move(value); }
 
     void SendWebRequest(WebRequestBuilder builder, std::function<void()> onCompletion,
                         std::function<void(const RestCallError&)> onError);
@@ -76,15 +77,15 @@ protected:
         return Utils::CompositeFormat(GetApiUrl(path), std::span<const Utils::FormatArg>(list, sizeof...(Args)));
     }
 
-    static void AddUserAuthHeader(WebRequestBuilder& builder) { builder.Header("Authorization", "Bearer " + userAccessToken_); }
-    static void AddClientAuthHeader(WebRequestBuilder& builder) { builder.Header("Authorization", "Bearer " + clientAccessToken_); }
+    static void AddUserAuthHeader(WebRequestBuilder& builder) { builder.Header("Authorization", "Bearer " + *userAccessToken_); }
+    static void AddClientAuthHeader(WebRequestBuilder& builder) { builder.Header("Authorization", "Bearer " + *clientAccessToken_); }
     static void AddSecurityHeaders(WebRequestBuilder& /*builder*/) {}
 
 private:
-    inline static engine::Ref<RestManager> instance_;
-    inline static std::string clientAccessToken_;
-    inline static std::string userAccessToken_;
-    inline static std::string userRefreshToken_;
+    inline static engine::WorldLocal<engine::Ref<RestManager>> instance_;
+    inline static engine::WorldLocal<std::string> clientAccessToken_;
+    inline static engine::WorldLocal<std::string> userAccessToken_;
+    inline static engine::WorldLocal<std::string> userRefreshToken_;
     std::unique_ptr<RestUtil> restUtil_;
 };
 

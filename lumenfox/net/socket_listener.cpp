@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/world_context.hpp"
+
 namespace Lumenfox {
 
 std::map<std::string, std::vector<SocketListener::Callback>>& SocketListener::Listeners() {
-    static std::map<std::string, std::vector<Callback>> listeners;
-    return listeners;
+    static engine::WorldLocal<std::map<std::string, std::vector<Callback>>> listeners;
+    return listeners.get();
 }
 
 void SocketListener::Listen(const std::string& eventName, Callback callback) {

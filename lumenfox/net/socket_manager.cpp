@@ -11,26 +11,30 @@ namespace Lumenfox {
 SocketListenEvent SocketManager::OnListen;
 
 SocketListenEvent::Id SocketListenEvent::Subscribe(Handler handler) {
-    std::lock_guard lock(mutex_);
-    handlers_.emplace_back(next_, std::move(handler));
-    return next_++;
+    State& state = state_.get();
+    std::lock_guard lock(state.mutex);
+    state.handlers.emplace_back(state.next, std::move(handler));
+    return state.next++;
 }
 
 void SocketListenEvent::Unsubscribe(Id id) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(handlers_, [id](const auto& entry) { return entry.first == id; });
+    State& state = state_.get();
+    std::lock_guard lock(state.mutex);
+    std::erase_if(state.handlers, [id](const auto& entry) { return entry.first == id; });
 }
 
 std::vector<SocketListenEvent::Handler> SocketListenEvent::Handlers() const {
-    std::lock_guard lock(mutex_);
+    State& state = state_.get();
+    std::lock_guard lock(state.mutex);
     std::vector<Handler> out;
-    for (const auto& [id, handler] : handlers_) out.push_back(handler);
+    for (const auto& [id, handler] : state.handlers) out.push_back(handler);
     return out;
 }
 
 std::size_t SocketListenEvent::Count() const {
-    std::lock_guard lock(mutex_);
-    return handlers_.size();
+    State& state = state_.get();
+    std::lock_guard lock(state.mutex);
+    return state.handlers.size();
 }
 
 std::string SocketManager::SocketAddress(const std::string& host) {
@@ -41,14 +45,14 @@ std::string SocketManager::SocketAddress(const std::string& host) {
 
 void SocketManager::Connect() {
     std::string address = SocketAddress(Config::SocketConfig().Host);
-    core_.reset();
+    core_->reset();
     try {
-        core_ = std::make_unique<engine::SocketIoManager>(address, world().Extension<engine::MainThreadQueue>().Poster());
+        *core_ = std::make_unique<engine::SocketIoManager>(address, world().Extension<engine::MainThreadQueue>().Poster());
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("ConnectedError: ") + e.what());
         return;
     }
-    auto& socket = core_->Socket();
+    auto& socket = (*core_)->Socket();
     socket.onConnect = [this](engine::SocketIoSocket& s) { OnConnected(s); };
     socket.onDisconnect = [](engine::SocketIoSocket&, const std::string&) { engine::Debug::LogError("Disconnected"); };
     socket.onConnectError = [](engine::SocketIoSocket&, const nlohmann::json&) { engine::Debug::LogError("ConnectedError"); };
@@ -85,7 +89,7 @@ void SocketManager::AddUser(const std::string& updateScoreEvent, const std::stri
 }
 
 void SocketManager::OnDestroy() {
-    if (!IsDuplicate()) core_.reset();
+    if (!IsDuplicate()) core_->reset();
 }
 
 }  // namespace Lumenfox

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/world_context.hpp"
 #include "engine/net/socket_io_client.hpp"
 #include "lumenfox/gui/singleton.hpp"
 
 namespace Lumenfox {
 
-// Handlers of received socket events; subscribing and unsubscribing are safe from any thread.
+// Handlers of received socket events, a list per world (the current world's, the process
+// default's on a thread without one); subscribing and unsubscribing are safe from any thread.
 class SocketListenEvent {
 public:
     using Handler = engine::SocketIoSocket::EventHandler;
@@ -24,9 +26,12 @@ public:
     std::size_t Count() const;
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<std::pair<Id, Handler>> handlers_;
-    Id next_ = 1;
+    struct State {
+        std::mutex mutex;
+        std::vector<std::pair<Id, Handler>> handlers;
+        Id next = 1;
+    };
+    engine::WorldLocal<State> state_;
 };
 
 // Opens one socket.io connection to the configured socket host before the first frame and routes
@@ -35,10 +40,10 @@ private:
 // removed. An OnListen handler may call Connect(): the old connection's later handlers do not run.
 class SocketManager : public Singleton<SocketManager> {
 public:
-    static engine::SocketIoManager* Core() { return core_.get(); }
+    static engine::SocketIoManager* Core() { return core_->get(); }
     // The default namespace's socket, without joining it again (null without a connection). A
     // socket the server sent away stays away until the application connects it itself.
-    static engine::SocketIoSocket* DefaultSocket() { return core_ ? core_->FindSocket("/") : nullptr; }
+    static engine::SocketIoSocket* DefaultSocket() { return *core_ ? (*core_)->FindSocket("/") : nullptr; }
     static SocketListenEvent OnListen;
 
     // The address for a configured host: trimmed, then "socket.io/" after a final "/", else "/socket.io/".
@@ -56,7 +61,7 @@ private:
     void OnConnected(engine::SocketIoSocket& socket);
     void AddEvents(engine::SocketIoSocket& socket);
 
-    inline static std::unique_ptr<engine::SocketIoManager> core_;
+    inline static engine::WorldLocal<std::unique_ptr<engine::SocketIoManager>> core_;
 };
 
 }  // namespace Lumenfox

@@ -9,6 +9,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/rect.hpp"
+#include "engine/core/world_context.hpp"
 #include "engine/tween/animation_curve.hpp"
 #include "engine/tween/ease.hpp"
 #include "engine/tween/loop_type.hpp"
@@ -79,7 +80,7 @@ public:
     };
 
     // Raised with the component when its settings are reset to their defaults by the authoring tool.
-    static inline engine::Event<CTweenAnimation&> OnReset;
+    static inline engine::WorldEvent<CTweenAnimation&> OnReset;
 
     // ---- settings (scene data)
     EAnimationMode AnimationMode = EAnimationMode::None;

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
-#include "engine/core/world.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/core/world_context.hpp"
 
 namespace Lumenfox::Utils {
 
@@ -100,8 +101,8 @@ std::shared_ptr<engine::Texture> CommonFunctions::RotateTexture(const engine::Te
 }
 
 OrientationSettings& CommonFunctions::Orientation() {
-    static OrientationSettings settings;
-    return settings;
+    static engine::WorldLocal<OrientationSettings> settings;
+    return settings.get();
 }
 
 void CommonFunctions::ChangeScreenOrientation(ScreenOrientation screenOrientation) {

@@ -7,8 +7,8 @@
 
 namespace Lumenfox::Utils {
 
-// List helpers sharing one process-wide random generator (main thread only, like the rest of the
-// library).
+// List helpers sharing one random generator per world, one of the world's random sources (main
+// thread only, like the rest of the library).
 class ListExt {
 public:
     // Fisher-Yates from the end: while n > 1, pick k in [0, n), decrement n, swap items k and n.
@@ -23,9 +23,9 @@ public:
             swap(list[k], list[n]);
         }
     }
-    // The shared generator, seeded from the system's random source at first use.
+    // The current world's generator, seeded from the world's random seed at first use.
     static std::mt19937_64& Generator();
-    // Reseeds the shared generator, for a repeatable order.
+    // Reseeds the current world's generator, for a repeatable order.
     static void Seed(std::uint64_t seed) { Generator().seed(seed); }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/world.hpp"
+#include "engine/core/world_context.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_root.hpp"
 #include "lumenfox/gui/e_canvas_screen.hpp"
@@ -14,20 +15,17 @@ namespace Zephyrcraft {
 
 namespace {
 
-std::shared_ptr<AdNetwork>& SharedNetwork() {
-    static std::shared_ptr<AdNetwork> network;
-    return network;
-}
-
 const std::string_view kNoAdPopup = Lumenfox::GUI::Assembly::Gameplay::ToString(Lumenfox::GUI::Assembly::Gameplay::ECanvasScreen::NoAdPopup);
 
 void Log(const std::string& line) { engine::Debug::Log(line); }
 
 }  // namespace
 
-void AdManager::UseNetwork(std::shared_ptr<AdNetwork> network) { SharedNetwork() = std::move(network); }
+void AdManager::UseNetwork(std::shared_ptr<AdNetwork> network) {
+    engine::WorldContext::Current().services.Provide(std::move(network));
+}
 
-AdNetwork* AdManager::Network() { return SharedNetwork().get(); }
+AdNetwork* AdManager::Network() { return engine::WorldContext::Current().services.Find<AdNetwork>(); }
 
 bool AdManager::IsValidAppKey(const std::string& key) {
     return key.size() == 8 &&
@@ -35,15 +33,15 @@ bool AdManager::IsValidAppKey(const std::string& key) {
 }
 
 void AdManager::Awake() {
-    if (AdManager* live = instance_.Get(); live && live != this) {
+    if (AdManager* live = instance_->Get(); live && live != this) {
         duplicate_ = true;
         world().Destroy(gameObject());
         return;
     }
-    instance_ = this;
+    *instance_ = this;
     world().DontDestroyOnLoad(gameObject());
 
-    network_ = SharedNetwork();
+    network_ = engine::WorldContext::Current().services.Shared<AdNetwork>();
     if (!network_) {
         engine::Debug::LogWarning("AdManager: no ad network is installed; the game runs without ads", this);
     } else if (!IsValidAppKey(appKey)) {

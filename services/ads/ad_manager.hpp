@@ -9,6 +9,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/world_context.hpp"
 #include "services/ads/ad_network.hpp"
 
 namespace Zephyrcraft {
@@ -24,7 +25,7 @@ public:
     using Action = std::function<void()>;
 
     // The live instance, or null when there is none (or it has been destroyed).
-    static AdManager* Instance() { return instance_.Get(); }
+    static AdManager* Instance() { return instance_->Get(); }
 
     // The network every ad manager uses; set before the manager wakes. Null turns ads off.
     static void UseNetwork(std::shared_ptr<AdNetwork> network);
@@ -97,7 +98,7 @@ private:
     static void OpenNoAdPopup();
     static void DestroyNoAdPopup();
 
-    inline static engine::Ref<AdManager> instance_;
+    inline static engine::WorldLocal<engine::Ref<AdManager>> instance_;
     std::shared_ptr<AdNetwork> network_;
     std::vector<engine::Subscription> subscriptions_;
     std::optional<float> volumeBeforeAd_;

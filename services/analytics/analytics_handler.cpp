@@ -3,19 +3,15 @@
 #include "engine/core/debug.hpp"
 #include "engine/core/platform.hpp"
 #include "engine/core/world.hpp"
+#include "engine/core/world_context.hpp"
 
 namespace Zephyrcraft {
 
-namespace {
-std::shared_ptr<AnalyticsService>& SharedService() {
-    static std::shared_ptr<AnalyticsService> service;
-    return service;
+void AnalyticsHandler::UseService(std::shared_ptr<AnalyticsService> service) {
+    engine::WorldContext::Current().services.Provide(std::move(service));
 }
-}  // namespace
 
-void AnalyticsHandler::UseService(std::shared_ptr<AnalyticsService> service) { SharedService() = std::move(service); }
-
-AnalyticsService* AnalyticsHandler::Service() { return SharedService().get(); }
+AnalyticsService* AnalyticsHandler::Service() { return engine::WorldContext::Current().services.Find<AnalyticsService>(); }
 
 void AnalyticsHandler::CustomEvents(const std::string& eventName) {
     if (AnalyticsService* service = Service()) service->CustomEvent(eventName, {});
@@ -30,11 +26,11 @@ void AnalyticsHandler::CustomEvents(const std::string& eventName, AnalyticsValue
 }
 
 void AnalyticsHandler::Awake() {
-    if (AnalyticsHandler* live = instance_.Get(); live && live != this) {
+    if (AnalyticsHandler* live = instance_->Get(); live && live != this) {
         world().Destroy(gameObject());
         return;
     }
-    instance_ = this;
+    *instance_ = this;
     world().DontDestroyOnLoad(gameObject());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/world_context.hpp"
 #include "services/analytics/analytics_service.hpp"
 
 namespace Zephyrcraft {
@@ -16,7 +17,7 @@ namespace Zephyrcraft {
 class AnalyticsHandler : public engine::Component {
 public:
     // The live instance (the settings screen opens the privacy page through it), or null.
-    static AnalyticsHandler* instance() { return instance_.Get(); }
+    static AnalyticsHandler* instance() { return instance_->Get(); }
 
     // The service every event goes to; null records nothing (the log lines are still written).
     static void UseService(std::shared_ptr<AnalyticsService> service);
@@ -24,7 +25,7 @@ public:
 
     // Raised for every event recorded, service or not, with its parameters (none for a bare event):
     // the hook of tools that follow play (scripted play's report).
-    static inline engine::Event<const std::string&, const std::vector<AnalyticsParameter>&> EventRecorded;
+    static inline engine::WorldEvent<const std::string&, const std::vector<AnalyticsParameter>&> EventRecorded;
 
     // A bare event; writes eventName + " event Logged".
     static void CustomEvents(const std::string& eventName);
@@ -45,7 +46,7 @@ protected:
     void Awake() override;
 
 private:
-    inline static engine::Ref<AnalyticsHandler> instance_;
+    inline static engine::WorldLocal<engine::Ref<AnalyticsHandler>> instance_;
 };
 
 }  // namespace Zephyrcraft

@@ -2,19 +2,15 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/log_text.hpp"
-
-namespace {
-std::shared_ptr<Zephyrcraft::CloudMessaging>& SharedMessaging() {
-    static std::shared_ptr<Zephyrcraft::CloudMessaging> messaging;
-    return messaging;
-}
-}  // namespace
+#include "engine/core/world_context.hpp"
 
 void CloudHandler::UseMessaging(std::shared_ptr<Zephyrcraft::CloudMessaging> messaging) {
-    SharedMessaging() = std::move(messaging);
+    engine::WorldContext::Current().services.Provide(std::move(messaging));
 }
 
-Zephyrcraft::CloudMessaging* CloudHandler::Messaging() { return SharedMessaging().get(); }
+Zephyrcraft::CloudMessaging* CloudHandler::Messaging() {
+    return engine::WorldContext::Current().services.Find<Zephyrcraft::CloudMessaging>();
+}
 
 void CloudHandler::Initialize() {
     Zephyrcraft::CloudMessaging* messaging = Messaging();

@@ -9,11 +9,10 @@
 namespace testsupport {
 
 // A headless world with a portrait screen at the reference size (one unit is one pixel), and
-// pointer clicks at screen points.
+// pointer clicks at screen points. The screen is the world's: it goes with the world.
 class ScreenFixture : public WorldFixture {
 protected:
     ScreenFixture() { engine::Screen::SetSize(1080, 1920); }
-    ~ScreenFixture() override { engine::Screen::SetSize(540, 960); }
 
     // Screen point of a position given from the screen centre.
     static engine::Vector2 At(engine::Vector2 fromCentre) { return engine::Vector2(540.0f, 960.0f) + fromCentre; }

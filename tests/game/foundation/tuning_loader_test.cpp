@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -150,6 +151,16 @@ TEST_F(TuningLoad, TheShippedTableLoadsWithSensibleNumbers) {
     // A percentage of the video cards that offer an upgrade: some do, not all.
     EXPECT_GT(Constant::FREQUENCY_OF_UPGRADE_BY_ADS, 0.0f);
     EXPECT_LT(Constant::FREQUENCY_OF_UPGRADE_BY_ADS, 100.0f);
+}
+
+// The check a session and the tools run before anything starts reads the table only: the values
+// are installed by the game manager, in its own world.
+TEST_F(TuningLoad, CheckingTheShippedTableLeavesTheTunedValuesAsTheyWere) {
+    Constant::MULTIPLIER_VALUE = 99;
+    Constant::ANGLE_UPDATE_VALUE = -1.0f;
+    TuningLoader::CheckResource();
+    EXPECT_EQ(static_cast<std::int32_t>(Constant::MULTIPLIER_VALUE), 99);
+    EXPECT_EQ(static_cast<float>(Constant::ANGLE_UPDATE_VALUE), -1.0f);
 }
 
 TEST(Constants, KeysJoinThePrefixAndSuffixWithoutSeparator) {

@@ -21,18 +21,14 @@
 
 namespace testsupport {
 
-// The game's scenes headless, over a fresh in-memory save and scripted services.
+// The game's scenes headless, over a fresh in-memory save and scripted services, installed in the
+// fixture's world (they go with it).
 class GameplayFixture : public ScreenFixture {
 protected:
     GameplayFixture() {
         engine::PlayerPrefs::Use(std::shared_ptr<engine::Preferences>(engine::Preferences::InMemory()));
         Zephyrcraft::AdManager::UseNetwork(ads);
         Zephyrcraft::AnalyticsHandler::UseService(analytics);
-    }
-    ~GameplayFixture() override {
-        Zephyrcraft::AdManager::UseNetwork(nullptr);
-        Zephyrcraft::AnalyticsHandler::UseService(nullptr);
-        engine::PlayerPrefs::Use(nullptr);
     }
     void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
 

@@ -61,14 +61,6 @@ protected:
         world().scenes().LoadSceneNow("Gameplay");
         Step();
     }
-    void TearDown() override {
-        GuiFixture::TearDown();
-        Zephyrcraft::AdManager::UseNetwork(nullptr);
-        Zephyrcraft::AnalyticsHandler::UseService(nullptr);
-        engine::Platform::SetLauncher(nullptr);
-        engine::AudioListener::volume(1.0f);
-        engine::PlayerPrefs::Use(nullptr);
-    }
 
     // A sound controller with four sources and the shipped clips; it survives scene loads.
     Zephyrcraft::SoundController& MakeSound() {

@@ -38,8 +38,8 @@ namespace gametest {
 // The game between runs, built headless the way the game's scene is, of the interface kit's
 // elements (ui_kit.hpp): the screens under a canvas controller, the upgrade tracks on the menu's
 // buttons, the controllers and the game manager that ties them, over an in-memory save, a scripted
-// ad network and a scripted analytics service. Tests change the save or the tuned values before
-// Build(), which wakes the scene.
+// ad network and a scripted analytics service, installed in the fixture's world (they go with it).
+// Tests change the save or the tuned values before Build(), which wakes the scene.
 class BetweenRunsScene : public guitest::GuiFixture {
 protected:
     BetweenRunsScene() {
@@ -47,13 +47,6 @@ protected:
         Zephyrcraft::AdManager::UseNetwork(ads);
         Zephyrcraft::AnalyticsHandler::UseService(analytics);
         engine::Platform::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    }
-    ~BetweenRunsScene() override {
-        Zephyrcraft::AdManager::UseNetwork(nullptr);
-        Zephyrcraft::AnalyticsHandler::UseService(nullptr);
-        engine::Platform::SetReachabilityOverride(std::nullopt);
-        engine::Platform::SetClock(nullptr);
-        engine::PlayerPrefs::Use(nullptr);
     }
 
     template <class T> T& Track(const std::string& name, engine::GameObject& menu, engine::Vector2 at) {
