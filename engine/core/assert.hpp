@@ -20,7 +20,7 @@
 #include <string_view>
 
 #if defined(ZC_ASSERTS) && ZC_ASSERTS
-#define ZC_ASSERT(condition, message)                      \
+#define ZC_ASSERT(condition, message) \
     (static_cast<bool>(condition) ? static_cast<void>(0) \
                                   : ::engine::assert_detail::Failed(__FILE__, __LINE__, #condition, message))
 #else

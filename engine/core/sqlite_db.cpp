@@ -81,7 +81,9 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
 }
 
 void SqliteStatement::Fail(int code, std::string_view what, std::string reason) const {
-    throw StoreError(std::string(what) + ": " + reason, code, std::move(reason));
+    // The message is made before the reason moves into the error: arguments have no order.
+    std::string message = std::string(what) + ": " + reason;
+    throw StoreError(std::move(message), code, std::move(reason));
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {
@@ -184,7 +186,8 @@ SqliteDatabase::SqliteDatabase(const fs::path& path, const Options& options) : p
         const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw StoreError("cannot open " + (memory ? name : path.string()) + ": " + reason, code, std::move(reason));
+        std::string message = "cannot open " + (memory ? name : path.string()) + ": " + reason;
+        throw StoreError(std::move(message), code, std::move(reason));
     }
     if (options.busyTimeoutMs > 0) sqlite3_busy_timeout(db_, options.busyTimeoutMs);
     if (!memory && options.mode == Mode::ReadWrite && options.wal) {
@@ -212,7 +215,8 @@ void SqliteDatabase::Exec(std::string_view sql) {
     if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string reason = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
-        throw StoreError(path_.string() + ": " + reason, sqlite3_extended_errcode(db_), std::move(reason));
+        std::string message = path_.string() + ": " + reason;
+        throw StoreError(std::move(message), sqlite3_extended_errcode(db_), std::move(reason));
     }
 }
 

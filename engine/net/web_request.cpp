@@ -1,5 +1,5 @@
-#include "engine/core/world_context.hpp"
 #include "engine/net/web_request.hpp"
+#include "engine/core/world_context.hpp"
 
 #include <algorithm>
 #include <array>

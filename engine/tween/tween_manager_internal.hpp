@@ -75,10 +75,10 @@ struct TweenManager::TextData {
         bool tag;
     };
     const TweenTextHook* hook = nullptr;  // how the target's string is read and written
-    std::string input;   // the text as given
-    std::string from;    // what shows before typing
-    std::string to;      // what is typed out
-    std::string prefix;  // kept in front (relative tweens)
+    std::string input;                    // the text as given
+    std::string from;                     // what shows before typing
+    std::string to;                       // what is typed out
+    std::string prefix;                   // kept in front (relative tweens)
     bool rich = false;
     ScrambleMode mode = ScrambleMode::None;
     std::vector<std::string> customChars;

@@ -6,9 +6,9 @@
 
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "engine/render/particle_textures.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/render/particle_textures.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/world/palette.hpp"
 

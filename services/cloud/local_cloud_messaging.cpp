@@ -61,7 +61,7 @@ void Insert(const std::filesystem::path& store, const char* kind, const std::str
     DiskReserve reserve(store, LocalCloudMessaging::Options{}.reserveBytes);
     if (!reserve.Enough())
         throw engine::StoreError("the disk holding " + store.string() + " has less than " +
-                         std::to_string(reserve.ReserveBytes() >> 20) + " MB free, which the save keeps for itself");
+                                 std::to_string(reserve.ReserveBytes() >> 20) + " MB free, which the save keeps for itself");
     auto db = OpenStoreForTool(store);
     db->Prepare("INSERT INTO inbox(kind, sender, body) VALUES(?, ?, ?)")
         .Bind(1, std::string_view(kind))

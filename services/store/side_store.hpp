@@ -18,7 +18,6 @@ class SqliteDatabase;
 
 namespace Zephyrcraft {
 
-
 // The tables a side store's service reads and writes, each with the columns it needs.
 struct SideStoreShape {
     struct Table {

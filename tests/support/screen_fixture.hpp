@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/math.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/ui/ui_element.hpp"
 #include "tests/support/world_fixture.hpp"
