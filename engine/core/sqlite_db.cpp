@@ -83,7 +83,7 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
 void SqliteStatement::Fail(int code, std::string_view what, std::string reason) const {
     // The message is made before the reason moves into the error: arguments have no order.
     std::string message = std::string(what) + ": " + reason;
-    throw StoreError(std::move(message), code, std::move(reason));
+    throw StoreError(message, code, std::move(reason));
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {
@@ -187,7 +187,7 @@ SqliteDatabase::SqliteDatabase(const fs::path& path, const Options& options) : p
         sqlite3_close_v2(db_);
         db_ = nullptr;
         std::string message = "cannot open " + (memory ? name : path.string()) + ": " + reason;
-        throw StoreError(std::move(message), code, std::move(reason));
+        throw StoreError(message, code, std::move(reason));
     }
     if (options.busyTimeoutMs > 0) sqlite3_busy_timeout(db_, options.busyTimeoutMs);
     if (!memory && options.mode == Mode::ReadWrite && options.wal) {
@@ -216,7 +216,7 @@ void SqliteDatabase::Exec(std::string_view sql) {
         std::string reason = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
         std::string message = path_.string() + ": " + reason;
-        throw StoreError(std::move(message), sqlite3_extended_errcode(db_), std::move(reason));
+        throw StoreError(message, sqlite3_extended_errcode(db_), std::move(reason));
     }
 }
 
