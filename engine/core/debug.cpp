@@ -1,10 +1,10 @@
 #include "engine/core/debug.hpp"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <memory>
 #include <mutex>
 #include <typeinfo>

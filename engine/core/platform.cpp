@@ -1,15 +1,15 @@
 #include "engine/core/platform.hpp"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <exception>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 #include "engine/core/debug.hpp"
 #include "engine/core/world_context.hpp"

@@ -1,10 +1,10 @@
 #include "engine/core/resources.hpp"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/core/errors.hpp"
 

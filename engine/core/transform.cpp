@@ -1,8 +1,8 @@
 #include "engine/core/transform.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/core/world.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/utf8.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "engine/core/utf8.hpp"
 
 namespace engine {
 

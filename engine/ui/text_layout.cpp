@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/utf8.hpp"
 #include "engine/ui/font.hpp"
 #include "engine/ui/glyph_cache.hpp"
-#include "engine/core/utf8.hpp"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include "engine/core/color.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/rect.hpp"
-#include "engine/ui/rich_text.hpp"
 #include "engine/ui/horizontal_wrap_mode.hpp"
+#include "engine/ui/rich_text.hpp"
 #include "engine/ui/text_anchor.hpp"
 
 namespace engine {

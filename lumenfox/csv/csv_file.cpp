@@ -1,12 +1,12 @@
 #include "lumenfox/csv/csv_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/core/errors.hpp"
 #include "lumenfox/csv/huge_pages.hpp"

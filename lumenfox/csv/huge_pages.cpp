@@ -1,7 +1,7 @@
 #include "lumenfox/csv/huge_pages.hpp"
 
-#include <cstdint>
 #include <sys/mman.h>
+#include <cstdint>
 
 namespace Lumenfox::Csv {
 

@@ -2,8 +2,8 @@
 
 #include <concepts>
 #include <cstdint>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
