@@ -2,9 +2,9 @@
 // the store takes to disk.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "services/analytics/local_analytics_service.hpp"
 

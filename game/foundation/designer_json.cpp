@@ -2,8 +2,8 @@
 
 #include <optional>
 #include <stdexcept>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/resources.hpp"
 #include "engine/core/text_asset.hpp"

@@ -14,14 +14,14 @@ class ScriptRunner;
 // What one run of the bot came to.
 struct BotRun {
     int run = 0;
-    std::string launchType;      // as the report names it, "None" before a launch
-    std::int32_t distance = 0;   // metres, as the game over screen counted them
-    std::int32_t reward = 0;     // the coins collected
-    std::int32_t coins = 0;      // the total once the upgrades were bought
-    int upgrades = 0;            // bought after the run
-    int unlocks = 0;             // gears and jetpacks revealed by the run
-    std::string collect;         // "default" or "multiplied"
-    double idleSeconds = 0.0;    // from the start button to the collect, without the pointer held
+    std::string launchType;     // as the report names it, "None" before a launch
+    std::int32_t distance = 0;  // metres, as the game over screen counted them
+    std::int32_t reward = 0;    // the coins collected
+    std::int32_t coins = 0;     // the total once the upgrades were bought
+    int upgrades = 0;           // bought after the run
+    int unlocks = 0;            // gears and jetpacks revealed by the run
+    std::string collect;        // "default" or "multiplied"
+    double idleSeconds = 0.0;   // from the start button to the collect, without the pointer held
 };
 
 // How the bot plays: the defaults are the bot of `play --bot`; the balance studio's player

@@ -5,8 +5,8 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
-#include "engine/core/object.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
 
 namespace engine {
 class GameObject;

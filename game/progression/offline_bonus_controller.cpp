@@ -30,10 +30,10 @@ void OfflineBonusController::Start() {
     auto decoded = PackedDateTime::FromText(saved);
     // A damaged value, a moment still to come (a clock set back) or one absurdly far back is
     // taken as a missing one: it pays nothing rather than a fortune.
-    const char* wrong = !decoded                                    ? "is not a moment"
-                        : *decoded > currentDate                    ? "lies in the future"
+    const char* wrong = !decoded                                   ? "is not a moment"
+                        : *decoded > currentDate                   ? "lies in the future"
                         : *decoded < currentDate - kLongestAbsence ? "lies absurdly far back"
-                                                                    : nullptr;
+                                                                   : nullptr;
     if (wrong) {
         engine::Debug::LogWarning("The saved last play time \"" + saved + "\" " + wrong + "; no offline reward", this);
         decoded = currentDate;

@@ -32,24 +32,24 @@ class BonusController;
 // The canvas of the Gameplay scene: every screen of ECanvasScreen named after its member, each with its
 // widgets and buttons named after its button enumeration, built from assets/screens/*.json.
 struct GameCanvas {
-    engine::GameObject* root = nullptr;                 // the root canvas object ("Canvas")
+    engine::GameObject* root = nullptr;  // the root canvas object ("Canvas")
     Lumenfox::GUI::CanvasController* controller = nullptr;
     UiMainMenu* mainMenu = nullptr;
     UiOfflineEarning* offlineEarning = nullptr;
-    OfflineBonusController* offlineBonus = nullptr;     // on the OfflineEarning screen's object
+    OfflineBonusController* offlineBonus = nullptr;  // on the OfflineEarning screen's object
     UiSettings* settings = nullptr;
     UiPersonalizeAd* personalizeAd = nullptr;
     UiRateUs* rateUs = nullptr;
     UiExitPopup* exitPopup = nullptr;
     UINoAd* noAd = nullptr;
-    UiHud* hud = nullptr;                               // the Hud screen's view
-    UiGameOver* gameOverScreen = nullptr;               // the GameOver screen's view
-    engine::GameObject* gameOver = nullptr;             // the GameOver screen (likewise)
-    RampController* ramp = nullptr;                     // on the menu's RampUpdate button
-    BoostController* boost = nullptr;                   // on BoostUpdate
-    BonusController* bonus = nullptr;                   // on BonusUpdate
-    engine::Image* gearChangeImage = nullptr;           // the picture on GearChange
-    engine::Image* jetpackChangeImage = nullptr;        // the picture on JetpackChange
+    UiHud* hud = nullptr;                         // the Hud screen's view
+    UiGameOver* gameOverScreen = nullptr;         // the GameOver screen's view
+    engine::GameObject* gameOver = nullptr;       // the GameOver screen (likewise)
+    RampController* ramp = nullptr;               // on the menu's RampUpdate button
+    BoostController* boost = nullptr;             // on BoostUpdate
+    BonusController* bonus = nullptr;             // on BonusUpdate
+    engine::Image* gearChangeImage = nullptr;     // the picture on GearChange
+    engine::Image* jetpackChangeImage = nullptr;  // the picture on JetpackChange
     engine::GameObject* gearNewRibbon = nullptr;
     engine::GameObject* jetpackNewRibbon = nullptr;
     engine::Text* gearCounter = nullptr;

@@ -1,8 +1,8 @@
 #include "game/play/balance/balance_analysis.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace Zephyrcraft {
