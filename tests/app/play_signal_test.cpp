@@ -1,7 +1,7 @@
 // `zephyrcraft play` stopped by a termination signal (TERM, INT, HUP) ends its world the normal
 // way, and the game hears that it goes to the background first: the time of leaving is saved.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

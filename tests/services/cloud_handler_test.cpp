@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 

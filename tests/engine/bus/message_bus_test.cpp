@@ -39,8 +39,8 @@ TEST(MessageBus, EachFamilyAndTypeListIsItsOwnTable) {
     bus.Raise(1, std::string("again"));
     bus.Raise(1, 7, 2.5f);
     bus.Raise(1, 42);
-    bus.Raise(2);         // no receivers under this key
-    bus.Raise(1, 3.0);    // a double table has no receivers
+    bus.Raise(2);       // no receivers under this key
+    bus.Raise(1, 3.0);  // a double table has no receivers
 
     EXPECT_EQ(r.heard, (std::vector<std::string>{"1", "1:prompt", "1:again", "1:7,25"}));
     EXPECT_EQ(ints, std::vector<int>{42});

@@ -3,10 +3,10 @@
 #include "engine/core/transform.hpp"
 #include "engine/fx/curves.hpp"
 #include "engine/fx/effects_system.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/effect_geometry.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "engine/fx/trail_renderer.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/effect_geometry.hpp"
 #include "tests/support/world_fixture.hpp"
 
 namespace {

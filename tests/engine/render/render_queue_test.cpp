@@ -148,11 +148,11 @@ protected:
 TEST_F(RenderQueueScale, WhatLiesOutsideTheViewOrOnAnUndrawnLayerIsLeftOut) {
     auto mesh = engine::Mesh::Shared(engine::MeshShape::Box);
     auto material = std::make_shared<engine::Material>();
-    Put({0, 0, 10}, mesh, material);                     // straight ahead
-    Put({0, 0, -10}, mesh, material);                    // behind
-    Put({40, 0, 10}, mesh, material);                    // far off to the side
-    Put({0, 0, 2000}, mesh, material);                   // past the far plane
-    Put({3.5f, 0, 10}, mesh, material);                  // its centre outside, its edge just inside
+    Put({0, 0, 10}, mesh, material);     // straight ahead
+    Put({0, 0, -10}, mesh, material);    // behind
+    Put({40, 0, 10}, mesh, material);    // far off to the side
+    Put({0, 0, 2000}, mesh, material);   // past the far plane
+    Put({3.5f, 0, 10}, mesh, material);  // its centre outside, its edge just inside
     auto& hidden = Put({0, 1, 12}, mesh, material);
     hidden.gameObject().layer(5);
 

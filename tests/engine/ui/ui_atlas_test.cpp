@@ -7,9 +7,9 @@
 
 #include "engine/render/texture.hpp"
 #include "engine/ui/glyph_cache.hpp"
-#include "engine/ui/ui_painter.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_painter.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 

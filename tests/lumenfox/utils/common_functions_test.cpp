@@ -17,12 +17,12 @@ using Lumenfox::Utils::ScreenOrientation;
 
 TEST(CommonFunctions, BearingsAreCompassDegreesPlusTheOffset) {
     const engine::Vector3 from{1, 5, 1};
-    EXPECT_NEAR(CommonFunctions::GetFloatAngleAlongYAxis(from, {1, 0, 4}, 0), 0.0f, 1e-4f);    // +z
-    EXPECT_NEAR(CommonFunctions::GetFloatAngleAlongYAxis(from, {4, 9, 1}, 0), 90.0f, 1e-4f);   // +x, height ignored
-    EXPECT_NEAR(CommonFunctions::GetFloatAngleAlongYAxis(from, {1, 0, -2}, 0), 180.0f, 1e-4f); // -z
-    EXPECT_NEAR(CommonFunctions::GetFloatAngleAlongYAxis(from, {-2, 0, 1}, 10), -80.0f, 1e-4f); // -x: bearings run (-90, 270]
+    EXPECT_NEAR(CommonFunctions::GetFloatAngleAlongYAxis(from, {1, 0, 4}, 0), 0.0f, 1e-4f);      // +z
+    EXPECT_NEAR(CommonFunctions::GetFloatAngleAlongYAxis(from, {4, 9, 1}, 0), 90.0f, 1e-4f);     // +x, height ignored
+    EXPECT_NEAR(CommonFunctions::GetFloatAngleAlongYAxis(from, {1, 0, -2}, 0), 180.0f, 1e-4f);   // -z
+    EXPECT_NEAR(CommonFunctions::GetFloatAngleAlongYAxis(from, {-2, 0, 1}, 10), -80.0f, 1e-4f);  // -x: bearings run (-90, 270]
     EXPECT_NEAR(CommonFunctions::GetFloatAngleAlongYAxis(from, {2, 0, 2}, 0), 45.0f, 1e-4f);
-    EXPECT_NEAR(CommonFunctions::GetFloatAngleAlongYAxis(from, from, 5), 95.0f, 1e-4f);       // no direction
+    EXPECT_NEAR(CommonFunctions::GetFloatAngleAlongYAxis(from, from, 5), 95.0f, 1e-4f);  // no direction
 
     // Snapped: 45 to a 90 snap is a half, which goes to the even multiple (0); 46 goes up.
     EXPECT_EQ(CommonFunctions::GetAngleAlongYAxis({0, 0, 0}, {1, 0, 1}, 0, 90), 0);
@@ -136,7 +136,7 @@ TEST(GenericFunctionsTexture, CircleCutCopiesThePixelsWithinTheRadius) {
     ASSERT_EQ(circle->height(), 6);
     // x0 = y0 = 3: output (x, y) is source (x + 3, y + 3).
     EXPECT_EQ(circle->GetPixel(2, 2), source.GetPixel(5, 5));
-    EXPECT_EQ(circle->GetPixel(0, 2), source.GetPixel(3, 5));  // exactly on the radius
+    EXPECT_EQ(circle->GetPixel(0, 2), source.GetPixel(3, 5));   // exactly on the radius
     EXPECT_EQ(circle->GetPixel(0, 0), engine::Color::Clear());  // outside the circle
     EXPECT_EQ(circle->GetPixel(3, 3), source.GetPixel(6, 6));
     EXPECT_EQ(circle->GetPixel(2, 5), engine::Color::Clear());  // beyond the square the loop walks

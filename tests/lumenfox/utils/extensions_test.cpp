@@ -27,14 +27,14 @@ TEST(Utf8, IllFormedSequencesBecomeOneReplacementEach) {
         std::string in;
         std::string out;
     } cases[] = {
-        {"\x80", r},                              // lone continuation
-        {"\xC0\xAF", r + r},                      // overlong lead: each byte
-        {"\xE0\x80\x80", r + r + r},              // overlong three-byte form
-        {"\xED\xA0\x80", r + r + r},              // a surrogate
-        {"\xF4\x90\x80\x80", r + r + r + r},      // above U+10FFFF
-        {"\xF5\x80", r + r},                      // no such lead
-        {"\xE2\x82", r},                          // cut short: one maximal subpart
-        {"\xE2\x82x", r + "x"},                   // the byte that breaks a sequence starts the next
+        {"\x80", r},                          // lone continuation
+        {"\xC0\xAF", r + r},                  // overlong lead: each byte
+        {"\xE0\x80\x80", r + r + r},          // overlong three-byte form
+        {"\xED\xA0\x80", r + r + r},          // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
+        {"\xF5\x80", r + r},                  // no such lead
+        {"\xE2\x82", r},                      // cut short: one maximal subpart
+        {"\xE2\x82x", r + "x"},               // the byte that breaks a sequence starts the next
         {"\xF0\x9F\x98", r},
         {"ok\xFFok", "ok" + r + "ok"},
     };
