@@ -44,7 +44,9 @@ std::shared_ptr<Texture> ParticleTextures::MakeStar(int size, int points) {
         // The outline's radius swings between the tips and the notches as the angle goes round;
         // a point up, as stars are drawn.
         float angle = std::atan2(u, v);
+        // clang-format off
         float phase = std::fabs(std::fmod(angle * static_cast<float>(points) / (2.0f * std::numbers::pi_v<float>) + 100.0f, 1.0f) - 0.5f) * 2.0f;
+        // clang-format on
         float radius = 0.42f + 0.53f * phase * phase;
         return (radius - d) / 0.08f;
     });

@@ -182,7 +182,9 @@ void PlayReport::Write(const Line& line) {
     events_.push_back(line.kind);
     if (!out_) return;
     // Followers read the report as it grows: each line goes out whole.
+    // clang-format off
     *out_ << line.json.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+    // clang-format on
 }
 
 }  // namespace Zephyrcraft
