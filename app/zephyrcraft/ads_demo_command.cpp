@@ -22,9 +22,9 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_element.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/screens/game_settings.hpp"
 #include "lumenfox/gui/canvas_controller.hpp"
 #include "lumenfox/gui/canvas_view.hpp"
-#include "game/screens/game_settings.hpp"
 #include "services/ads/ad_manager.hpp"
 #include "services/local_services.hpp"
 
@@ -44,7 +44,9 @@ struct AdsDemoOptions {
     std::string size;
 };
 
+// clang-format off
 void Say(const std::string& line) { std::cout << "demo ads: " << line << '\n' << std::flush; }
+// clang-format on
 
 constexpr Color kInk{0.10f, 0.08f, 0.22f, 1.0f};
 

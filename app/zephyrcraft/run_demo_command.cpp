@@ -41,7 +41,9 @@ struct RunDemoOptions {
     float target = -1.0f;  // below 0: the scene's own
 };
 
+// clang-format off
 void Say(const std::string& line) { std::cout << "demo run: " << line << '\n' << std::flush; }
+// clang-format on
 
 std::string Figure(float value) {
     std::ostringstream out;

@@ -22,8 +22,8 @@
 #include "engine/render/renderer3d.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/ui_element.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_element.hpp"
 #include "game/foundation/constant.hpp"
 #include "game/foundation/game_manager.hpp"
 #include "game/foundation/tuning_loader.hpp"
@@ -55,7 +55,9 @@ struct ScreensDemoOptions {
     std::string size;
 };
 
+// clang-format off
 void Say(const std::string& line) { std::cout << "demo screens: " << line << '\n' << std::flush; }
+// clang-format on
 
 void UseFreshSave() {
     engine::PlayerPrefs::Use(std::shared_ptr<engine::Preferences>(engine::Preferences::InMemory()));

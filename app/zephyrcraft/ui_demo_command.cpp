@@ -11,8 +11,8 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,7 +62,9 @@ struct UiDemoOptions {
 };
 
 // The printed journal of the demo: one line per thing that happened.
+// clang-format off
 void Say(const std::string& line) { std::cout << "demo ui: " << line << '\n' << std::flush; }
+// clang-format on
 
 // A demo screen: reports every control it hears; its "Open" button closes it and opens the next
 // screen, and the back key, when it is the screen in front, goes back to the previous one.
