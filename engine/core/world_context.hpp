@@ -119,6 +119,23 @@ private:
     std::size_t id_;
 };
 
+// A random generator kept per world: started at its first use in a world from that world's seed
+// (WorldRandom::SourceSeed), so a seeded world repeats its draws. Declared as a function-local or
+// member static (`static WorldRandomSource<std::mt19937> voices;`), drawn with get().
+template <class Engine> class WorldRandomSource {
+public:
+    Engine& get() const {
+        std::optional<Engine>& generator = generator_.get();
+        if (!generator) generator.emplace(static_cast<typename Engine::result_type>(WorldContext::Current().random.SourceSeed()));
+        return *generator;
+    }
+    // Starts the current world's stream again from seed.
+    void Seed(std::uint64_t seed) const { get().seed(static_cast<typename Engine::result_type>(seed)); }
+
+private:
+    WorldLocal<std::optional<Engine>> generator_;
+};
+
 // A static value kept per world that reads and writes like the plain static it replaces
 // (`static WorldValue<float> SPEED;`, then `SPEED = 2.0f;` and `float s = SPEED;`). In a world it
 // starts, at its first use there, from its value in the process default (what was set with no

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -36,10 +35,8 @@ std::string MultipartParameter(std::string_view text) {
 
 // The boundaries are one of the world's random sources.
 std::mt19937_64& BoundaryRandom() {
-    static WorldLocal<std::optional<std::mt19937_64>> random;
-    std::optional<std::mt19937_64>& generator = random.get();
-    if (!generator) generator.emplace(WorldContext::Current().random.SourceSeed());
-    return *generator;
+    static WorldRandomSource<std::mt19937_64> random;
+    return random.get();
 }
 
 std::string RandomBoundary() {

@@ -93,10 +93,8 @@ engine::Quaternion LookRotation(const engine::Vector3& direction) {
 
 // The voice lines' choices: one of the world's random sources.
 std::mt19937& Random() {
-    static engine::WorldLocal<std::optional<std::mt19937>> random;
-    std::optional<std::mt19937>& generator = random.get();
-    if (!generator) generator.emplace(static_cast<std::mt19937::result_type>(engine::WorldContext::Current().random.SourceSeed()));
-    return *generator;
+    static engine::WorldRandomSource<std::mt19937> random;
+    return random.get();
 }
 
 }  // namespace

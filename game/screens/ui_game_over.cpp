@@ -40,10 +40,8 @@ std::int32_t Truncated(double value) {
 
 // The voice lines' choices: one of the world's random sources.
 std::mt19937& VoiceRandom() {
-    static engine::WorldLocal<std::optional<std::mt19937>> random;
-    std::optional<std::mt19937>& generator = random.get();
-    if (!generator) generator.emplace(static_cast<std::mt19937::result_type>(engine::WorldContext::Current().random.SourceSeed()));
-    return *generator;
+    static engine::WorldRandomSource<std::mt19937> random;
+    return random.get();
 }
 
 }  // namespace
